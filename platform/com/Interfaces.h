@@ -9,6 +9,7 @@
 #include <utility>
 #include <type_traits>
 #include <tuple>
+#include <vector>
 #include "platform/rtl/System.h"
 #include "platform/com/HResult.h"
 
@@ -169,8 +170,7 @@ class TInterfaced : public TInterfacedObject, public Intfs... {
 public:
   HRESULT QueryInterface(const TGUID& iid, void** obj) override {
     if (!obj) return E_POINTER;
-    void* p = nullptr;
-    ((p = p ? p : detail::FindInChain<Intfs>(static_cast<Intfs*>(this), iid)), ...);
+    void* p = FindOwnInterface(iid);
     if (!p) return QueryUnknownInterface(iid, obj);
     *obj = p;
     AddRef();
@@ -182,8 +182,110 @@ public:
   // This object as its first interface's IInterface.
   IInterface* AsInterface() { return static_cast<IInterface*>(static_cast<FirstIntf*>(this)); }
 
+protected:
+  // Answers only the listed interfaces (no forwarding, no reference added).
+  void* FindOwnInterface(const TGUID& iid) {
+    void* p = nullptr;
+    ((p = p ? p : detail::FindInChain<Intfs>(static_cast<Intfs*>(this), iid)), ...);
+    return p;
+  }
+
 private:
   using FirstIntf = std::tuple_element_t<0, std::tuple<Intfs...>>;
+};
+
+namespace detail {
+// Marks `self` as forwarding a query on this thread; false when it already is,
+// so that a query that comes back to the same object ends instead of looping.
+bool EnterForwarding(const void* self);
+void LeaveForwarding(const void* self);
+
+class TForwardingScope {
+public:
+  explicit TForwardingScope(const void* self) : FSelf(self), FEntered(EnterForwarding(self)) {}
+  ~TForwardingScope() {
+    if (FEntered) LeaveForwarding(FSelf);
+  }
+  TForwardingScope(const TForwardingScope&) = delete;
+  TForwardingScope& operator=(const TForwardingScope&) = delete;
+  bool Entered() const { return FEntered; }
+
+private:
+  const void* FSelf;
+  bool FEntered;
+};
+}  // namespace detail
+
+// Answers its own interfaces and forwards every other query to its delegates
+// in the order they were added (the first that answers wins). A query that
+// returns to this object while it forwards (a delegate asking its outer object
+// back) gets E_NOINTERFACE with `obj` untouched, so two delegates that forward
+// to each other through the outer object cannot recurse.
+//
+// Delegates are held by reference; a delegate that also holds this object
+// makes a cycle that the owner breaks with ClearDelegates.
+template <class... Intfs>
+class TForwardingInterfaced : public TInterfaced<Intfs...> {
+public:
+  void AddDelegate(IInterface* delegate) {
+    if (delegate) FDelegates.emplace_back(delegate);
+  }
+  void RemoveDelegate(IInterface* delegate) {
+    for (auto it = FDelegates.begin(); it != FDelegates.end(); ++it)
+      if (it->get() == delegate) {
+        FDelegates.erase(it);
+        return;
+      }
+  }
+  void ClearDelegates() {
+    // Released outside the list, since a delegate's destructor may call back.
+    std::vector<IPtr<IInterface>> old;
+    old.swap(FDelegates);
+  }
+  size_t DelegateCount() const { return FDelegates.size(); }
+
+protected:
+  HRESULT QueryUnknownInterface(const TGUID& iid, void** obj) override {
+    detail::TForwardingScope scope(this);
+    if (!scope.Entered()) return E_NOINTERFACE;
+    // A copy, so that a delegate may add or remove delegates while answering.
+    std::vector<IPtr<IInterface>> delegates = FDelegates;
+    for (const IPtr<IInterface>& d : delegates) {
+      void* p = nullptr;
+      if (d->QueryInterface(iid, &p) == S_OK && p) {
+        *obj = p;
+        return S_OK;
+      }
+    }
+    *obj = nullptr;
+    return E_NOINTERFACE;
+  }
+
+private:
+  std::vector<IPtr<IInterface>> FDelegates;
+};
+
+// An inner object of an aggregate: it answers its own interfaces, forwards
+// every other query to its controller, and its references are the
+// controller's. The controller owns it (usually as a member or unique_ptr)
+// and must outlive every use of it.
+template <class... Intfs>
+class TContained : public TInterfaced<Intfs...> {
+public:
+  explicit TContained(IInterface* controller) : FController(controller) {}
+  uint32_t AddRef() override { return FController->AddRef(); }
+  uint32_t Release() override { return FController->Release(); }
+  IInterface* Controller() const { return FController; }
+
+protected:
+  HRESULT QueryUnknownInterface(const TGUID& iid, void** obj) override {
+    detail::TForwardingScope scope(this);
+    if (!scope.Entered()) return E_NOINTERFACE;
+    return FController->QueryInterface(iid, obj);
+  }
+
+private:
+  IInterface* FController;
 };
 
 }  // namespace com
