@@ -1,0 +1,7 @@
+#include "svcdesign/engine/UDDIHlprDesign.h"
+
+namespace svcdesign {
+
+com::IPtr<IImportBindingInfo> GetImportBindingInfo() { return com::IPtr<IImportBindingInfo>(new TImportBindingInfo); }
+
+}  // namespace svcdesign

@@ -1,0 +1,36 @@
+// Texts of the WSDL import engine: one plain list of constants.
+#pragma once
+
+namespace svcdesign {
+
+// Model (display of XML information in generated comments), by XMLItemInfo ordinal.
+inline constexpr const char* XMLItemInfoComment[] = {"global",        "predefined",   "<element>",
+                                                      "<complexType>", "<simpleType>", "<attribute>",
+                                                      "unbounded",     "alias",        "nillable",
+                                                      "mixed"};
+
+// Reasons an operation could not be unwrapped, by CannotUnwrap ordinal.
+inline constexpr const char* CannotUnwrapStr[] = {
+    "Input message has more than one part",
+    "Output message has more than one part",
+    "Input part does not refer to an element",
+    "Output part does not refer to an element",
+    "Input element wrapper name does not match operation's name",
+    "The input part is not a complex type",
+    "The output part is not a complex type",
+    "More than one strictly out element was found",
+    "Wrapper type needs special serialization",
+    "Output element is a pure collection"};
+
+inline constexpr const char* SMethodNotImplemented = "Method not implemented";
+
+// Import driver.
+inline constexpr const char* SMissingDefinitionNode = "*Error*: '%s' - Missing <definition> node of namespace \"%s\"";
+inline constexpr const char* SImportLocation = "Import : %s";
+inline constexpr const char* SSkipLocation = "(Skip) : %s";
+
+// Model post-processing.
+inline constexpr const char* SUnableToSortType = "Unable to sort type '%s' due to circular reference!";
+inline constexpr const char* SBaseTypes = "Base Types: %s";
+
+}  // namespace svcdesign

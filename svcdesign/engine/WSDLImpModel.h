@@ -1,0 +1,358 @@
+// The classes of the WSDL model (see WSDLModelIntf.h), the processed-location
+// tracker and the MIME attachment part.
+//
+// Ownership: lists own their elements, port types their operations,
+// operations their parts, types their members; parts refer to their data
+// types, types to their base, member and wrapper types.  Types can refer to
+// each other in cycles, so the owner of a type list calls Cleanup on every
+// type before letting go of it.
+#pragma once
+#include <string>
+#include <vector>
+#include "platform/com/Interfaces.h"
+#include "svcdesign/engine/WSDLImporterIntf.h"
+#include "svcdesign/engine/WSDLModelIntf.h"
+
+namespace svcdesign {
+
+// The item and namespace operations shared by every model class.  Intfs are
+// the interfaces the class answers; one of them must reach IWSDLItemNS.
+template <class... Intfs>
+class TWSDLItemImpl : public com::TInterfaced<Intfs...> {
+public:
+  TWSDLItemImpl() = default;
+  explicit TWSDLItemImpl(std::string Name, std::string Namespace = {})
+      : FName(std::move(Name)), FNamespace(std::move(Namespace)) {}
+
+  std::string GetName() override { return FName; }
+  std::string GetLangName() override { return FLangName.empty() ? FName : FLangName; }
+  void SetLangName(const std::string& Value) override { FLangName = Value; }
+  std::string GetExtraText() override { return FExtraText; }
+  WSDLItemType GetItemType() override { return wiUndefined; }
+  bool IsSelected() override { return FSelected; }
+  void SetSelected(bool Value) override { FSelected = Value; }
+  ArrayOfString GetDocumentation() override { return FDocumentation; }
+  void AddDocumentation(const std::string& Line) override { FDocumentation.push_back(Line); }
+  void SetExtraText(const std::string& Value) override { FExtraText = Value; }
+  void SetName(const std::string& Value) override { FName = Value; }
+  std::string GetNamespace() override { return FNamespace; }
+  void SetNamespace(const std::string& Value) override { FNamespace = Value; }
+
+protected:
+  std::string FName;
+  std::string FLangName;
+  std::string FNamespace;
+  std::string FExtraText;
+  bool FSelected = false;
+  ArrayOfString FDocumentation;
+};
+
+// A plain named item, e.g. one value of an enumeration.
+class TWSDLItem : public TWSDLItemImpl<IWSDLItemNS> {
+public:
+  using TWSDLItemImpl::TWSDLItemImpl;
+};
+
+class TWSDLPart : public TWSDLItemImpl<IWSDLPart> {
+public:
+  using TWSDLItemImpl::TWSDLItemImpl;
+
+  WSDLItemType GetItemType() override { return wiPart; }
+  PartType GetPartType() override { return FPartType; }
+  void SetPartType(PartType Value) override { FPartType = Value; }
+  IPtr<IWSDLType> GetDataType() override { return FDataType; }
+  void SetDataType(const IPtr<IWSDLType>& Value) override { FDataType = Value; }
+  TPartFlag GetPartFlags() override { return FPartFlags; }
+  void SetPartFlags(TPartFlag Value) override { FPartFlags = Value; }
+  bool GetRequired() override { return !FPartFlags.Contains(pfOptional); }
+  void SetRequired(bool Value) override {
+    if (Value)
+      FPartFlags.Exclude(pfOptional);
+    else
+      FPartFlags.Include(pfOptional);
+  }
+  std::string GetDefaultValue() override { return FDefaultValue; }
+  IPtr<IWSDLPart> Clone() override;
+  void SetDefaultValue(const std::string& Value) override { FDefaultValue = Value; }
+
+private:
+  PartType FPartType = pUnknown;
+  IPtr<IWSDLType> FDataType;
+  TPartFlag FPartFlags;
+  std::string FDefaultValue;
+};
+
+class TWSDLOperation : public TWSDLItemImpl<IWSDLOperation, IWSDLItemNS> {
+public:
+  using TWSDLItemImpl::TWSDLItemImpl;
+
+  WSDLItemType GetItemType() override { return wiOperation; }
+  IWSDLPartArray GetParts() override { return FParts; }
+  IWSDLPartArray GetHeaders() override { return FHeaders; }
+  IWSDLPartArray GetFaults() override { return FFaults; }
+  bool IsOverloaded() override { return FOverloaded; }
+  std::string GetSOAPAction() override { return FSOAPAction; }
+  std::string GetStyle() override { return FStyle; }
+  std::string GetInputUse() override { return FInputUse; }
+  std::string GetInputNamespace() override { return FInputNamespace; }
+  std::string GetOutputUse() override { return FOutputUse; }
+  std::string GetOutputNamespace() override { return FOutputNamespace; }
+  int GetReturnIndex() override;
+  void SetOverloaded(bool Value) override { FOverloaded = Value; }
+  TCannotUnwrap GetCannotUnwrap() override { return FCannotUnwrap; }
+  void SetCannotUnwrap(TCannotUnwrap Value) override { FCannotUnwrap = Value; }
+  IPtr<IWSDLPart> GetInputWrapper() override { return FInputWrapper; }
+  IPtr<IWSDLPart> GetOutputWrapper() override { return FOutputWrapper; }
+  void FixupParts(const IPtr<IWSDLImporter>& Importer, TTweakPartOpts Opts) override;
+  void UnwrapParts(int Mode, bool UnwindRequested) override;
+  UnwrapStatus GetUnwrapStatus(bool Input) override;
+  void AddPart(const IPtr<IWSDLPart>& Part) override { FParts.push_back(Part); }
+  void AddHeader(const IPtr<IWSDLPart>& Part) override { FHeaders.push_back(Part); }
+  void AddFault(const IPtr<IWSDLPart>& Part) override { FFaults.push_back(Part); }
+  void SetParts(const IWSDLPartArray& Value) override { FParts = Value; }
+  void SetHeaders(const IWSDLPartArray& Value) override { FHeaders = Value; }
+  void SetFaults(const IWSDLPartArray& Value) override { FFaults = Value; }
+  void SetSOAPAction(const std::string& Value) override { FSOAPAction = Value; }
+  void SetStyle(const std::string& Value) override { FStyle = Value; }
+  void SetInputUse(const std::string& Value) override { FInputUse = Value; }
+  void SetInputNamespace(const std::string& Value) override { FInputNamespace = Value; }
+  void SetOutputUse(const std::string& Value) override { FOutputUse = Value; }
+  void SetOutputNamespace(const std::string& Value) override { FOutputNamespace = Value; }
+  void SetInputWrapper(const IPtr<IWSDLPart>& Value) override { FInputWrapper = Value; }
+  void SetOutputWrapper(const IPtr<IWSDLPart>& Value) override { FOutputWrapper = Value; }
+
+private:
+  bool FOverloaded = false;
+  IWSDLPartArray FParts;
+  IWSDLPartArray FHeaders;
+  IWSDLPartArray FFaults;
+  std::string FStyle;
+  std::string FInputUse;
+  std::string FInputNamespace;
+  std::string FOutputUse;
+  std::string FOutputNamespace;
+  std::string FSOAPAction;
+  TCannotUnwrap FCannotUnwrap;
+  IPtr<IWSDLPart> FInputWrapper;
+  IPtr<IWSDLPart> FOutputWrapper;
+};
+
+class TWSDLPortType : public TWSDLItemImpl<IWSDLPortType> {
+public:
+  TWSDLPortType() = default;
+  explicit TWSDLPortType(std::string Name, std::string Namespace = {})
+      : TWSDLItemImpl(std::move(Name), std::move(Namespace)) {}
+
+  WSDLItemType GetItemType() override { return wiPortType; }
+  void SetSelected(bool Value) override;
+  int GetOperationCount() override { return static_cast<int>(FOperations.size()); }
+  IWSDLOperationArray GetOperations() override { return FOperations; }
+  TGUID GetGUID() override { return FGUID; }
+  std::string GetBinding() override { return FBinding; }
+  std::string GetService() override { return FService; }
+  std::string GetPort() override { return FPort; }
+  std::string GetURL() override { return FURL; }
+  std::string GetStyle() override;
+  std::string GetTransport() override { return FTransport; }
+  std::string GetSOAPAction() override { return FSOAPAction; }
+  void SetSOAPAction(const std::string& Action, bool IsList) override;
+  bool HasDefaultSOAPAction() override { return (FFlags & pfDefaultSOAPAction) != 0; }
+  bool HasSOAPActionList() override { return (FFlags & pfSOAPActionList) != 0; }
+  uint16_t GetFlags() override { return FFlags; }
+  std::string GetAncestor() override { return FAncestor; }
+  void SetFlags(uint16_t Value) override { FFlags = Value; }
+  TPortTypeFlags GetPortTypeFlags() override { return FPortTypeFlags; }
+  void AddOperation(const IPtr<IWSDLOperation>& Op) override { FOperations.push_back(Op); }
+  void SetGUID(const TGUID& Value) override { FGUID = Value; }
+  void SetBinding(const std::string& Value) override { FBinding = Value; }
+  void SetService(const std::string& Value) override { FService = Value; }
+  void SetPort(const std::string& Value) override { FPort = Value; }
+  void SetURL(const std::string& Value) override { FURL = Value; }
+  void SetStyle(const std::string& Value) override { FStyle = Value; }
+  void SetTransport(const std::string& Value) override { FTransport = Value; }
+  void SetAncestor(const std::string& Value) override { FAncestor = Value; }
+  void SetPortTypeFlags(TPortTypeFlags Value) override { FPortTypeFlags = Value; }
+
+private:
+  IWSDLOperationArray FOperations;
+  TGUID FGUID;
+  std::string FBinding;
+  std::string FService;
+  std::string FPort;
+  std::string FURL;
+  std::string FStyle;
+  std::string FTransport;
+  std::string FSOAPAction;
+  uint16_t FFlags = 0;
+  std::string FAncestor = "IInvokable";
+  TPortTypeFlags FPortTypeFlags;
+};
+
+class TWSDLType : public TWSDLItemImpl<IWSDLType> {
+public:
+  TWSDLType() = default;
+  TWSDLType(std::string Name, std::string Namespace, TXMLItemInfo Info = {}, PTypeInfo TypeInfo = nullptr)
+      : TWSDLItemImpl(std::move(Name), std::move(Namespace)), FTypeInfo(TypeInfo), FXMLInfo(Info) {}
+
+  WSDLItemType GetItemType() override { return wiType; }
+  void Cleanup() override;
+  WSDLTypeKind GetDataKind() override { return FDataKind; }
+  WSDLTypeFlag GetTypeFlag() override { return FTypeFlag; }
+  PTypeInfo GetTypeInfo() override { return FTypeInfo; }
+  IWSDLItemArray GetEnumValues() override { return FEnumValues; }
+  IPtr<IWSDLType> GetBaseType() override { return FBaseType; }
+  IWSDLPartArray GetMembers() override { return FMembers; }
+  int GetDimensions() override { return FDimensions; }
+  bool IsUsed() override;
+  TXMLItemInfo GetXMLInfo() override { return FXMLInfo; }
+  void AddMember(const IPtr<IWSDLPart>& Member) override { FMembers.push_back(Member); }
+  void SetDataKind(WSDLTypeKind Value) override { FDataKind = Value; }
+  void SetTypeFlag(WSDLTypeFlag Value) override { FTypeFlag = Value; }
+  void SetTypeInfo(PTypeInfo Value) override { FTypeInfo = Value; }
+  void SetEnumValues(const IWSDLItemArray& Value) override { FEnumValues = Value; }
+  void SetBaseType(const IPtr<IWSDLType>& Value) override { FBaseType = Value; }
+  void SetMembers(const IWSDLPartArray& Value) override { FMembers = Value; }
+  void SetDimensions(int Value) override { FDimensions = Value; }
+  void SetUsed(bool Value) override;
+  void SetXMLInfo(TXMLItemInfo Value) override { FXMLInfo = Value; }
+  TSerializationOptions GetSerializationOptions() override { return FSerializationOptions; }
+  void SetSerializationOptions(TSerializationOptions Value) override { FSerializationOptions = Value; }
+  IPtr<IWSDLType> GetXSWrapperType() override { return FXSWrapperType; }
+  void SetXSWrapperType(const IPtr<IWSDLType>& Value) override { FXSWrapperType = Value; }
+
+private:
+  WSDLTypeKind FDataKind = wtNotDefined;
+  WSDLTypeFlag FTypeFlag = wfNone;
+  PTypeInfo FTypeInfo = nullptr;
+  IWSDLItemArray FEnumValues;
+  IPtr<IWSDLType> FBaseType;
+  TSerializationOptions FSerializationOptions;
+  IWSDLPartArray FMembers;
+  int FDimensions = 0;
+  bool FUsed = false;
+  TXMLItemInfo FXMLInfo;
+  IPtr<IWSDLType> FXSWrapperType;
+};
+
+// A stand-in type for an element or attribute whose type is declared inline:
+// setting its base type sets the held part's data type.  Only the kind, the
+// base type and the item operations work; every other type operation raises
+// rtl::ENotImplemented "Method not implemented".
+class TWSDLPartFixer : public TWSDLItemImpl<IWSDLType> {
+public:
+  explicit TWSDLPartFixer(const IPtr<IWSDLPart>& Part) : FPart(Part) {}
+
+  IPtr<IWSDLPart> GetPart() const { return FPart; }
+
+  WSDLItemType GetItemType() override { return wiType; }
+  WSDLTypeKind GetDataKind() override { return wtAlias; }
+  void SetBaseType(const IPtr<IWSDLType>& Value) override;
+
+  void Cleanup() override;
+  WSDLTypeFlag GetTypeFlag() override;
+  PTypeInfo GetTypeInfo() override;
+  IWSDLItemArray GetEnumValues() override;
+  IPtr<IWSDLType> GetBaseType() override;
+  IWSDLPartArray GetMembers() override;
+  int GetDimensions() override;
+  bool IsUsed() override;
+  TXMLItemInfo GetXMLInfo() override;
+  void AddMember(const IPtr<IWSDLPart>& Member) override;
+  void SetDataKind(WSDLTypeKind Value) override;
+  void SetTypeFlag(WSDLTypeFlag Value) override;
+  void SetTypeInfo(PTypeInfo Value) override;
+  void SetEnumValues(const IWSDLItemArray& Value) override;
+  void SetMembers(const IWSDLPartArray& Value) override;
+  void SetDimensions(int Value) override;
+  void SetUsed(bool Value) override;
+  void SetXMLInfo(TXMLItemInfo Value) override;
+  TSerializationOptions GetSerializationOptions() override;
+  void SetSerializationOptions(TSerializationOptions Value) override;
+  IPtr<IWSDLType> GetXSWrapperType() override;
+  void SetXSWrapperType(const IPtr<IWSDLType>& Value) override;
+
+private:
+  IPtr<IWSDLPart> FPart;
+};
+
+class TWSDLTypes : public TWSDLItemImpl<IWSDLTypes, IWSDLItemNS> {
+public:
+  using TWSDLItemImpl::TWSDLItemImpl;
+
+  WSDLItemType GetItemType() override { return wiTypes; }
+  void SetSelected(bool Value) override;
+  IPtr<IWSDLType> FindType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Required,
+                           TXMLItemInfo Excluded, bool Create) override;
+  IPtr<IWSDLType> FindArrayType(const IPtr<IWSDLType>& ItemType, bool Inline) override;
+  IPtr<IWSDLType> FindAliasType(const IPtr<IWSDLType>& BaseType, const std::string& Name,
+                                const std::string& Namespace) override;
+  void AddType(const IPtr<IWSDLType>& Type) override { FTypes.push_back(Type); }
+  IPtr<IWSDLType> NewType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Info) override;
+  IWSDLTypeArray GetTypes() override { return FTypes; }
+  void Clear() override { FTypes.clear(); }
+  int IndexOf(const IPtr<IWSDLType>& Type) override;
+  void Move(int CurIndex, int NewIndex) override;
+  void Exchange(int Index1, int Index2) override;
+  IPtr<IWSDLType> GetType(int Index) override;
+
+private:
+  IWSDLTypeArray FTypes;
+};
+
+class TWSDLPortTypes : public TWSDLItemImpl<IWSDLPortTypes, IWSDLItemNS> {
+public:
+  using TWSDLItemImpl::TWSDLItemImpl;
+
+  WSDLItemType GetItemType() override { return wiPortTypes; }
+  void SetSelected(bool Value) override;
+  void AddPortType(const IPtr<IWSDLPortType>& PortType) override { FPortTypes.push_back(PortType); }
+  IWSDLPortTypeArray GetPortTypes() override { return FPortTypes; }
+  void Clear() override { FPortTypes.clear(); }
+
+private:
+  IWSDLPortTypeArray FPortTypes;
+};
+
+class TProcessedTracker : public com::TInterfaced<IProcessedTracker> {
+public:
+  bool ProcessedAlready(const std::string& Location) override;
+  void AddProcessed(const std::string& Location) override { FList.push_back(Location); }
+  void Clear() override { FList.clear(); }
+  int GetCount() override { return static_cast<int>(FList.size()); }
+  // Raises rtl::EListError for an index out of range.
+  std::string GetItem(int Index) override;
+
+private:
+  std::vector<std::string> FList;
+};
+
+class TMIMEPart : public com::TInterfaced<IMIMEPart> {
+public:
+  std::string GetPartName() override { return FPartName; }
+  void SetPartName(const std::string& Value) override { FPartName = Value; }
+  std::string GetOperationName() override { return FOperationName; }
+  void SetOperationName(const std::string& Value) override { FOperationName = Value; }
+  std::string GetMIMEType() override { return FMIMEType; }
+  void SetMIMEType(const std::string& Value) override { FMIMEType = Value; }
+  ArgumentType GetArgType() override { return FArgType; }
+  void SetArgType(ArgumentType Value) override { FArgType = Value; }
+
+private:
+  std::string FPartName;
+  std::string FOperationName;
+  std::string FMIMEType;
+  ArgumentType FArgType = argIn;
+};
+
+// Convenience constructors returning the interface.
+IPtr<IWSDLPart> NewWSDLPart(const std::string& Name, PartType Kind = pUnknown, const IPtr<IWSDLType>& DataType = nullptr,
+                            const std::string& Namespace = {});
+IPtr<IWSDLOperation> NewWSDLOperation(const std::string& Name);
+IPtr<IWSDLPortType> NewWSDLPortType(const std::string& Name, const std::string& Namespace = {});
+IPtr<IWSDLType> NewWSDLType(const std::string& Name, const std::string& Namespace, WSDLTypeKind Kind = wtNotDefined,
+                            TXMLItemInfo Info = {});
+IPtr<IWSDLTypes> NewWSDLTypes();
+IPtr<IWSDLPortTypes> NewWSDLPortTypes();
+IPtr<IProcessedTracker> NewProcessedTracker();
+
+}  // namespace svcdesign
