@@ -1,4 +1,5 @@
 # Shared build helpers.
+include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 
 # suite_tests(<name> LIBS <libs...>): one GoogleTest executable from every
 # tests/*.cpp beside the calling CMakeLists.txt, registered with CTest.
