@@ -1,0 +1,31 @@
+// Test-only compile check of generated C++ proxies: a textual lowering of the
+// dialect's property declarations, and a g++ run over the lowered files
+// against the stub runtime in cppstubs/.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace cppcheck {
+
+// Rewrites every "__property T N = { ... };" line into a member function that
+// reads, writes and tests the property through the names it lists, so g++
+// still checks that those members exist with matching signatures.
+std::string LowerDialect(const std::string& text);
+
+struct TRunResult {
+  bool Started = false;
+  int ExitCode = -1;
+  std::string Output;
+};
+
+// Runs a program (no shell) and collects its standard output and error.
+TRunResult RunProgram(const std::vector<std::string>& argv);
+
+// True when g++ can be started.
+bool HaveCompiler();
+
+// Writes "<unit>.h" and "<unit>.cpp" (lowered) into a fresh folder and runs
+// g++ -fsyntax-only over the source; returns the result.
+TRunResult CompileProxy(const std::string& unitName, const std::string& header, const std::string& source);
+
+}  // namespace cppcheck

@@ -1,0 +1,3 @@
+// Compile-check stand-in for the precompiled VCL include.
+#pragma once
+#include <System.hpp>
