@@ -1,0 +1,47 @@
+// Names for the target languages: the reserved-word lists, the reserved-name
+// file "WSDLImp.sym" and the identifier test. The writer steps that use them
+// (MapTypes, ValidateTypes, ValidatePortTypes, ValidatePart, ValidateName,
+// GetDataType) are members of TWSDLWriter and live in WSDLImpTypeMap.cpp.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace svcdesign {
+
+// Language numbers of the reserved-name file.
+constexpr int SymLangPascal = 0;
+constexpr int SymLangCpp = 1;
+
+// The unchanged lines of section "NoRename" of the reserved-name file.
+extern std::vector<std::string> ExcludedFromRenameList;
+
+// The reserved-name file's location: "WSDLImp.sym" in the host executable's
+// folder, else in the current folder, else "../bin/WSDLImp.sym" beside the
+// executable's folder (taken without testing it).
+std::string FindReservedNameFile();
+// Loads the reserved-name file (a missing file gives empty sections) and
+// refills ExcludedFromRenameList. Called at start-up; tests call it again.
+void LoadReservedNameFile(const std::string& fileName);
+// Loads FindReservedNameFile() unless a file was loaded already.
+void EnsureReservedNameFile();
+// Forgets the loaded file and clears ExcludedFromRenameList.
+void UnloadReservedNameFile();
+
+// True when section "<language>:Reserved" gives `name` a replacement that
+// differs from it; `replacement` is that value, else the name itself.
+bool IsReservedNameInSymFile(const std::string& name, int language, std::string& replacement);
+
+// True when a whole line of ExcludedFromRenameList equals `name`, without regard to case.
+bool IsExcludedFromRename(const std::string& name);
+
+// Case-insensitive membership in the Pascal word lists (reserved words,
+// directives, other reserved words, the scalar dynamic-array type names).
+bool IsPascalReservedWord(const std::string& name);
+// Case-sensitive membership in the C++ keywords (with the alternative tokens
+// and the dialect's extension keywords).
+bool IsCppReservedWord(const std::string& name);
+
+// An ASCII letter or "_" followed by ASCII letters, digits and "_".
+bool IsValidIdent(const std::string& name);
+
+}  // namespace svcdesign
