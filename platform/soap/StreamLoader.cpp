@@ -1,0 +1,182 @@
+#include "platform/soap/StreamLoader.h"
+
+#include <curl/curl.h>
+#include <dirent.h>
+#include <strings.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+#include "platform/soap/Locations.h"
+
+namespace soap {
+
+namespace {
+
+void GlobalInitCurl() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TBody {
+  std::string Data;
+  int64_t Limit = 0;
+  bool Overflow = false;
+};
+
+size_t WriteBody(char* ptr, size_t size, size_t nmemb, void* user) {
+  auto* body = static_cast<TBody*>(user);
+  size_t n = size * nmemb;
+  if (static_cast<int64_t>(body->Data.size() + n) > body->Limit) {
+    body->Overflow = true;
+    return 0;  // aborts the transfer
+  }
+  body->Data.append(ptr, n);
+  return n;
+}
+
+struct TCurlDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+// A file that does not exist in that letter case is looked for
+// case-insensitively in its folder.
+std::string FindFileNoCase(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return path;
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* d = opendir(dir.c_str());
+  if (!d) return path;
+  std::string found;
+  while (dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = (dir == "/" ? "" : dir) + "/" + e->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found.empty() ? path : found;
+}
+
+}  // namespace
+
+TStreamLoader::TStreamLoader() { GlobalInitCurl(); }
+
+bool TStreamLoader::SendsCredentialsTo(const std::string& url) const {
+  if (FUserName.empty() && FPassword.empty()) return false;
+  std::string mine = URLOrigin(FUserLocation);
+  return !mine.empty() && mine == URLOrigin(url);
+}
+
+std::string TStreamLoader::Load(const std::string& location, const std::string& referrer) {
+  std::string shown = StripUserInfo(location);
+  if (FCount >= MaxDocuments)
+    throw EDocumentLimitError("Too many documents: the import reads at most " + std::to_string(MaxDocuments) +
+                                  " documents; not reading '" + shown + "'",
+                              shown);
+  if (referrer.empty() && FUserLocation.empty()) FUserLocation = location;
+  ++FCount;
+  if (IsHttpURL(location)) return LoadURL(location);
+  if (IsHttpURL(referrer))
+    throw EStreamLoaderError("Refused to read the local file '" + shown + "' named by the network document '" +
+                                 StripUserInfo(referrer) + "'",
+                             shown);
+  if (HasURIScheme(location) && !IsFileURL(location))
+    throw EStreamLoaderError("Unsupported location '" + shown + "': only files and http(s) URLs can be read", shown);
+  return LoadFile(location);
+}
+
+std::string TStreamLoader::LoadFile(const std::string& location) {
+  std::string path = FindFileNoCase(IsFileURL(location) ? FileURLToPath(location) : location);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw EStreamLoaderError("Cannot read '" + location + "': it is a directory", location);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EStreamLoaderError("Cannot open file '" + location + "'", location);
+  auto size = std::filesystem::file_size(path, ec);
+  if (!ec && static_cast<int64_t>(size) > MaxResponseSize)
+    throw EStreamLoaderError("The file '" + location + "' is larger than " + std::to_string(MaxResponseSize) +
+                                 " bytes",
+                             location);
+  std::string data;
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    data.append(buf, static_cast<size_t>(in.gcount()));
+    if (static_cast<int64_t>(data.size()) > MaxResponseSize)
+      throw EStreamLoaderError("The file '" + location + "' is larger than " + std::to_string(MaxResponseSize) +
+                                   " bytes",
+                               location);
+  }
+  if (in.bad()) throw EStreamLoaderError("Cannot read file '" + location + "'", location);
+  return data;
+}
+
+std::string TStreamLoader::LoadURL(const std::string& location) {
+  const std::string shown = StripUserInfo(location);
+  std::string url = location;
+  if (size_t h = url.find('#'); h != std::string::npos) url.erase(h);
+  for (int hop = 0;; ++hop) {
+    std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+    if (!curl) throw EStreamLoaderError("Cannot start an HTTP request for '" + shown + "'", shown);
+    CURL* c = curl.get();
+    TBody body;
+    body.Limit = MaxResponseSize;
+    char errbuf[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed below, hop by hop
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "SOAP-WSDL-Importer/1.0");
+    if (FTimeout > 0) {
+      curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(FTimeout));
+      curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FTimeout));
+    }
+    // Only the configured proxy, never one from the environment.
+    curl_easy_setopt(c, CURLOPT_PROXY, FProxy.c_str());
+    if (!FProxy.empty() && (!ProxyUserName.empty() || !ProxyPassword.empty())) {
+      curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, ProxyUserName.c_str());
+      curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, ProxyPassword.c_str());
+    }
+    if (SendsCredentialsTo(url)) {
+      curl_easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+      curl_easy_setopt(c, CURLOPT_USERNAME, FUserName.c_str());
+      curl_easy_setopt(c, CURLOPT_PASSWORD, FPassword.c_str());
+    }
+    CURLcode rc = curl_easy_perform(c);
+    if (body.Overflow)
+      throw EStreamLoaderError("The response from '" + shown + "' is larger than " +
+                                   std::to_string(MaxResponseSize) + " bytes",
+                               shown);
+    if (rc != CURLE_OK)
+      throw EStreamLoaderError("Cannot read '" + shown + "': " + (errbuf[0] ? errbuf : curl_easy_strerror(rc)),
+                               shown);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) {
+      char* next = nullptr;
+      curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &next);
+      if (!next || !*next)
+        throw EStreamLoaderError("Redirect without a location from '" + shown + "'", shown);
+      if (!IsHttpURL(next))
+        throw EStreamLoaderError("Refused a redirect from '" + shown + "' to a location that is not http(s)", shown);
+      if (hop + 1 > MaxRedirects)
+        throw EStreamLoaderError("Too many redirects reading '" + shown + "' (at most " +
+                                     std::to_string(MaxRedirects) + ")",
+                                 shown);
+      url = next;
+      continue;
+    }
+    if (status >= 400 || status < 200)
+      throw EStreamLoaderError("Cannot read '" + shown + "': HTTP status " + std::to_string(status), shown);
+    return std::move(body.Data);
+  }
+}
+
+}  // namespace soap
