@@ -1,0 +1,115 @@
+#include "idehost/IdeHost.h"
+#include <unistd.h>
+#include <filesystem>
+#include <ostream>
+#include "idehost/IdeHostGestures.h"
+
+namespace fs = std::filesystem;
+
+namespace idehost {
+
+namespace {
+bool IsFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+bool IsFolder(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+}  // namespace
+
+std::string DefaultPackagesFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "packages";
+  return (exe.parent_path().parent_path() / "packages").string();
+}
+
+std::string ResolvePackageFile(const std::string& value, const std::string& folder) {
+  if (IsFile(value)) return value;
+  if (value.find('/') == std::string::npos && !folder.empty()) {
+    for (const std::string& name : {value, value + ".so", "lib" + value + ".so"}) {
+      fs::path p = fs::path(folder) / name;
+      if (IsFile(p)) return p.string();
+    }
+  }
+  throw EHostError("package file " + value + " not found");
+}
+
+TIdeHost::TIdeHost(std::ostream& out, std::ostream& err) : FOut(out), FErr(err) {}
+
+void TIdeHost::LoadPackages(const TIdeHostOptions& options) {
+  std::string folder = options.PackagesFolder;
+  if (!folder.empty() && !IsFolder(folder)) throw EHostError("package folder " + folder + " not found");
+  if (folder.empty()) folder = DefaultPackagesFolder();
+
+  // Every file is found before any package runs, so a typo loads nothing.
+  std::vector<std::string> files;
+  if (!options.Packages.empty()) {
+    for (const std::string& p : options.Packages) files.push_back(ResolvePackageFile(p, folder));
+  } else if (IsFolder(folder)) {
+    try {
+      files = host::PackageFilesIn(folder);
+    } catch (const host::EPackageError& e) {
+      throw EHostError(e.Message);
+    }
+  }
+  for (const std::string& f : files) {
+    try {
+      FLoader.Load(f);
+    } catch (const host::EPackageError& e) {
+      throw EHostError(e.Message);
+    }
+  }
+}
+
+void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
+  if (!options.AnswersFile.empty() && !IsFile(options.AnswersFile))
+    throw EHostError("answers file " + options.AnswersFile + " not found");
+  if (options.ListGallery) ListGallery(*this, options);
+  if (!options.RunGalleryItem.empty()) RunGalleryItem(*this, options);
+}
+
+void TIdeHost::UnloadPackages() {
+  try {
+    FLoader.UnloadAll();
+  } catch (const host::EPackageError& e) {
+    throw EHostError(e.Message);
+  }
+}
+
+int TIdeHost::Run(const std::vector<std::string>& args) {
+  TIdeHostOptions options;
+  try {
+    options = ParseCommandLine(args);
+  } catch (const EUsageError& e) {
+    FErr << "idehost: " << e.Message << '\n';
+    return 2;
+  }
+  if (options.Help) {
+    FOut << HelpText();
+    return 0;
+  }
+  int status = 0;
+  try {
+    // Checked before loading, so that a bad answers file runs no package code.
+    if (!options.AnswersFile.empty() && !IsFile(options.AnswersFile))
+      throw EHostError("answers file " + options.AnswersFile + " not found");
+    LoadPackages(options);
+    PerformGestures(options);
+  } catch (const std::exception& e) {
+    FErr << "idehost: " << e.what() << '\n';
+    status = 1;
+  }
+  try {
+    UnloadPackages();
+  } catch (const std::exception& e) {
+    FErr << "idehost: " << e.what() << '\n';
+    status = 1;
+  }
+  FOut.flush();
+  return status;
+}
+
+}  // namespace idehost

@@ -1,0 +1,35 @@
+// The command line of idehost.
+#pragma once
+#include <string>
+#include <vector>
+#include "platform/rtl/SysUtils.h"
+
+namespace idehost {
+
+// A bad command line: the message is the one line shown to the user.
+class EUsageError : public rtl::Exception {
+public:
+  using rtl::Exception::Exception;
+};
+
+// What the user asked for, before anything is checked on disk.
+struct TIdeHostOptions {
+  bool Help = false;
+  std::string PackagesFolder;         // --packages; empty: the default folder
+  std::vector<std::string> Packages;  // --package, in the order given
+  // Gestures.
+  bool ListGallery = false;           // --list-gallery
+  std::string RunGalleryItem;         // --run-gallery
+  std::string Personality;            // --personality
+  std::string ProjectFolder;          // --project
+  std::string AnswersFile;            // --answers
+};
+
+// Raises EUsageError for an unknown option, a missing value or a
+// contradiction. `args` excludes the program name.
+TIdeHostOptions ParseCommandLine(const std::vector<std::string>& args);
+
+// The --help text.
+std::string HelpText();
+
+}  // namespace idehost

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "idehost/IdeHostOptions.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kBin = std::string(SUITE_BINARY_DIR) + "/bin/idehost";
+const std::string kTestPackages = std::string(SUITE_BINARY_DIR) + "/test-packages";
+const std::string kOrderPackage = kTestPackages + "/testpkg_order.so";
+const std::string kNoEntryPackage = kTestPackages + "/bad/testpkg_noentry.so";
+const char* kFullOrder =
+    "Alpha.init\nBeta.init\nGamma.init\nAlpha.Register\nresource: Hello from the order package\n"
+    "resource: 27 bytes\nBeta.IDERegister\nGamma.Register\nGamma.IDERegister\nGamma.fin\nBeta.fin\nAlpha.fin\n";
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TRun {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+// Runs the program with the arguments, no shell in between.
+class IdeHostRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FDir = fs::temp_directory_path() /
+           ("idehost-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(FDir);
+    fs::create_directories(FDir);
+    setenv("IDEHOST_TEST_PACKAGE_LOG", (FDir / "log.txt").c_str(), 1);
+    unsetenv("IDEHOST_TEST_PACKAGE_FAIL");
+  }
+  void TearDown() override {
+    fs::remove_all(FDir);
+    unsetenv("IDEHOST_TEST_PACKAGE_LOG");
+    unsetenv("IDEHOST_TEST_PACKAGE_FAIL");
+  }
+  TRun Run(std::vector<std::string> args, const std::string& program = kBin) {
+    std::vector<char*> argv;
+    args.insert(args.begin(), program);
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string out = (FDir / "out.txt").string(), err = (FDir / "err.txt").string();
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid;
+    TRun r;
+    if (posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
+      int st = 0;
+      waitpid(pid, &st, 0);
+      r.Status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    r.Out = ReadFile(out);
+    r.Err = ReadFile(err);
+    return r;
+  }
+  std::string Log() { return ReadFile(FDir / "log.txt"); }
+  fs::path FDir;
+};
+}  // namespace
+
+TEST_F(IdeHostRun, HelpDescribesPackagesAndGestures) {
+  for (const char* opt : {"--help", "-h"}) {
+    TRun r = Run({opt, "--bogus-after-help"});  // help wins over what follows
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_TRUE(r.Err.empty()) << r.Err;
+    for (const char* word : {"Usage: idehost", "--packages DIR", "--package FILE", "--list-gallery",
+                             "--personality", "--run-gallery", "--project", "--answers"})
+      EXPECT_NE(r.Out.find(word), std::string::npos) << word;
+  }
+}
+
+TEST_F(IdeHostRun, BadInputGivesOneLineOnStandardErrorAndFails) {
+  std::ofstream(FDir / "answers.txt") << "TForm.Edit=1\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, 2, "idehost: unknown option --bogus (see idehost --help)"},
+      {{"stray"}, 2, "idehost: unexpected argument stray (see idehost --help)"},
+      {{"--package"}, 2, "idehost: option --package needs a value"},
+      {{"--help=yes"}, 2, "idehost: option --help takes no value"},
+      {{"--run-gallery", "X"}, 2, "idehost: --run-gallery needs --project FOLDER"},
+      {{"--packages", "/nonexistent/pk"}, 1, "idehost: package folder /nonexistent/pk not found"},
+      {{"--package", "/nonexistent/a.so"}, 1, "idehost: package file /nonexistent/a.so not found"},
+      {{"--package", "nosuch", "--packages", kTestPackages}, 1, "idehost: package file nosuch not found"},
+      {{"--package", kNoEntryPackage}, 1,
+       "idehost: Cannot load package " + kNoEntryPackage + ": no IdePackageInfo entry point"},
+      {{"--package", kOrderPackage, "--answers", "/nonexistent/answers.txt"}, 1,
+       "idehost: answers file /nonexistent/answers.txt not found"},
+      {{"--package", kOrderPackage, "--list-gallery"}, 1,
+       "idehost: --list-gallery: the gallery is not available in this build"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    TRun r = Run(c.args);
+    EXPECT_EQ(r.Status, c.status);
+    EXPECT_TRUE(r.Err.starts_with(c.error)) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+  }
+  // The answers file was checked before any package ran; the failed gesture
+  // still unloaded the package it had loaded.
+  EXPECT_EQ(Log(), kFullOrder);
+}
+
+TEST_F(IdeHostRun, LoadsNamedPackagesOrAFolderAndUnloadsThemOnExit) {
+  const std::vector<std::string> ways[] = {
+      {"--package", kOrderPackage},
+      {"--packages", kTestPackages},
+      {"--packages", kTestPackages, "--package", "testpkg_order"},
+  };
+  for (const auto& args : ways) {
+    SCOPED_TRACE(args.back());
+    fs::remove(FDir / "log.txt");
+    TRun r = Run(args);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_TRUE(r.Err.empty()) << r.Err;
+    EXPECT_EQ(Log(), kFullOrder);
+  }
+}
+
+TEST_F(IdeHostRun, FailedInitializationIsReportedAndNothingStaysLoaded) {
+  setenv("IDEHOST_TEST_PACKAGE_FAIL", "Beta.init", 1);
+  TRun r = Run({"--package", kOrderPackage});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("initialization of unit Beta failed: Beta.init refused"), std::string::npos) << r.Err;
+  EXPECT_EQ(Log(), "Alpha.init\nBeta.init\nAlpha.fin\n");
+}
+
+TEST_F(IdeHostRun, DefaultPackageFolderIsBesideTheExecutable) {
+  fs::create_directories(FDir / "bin");
+  fs::create_directories(FDir / "packages");
+  fs::copy_file(kBin, FDir / "bin" / "idehost");
+  fs::create_symlink(kOrderPackage, FDir / "packages" / "testpkg_order.so");
+  TRun r = Run({}, (FDir / "bin" / "idehost").string());
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Log(), kFullOrder);
+  // No default folder is no error: there is nothing to load.
+  fs::remove_all(FDir / "packages");
+  fs::remove(FDir / "log.txt");
+  r = Run({}, (FDir / "bin" / "idehost").string());
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Log(), "");
+}
+
+TEST(IdeHostOptions, ParsesValuesInBothFormsAndKeepsPackageOrder) {
+  auto o = idehost::ParseCommandLine({"--package=b.so", "--package", "a.so", "--personality", "CSharp.Personality",
+                                      "--run-gallery=New Unit", "--project", "/tmp/p", "--answers=ans.txt"});
+  EXPECT_EQ(o.Packages, (std::vector<std::string>{"b.so", "a.so"}));
+  EXPECT_EQ(o.Personality, "CSharp.Personality");
+  EXPECT_EQ(o.RunGalleryItem, "New Unit");
+  EXPECT_EQ(o.ProjectFolder, "/tmp/p");
+  EXPECT_EQ(o.AnswersFile, "ans.txt");
+  EXPECT_THROW(idehost::ParseCommandLine({"--list-gallery", "--run-gallery", "x", "--project", "p"}),
+               idehost::EUsageError);
+  EXPECT_THROW(idehost::ParseCommandLine({"--packages="}), idehost::EUsageError);
+}
