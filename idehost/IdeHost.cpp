@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 #include "idehost/IdeHostGestures.h"
+#include "platform/host/HostServices.h"
 
 namespace fs = std::filesystem;
 
@@ -91,6 +92,10 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     FOut << HelpText();
     return 0;
   }
+  // The one host instance the packages reach, from before the first load
+  // until after the last unload.
+  com::IPtr<host::THostServices> services(new host::THostServices);
+  host::SetIDEServices(services.get());
   int status = 0;
   try {
     // Checked before loading, so that a bad answers file runs no package code.
@@ -108,6 +113,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     FErr << "idehost: " << e.what() << '\n';
     status = 1;
   }
+  host::SetIDEServices(nullptr);
   FOut.flush();
   return status;
 }
