@@ -1,4 +1,5 @@
 #include "platform/com/ActiveX.h"
+#include "platform/com/Interfaces.h"
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -111,6 +112,100 @@ BSTR StringToOleStr(std::string_view s) {
 std::string OleStrToString(BSTR s) {
   if (!s) return {};
   return Utf16ToUtf8(std::u16string_view(s, SysStringLen(s)));
+}
+
+void VariantInit(VARIANT& v) {
+  v.vt = VT_EMPTY;
+  v.lVal = 0;
+}
+
+HRESULT VariantClear(VARIANT& v) {
+  if (v.vt == VT_BSTR) SysFreeString(v.bstrVal);
+  if (v.vt == VT_UNKNOWN && v.punkVal) v.punkVal->Release();
+  VariantInit(v);
+  return S_OK;
+}
+
+HRESULT VariantCopy(VARIANT& dest, const VARIANT& src) {
+  if (&dest == &src) return S_OK;
+  VARIANT copy;
+  copy.vt = src.vt;
+  switch (src.vt) {
+    case VT_EMPTY: case VT_NULL: break;
+    case VT_I2: copy.iVal = src.iVal; break;
+    case VT_I4: copy.lVal = src.lVal; break;
+    case VT_R8: copy.dblVal = src.dblVal; break;
+    case VT_BOOL: copy.boolVal = src.boolVal; break;
+    case VT_UI1: copy.bVal = src.bVal; break;
+    case VT_BSTR:
+      copy.bstrVal = src.bstrVal ? SysAllocStringLen(src.bstrVal, SysStringLen(src.bstrVal)) : nullptr;
+      break;
+    case VT_UNKNOWN:
+      copy.punkVal = src.punkVal;
+      if (copy.punkVal) copy.punkVal->AddRef();
+      break;
+    default: return DISP_E_TYPEMISMATCH;
+  }
+  VariantClear(dest);
+  dest = copy;
+  return S_OK;
+}
+
+SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, int32_t lowerBound, uint32_t count) {
+  if (vt != VT_BSTR) return nullptr;
+  auto* a = new SAFEARRAY;
+  a->LowerBound = lowerBound;
+  a->Items.assign(count, nullptr);
+  return a;
+}
+
+HRESULT SafeArrayDestroy(SAFEARRAY* a) {
+  if (!a) return S_OK;
+  if (a->Locks > 0) return static_cast<HRESULT>(0x8002000Du);  // DISP_E_ARRAYISLOCKED
+  for (BSTR s : a->Items) SysFreeString(s);
+  delete a;
+  return S_OK;
+}
+
+HRESULT SafeArrayGetLBound(SAFEARRAY* a, uint32_t dim, int32_t* bound) {
+  if (!a || !bound) return E_INVALIDARG;
+  if (dim != 1) return DISP_E_BADINDEX;
+  *bound = a->LowerBound;
+  return S_OK;
+}
+
+HRESULT SafeArrayGetUBound(SAFEARRAY* a, uint32_t dim, int32_t* bound) {
+  if (!a || !bound) return E_INVALIDARG;
+  if (dim != 1) return DISP_E_BADINDEX;
+  *bound = a->LowerBound + static_cast<int32_t>(a->Items.size()) - 1;
+  return S_OK;
+}
+
+HRESULT SafeArrayAccessData(SAFEARRAY* a, void** data) {
+  if (!a || !data) return E_INVALIDARG;
+  ++a->Locks;
+  *data = a->Items.data();
+  return S_OK;
+}
+
+HRESULT SafeArrayUnaccessData(SAFEARRAY* a) {
+  if (!a) return E_INVALIDARG;
+  if (a->Locks == 0) return E_UNEXPECTED;
+  --a->Locks;
+  return S_OK;
+}
+
+SAFEARRAY* StringsToSafeArray(const std::vector<std::string>& texts) {
+  SAFEARRAY* a = SafeArrayCreateVector(VT_BSTR, 0, static_cast<uint32_t>(texts.size()));
+  for (size_t i = 0; i < texts.size(); ++i) a->Items[i] = StringToOleStr(texts[i]);
+  return a;
+}
+
+std::vector<std::string> SafeArrayToStrings(SAFEARRAY* a) {
+  std::vector<std::string> texts;
+  if (!a) return texts;
+  for (BSTR s : a->Items) texts.push_back(OleStrToString(s));
+  return texts;
 }
 
 }  // namespace com

@@ -1,7 +1,9 @@
 // COM boundary types: BSTR (length-prefixed UTF-16), WideString holding one,
-// VARIANT_BOOL.
+// VARIANT_BOOL, a small VARIANT and one-dimensional SAFEARRAYs.
 #pragma once
 #include <cstdint>
+#include <vector>
+#include "platform/com/HResult.h"
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,5 +69,85 @@ public:
 private:
   BSTR FStr = nullptr;
 };
+
+struct IInterface;
+
+// The variant types the boundary carries.
+enum VARTYPE : uint16_t {
+  VT_EMPTY = 0,
+  VT_NULL = 1,
+  VT_I2 = 2,
+  VT_I4 = 3,
+  VT_R8 = 5,
+  VT_BSTR = 8,
+  VT_BOOL = 11,
+  VT_UNKNOWN = 13,
+  VT_UI1 = 17,
+};
+
+struct VARIANT {
+  VARTYPE vt = VT_EMPTY;
+  union {
+    int16_t iVal;
+    int32_t lVal;
+    double dblVal;
+    BSTR bstrVal;
+    VARIANT_BOOL boolVal;
+    IInterface* punkVal;
+    uint8_t bVal;
+  };
+  VARIANT() : lVal(0) {}
+};
+
+void VariantInit(VARIANT& v);
+// Frees what the variant owns (its BSTR, its interface reference); VT_EMPTY after.
+HRESULT VariantClear(VARIANT& v);
+// A deep copy: the BSTR is duplicated, the interface gets a reference.
+HRESULT VariantCopy(VARIANT& dest, const VARIANT& src);
+
+// Owns one VARIANT.
+class OleVariant {
+public:
+  OleVariant() = default;
+  OleVariant(int32_t i) { FV.vt = VT_I4; FV.lVal = i; }
+  OleVariant(bool b) { FV.vt = VT_BOOL; FV.boolVal = ToVariantBool(b); }
+  OleVariant(double d) { FV.vt = VT_R8; FV.dblVal = d; }
+  OleVariant(std::string_view utf8) { FV.vt = VT_BSTR; FV.bstrVal = StringToOleStr(utf8); }
+  OleVariant(const char* utf8) : OleVariant(std::string_view(utf8)) {}
+  OleVariant(const OleVariant& o) { VariantCopy(FV, o.FV); }
+  OleVariant& operator=(const OleVariant& o) {
+    if (this != &o) VariantCopy(FV, o.FV);
+    return *this;
+  }
+  ~OleVariant() { VariantClear(FV); }
+  VARIANT& Value() { return FV; }
+  const VARIANT& Value() const { return FV; }
+  VARTYPE Type() const { return FV.vt; }
+  // The text of a VT_BSTR; "" for the others.
+  std::string ToString() const { return FV.vt == VT_BSTR ? OleStrToString(FV.bstrVal) : std::string(); }
+
+private:
+  VARIANT FV;
+};
+
+// A one-dimensional array of BSTRs (the only kind the boundary passes),
+// with its lower bound; SafeArrayDestroy frees the strings with it.
+struct SAFEARRAY {
+  int32_t LowerBound = 0;
+  std::vector<BSTR> Items;
+  int Locks = 0;
+};
+
+SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, int32_t lowerBound, uint32_t count);
+HRESULT SafeArrayDestroy(SAFEARRAY* a);
+HRESULT SafeArrayGetLBound(SAFEARRAY* a, uint32_t dim, int32_t* bound);
+HRESULT SafeArrayGetUBound(SAFEARRAY* a, uint32_t dim, int32_t* bound);
+// Locks the array and answers its BSTR slots; every access is matched by an unaccess.
+HRESULT SafeArrayAccessData(SAFEARRAY* a, void** data);
+HRESULT SafeArrayUnaccessData(SAFEARRAY* a);
+
+// A new array of the texts (lower bound 0) and the texts of an array.
+SAFEARRAY* StringsToSafeArray(const std::vector<std::string>& texts);
+std::vector<std::string> SafeArrayToStrings(SAFEARRAY* a);
 
 }  // namespace com
