@@ -20,6 +20,11 @@ using rtl::TGUID;
 using PTypeInfo = soap::PTypeInfo;
 using soap::TSerializationOption;
 using soap::TSerializationOptions;
+using soap::xoHolderClass;
+using soap::xoAttributeOnLastMember;
+using soap::xoInlineArrays;
+using soap::xoLiteralParam;
+using soap::xoSimpleTypeWrapper;
 
 // ---- enumerations (value = ordinal; sets hold bit = ordinal) ----
 

@@ -1,0 +1,484 @@
+#include "svcdesign/engine/WSDLImpModel.h"
+#include <algorithm>
+#include <cctype>
+#include <unordered_set>
+#include "platform/rtl/SysUtils.h"
+#include "platform/soap/InvokeRegistry.h"
+#include "platform/soap/XSBuiltIns.h"
+#include "svcdesign/engine/WSDLImpConst.h"
+
+namespace svcdesign {
+
+namespace {
+
+bool SameTextAscii(const std::string& A, const std::string& B) {
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+[[noreturn]] void NotImplemented() { throw rtl::ENotImplemented(SMethodNotImplemented); }
+
+// Follows a type along its alias chain, calling Visit on every type of the
+// chain including the last; returns the last.  A ring of aliases ends at the
+// first revisit.
+template <class F>
+IPtr<IWSDLType> WalkAliasChain(const IPtr<IWSDLType>& Type, F Visit) {
+  std::unordered_set<IWSDLType*> Seen;
+  IPtr<IWSDLType> Cur = Type;
+  while (Cur && Seen.insert(Cur.get()).second) {
+    Visit(Cur);
+    if (Cur->GetDataKind() != wtAlias) break;
+    IPtr<IWSDLType> Base = Cur->GetBaseType();
+    if (!Base) break;
+    Cur = Base;
+  }
+  return Cur;
+}
+
+IPtr<IWSDLPart> FirstPartOf(const IWSDLPartArray& Parts, PartType Kind) {
+  for (const auto& P : Parts)
+    if (P->GetPartType() == Kind) return P;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- TWSDLPart ----
+
+IPtr<IWSDLPart> TWSDLPart::Clone() {
+  auto* P = new TWSDLPart(FName, FNamespace);
+  IPtr<IWSDLPart> Result(P);
+  P->FLangName = FLangName;
+  P->FExtraText = FExtraText;
+  P->FSelected = FSelected;
+  P->FDocumentation = FDocumentation;
+  P->FPartType = FPartType;
+  P->FDataType = FDataType;
+  P->FPartFlags = FPartFlags;
+  return Result;
+}
+
+// ---- TWSDLOperation ----
+
+int TWSDLOperation::GetReturnIndex() {
+  for (size_t i = 0; i < FParts.size(); ++i)
+    if (FParts[i]->GetPartType() == pReturn) return static_cast<int>(i);
+  return -1;
+}
+
+UnwrapStatus TWSDLOperation::GetUnwrapStatus(bool Input) {
+  const PartType Kind = Input ? pIn : pOut;
+  const std::string& Use = Input ? FInputUse : FOutputUse;
+  IWSDLPartArray Parts;
+  for (const auto& P : FParts)
+    if (P->GetPartType() == Kind) Parts.push_back(P);
+  if (!SameTextAscii(Use, "literal") || SameTextAscii(FStyle, "rpc") || Parts.empty()) return usNotReq;
+
+  auto Cannot = [&](CannotUnwrap Reason) {
+    FCannotUnwrap.Include(Reason);
+    return usCannot;
+  };
+  if (Parts.size() > 1)
+    return Cannot(Input ? cuInputMessageHasMoreThanOnePart : cuOutputMessageHasMoreThanOnePart);
+  IPtr<IWSDLType> W = Parts[0]->GetDataType();
+  if (!W || !W->GetXMLInfo().Contains(xtiElement))
+    return Cannot(Input ? cuInputPartRefersToTypeNotElement : cuOutputPartRefersToTypeNotElement);
+  if (Input && FName != W->GetName()) return Cannot(cuInputWrapperElementNotSameAsOperationName);
+  IPtr<IWSDLType> WU = UnwindType(W);
+  if (WU->GetDataKind() != wtClass)
+    return Cannot(Input ? cuInputPartNotAComplexType : cuOutputPartNotAComplexType);
+  if (!WU->GetSerializationOptions().Empty()) return Cannot(cuTypeNeedsSpecialSerialization);
+  if (!Input) {
+    IWSDLPartArray Members = WU->GetMembers();
+    if (Members.size() > 1) {
+      IWSDLPartArray InMembers;
+      if (IPtr<IWSDLPart> InPart = FirstPartOf(FParts, pIn))
+        if (IPtr<IWSDLType> InType = InPart->GetDataType()) InMembers = UnwindType(InType)->GetMembers();
+      auto TypeName = [](const IPtr<IWSDLPart>& P) {
+        IPtr<IWSDLType> T = P->GetDataType();
+        return T ? T->GetName() : std::string();
+      };
+      auto TypeNamespace = [](const IPtr<IWSDLPart>& P) {
+        IPtr<IWSDLType> T = P->GetDataType();
+        return T ? T->GetNamespace() : std::string();
+      };
+      int StrictlyOut = 0;
+      for (const auto& M : Members) {
+        bool InInput = std::any_of(InMembers.begin(), InMembers.end(), [&](const IPtr<IWSDLPart>& I) {
+          return I->GetName() == M->GetName() && TypeName(I) == TypeName(M) && TypeNamespace(I) == TypeNamespace(M);
+        });
+        if (!InInput) ++StrictlyOut;
+      }
+      if (StrictlyOut > 1 && !Global_WSDLGenFlags.Contains(wfAllowOutParameters))
+        return Cannot(cuMoreThanOneStrictlyOutMembersWereFound);
+    }
+  }
+  return usCan;
+}
+
+void TWSDLOperation::UnwrapParts(int Mode, bool UnwindRequested) {
+  auto MarkLiteral = [](const IPtr<IWSDLType>& T) { T->SetTypeFlag(wfLiteralParam); };
+  if (Mode == 1) {
+    IPtr<IWSDLPart> I = FirstPartOf(FParts, pIn);
+    IPtr<IWSDLPart> O = FirstPartOf(FParts, pOut);
+    IWSDLPartArray NewParts;
+    auto Unwrap = [&](const IPtr<IWSDLPart>& Wrapper, PartType Kind) {
+      if (!Wrapper) return;
+      IPtr<IWSDLType> Final = WalkAliasChain(Wrapper->GetDataType(), MarkLiteral);
+      if (!Final) return;
+      for (const auto& M : Final->GetMembers()) {
+        if (M->GetPartType() == pAttribute) continue;
+        IPtr<IWSDLPart> C = M->Clone();
+        C->SetPartType(Kind);
+        NewParts.push_back(C);
+      }
+    };
+    Unwrap(I, pIn);
+    Unwrap(O, pOut);
+    FInputWrapper = I;
+    FOutputWrapper = O;
+    FParts = NewParts;
+  } else if (Mode == 2) {
+    for (PartType Kind : {pIn, pOut}) {
+      IPtr<IWSDLPart> P = FirstPartOf(FParts, Kind);
+      if (!P) continue;
+      IPtr<IWSDLType> Final = WalkAliasChain(P->GetDataType(), MarkLiteral);
+      if (!Final) continue;
+      TSerializationOptions Opts = Final->GetSerializationOptions();
+      Opts.Include(xoLiteralParam);
+      if (!UnwindRequested) Opts.Include(xoHolderClass);
+      Final->SetSerializationOptions(Opts);
+    }
+  }
+}
+
+void TWSDLOperation::FixupParts(const IPtr<IWSDLImporter>& /*Importer*/, TTweakPartOpts Opts) {
+  auto OneOutIsReturn = [this] {
+    if (GetReturnIndex() >= 0 || !Global_WSDLGenFlags.Contains(wfOneOutIsReturn)) return;
+    IPtr<IWSDLPart> Only;
+    int Outs = 0;
+    for (const auto& P : FParts)
+      if (P->GetPartType() == pOut) {
+        ++Outs;
+        Only = P;
+      }
+    if (Outs == 1) Only->SetPartType(pReturn);
+  };
+
+  // 1. A part named like one of the default return names.
+  if (GetReturnIndex() < 0) {
+    std::vector<std::string> Names;
+    std::string Cur;
+    for (char c : DefaultReturnParamNames + ";") {
+      if (c == ';' || c == ',' || c == '/' || c == ':') {
+        if (!Cur.empty()) Names.push_back(Cur);
+        Cur.clear();
+      } else {
+        Cur += c;
+      }
+    }
+    bool Found = false;
+    for (const auto& P : FParts) {
+      if (P->GetPartType() != pOut) continue;
+      for (const auto& N : Names)
+        if (SameTextAscii(P->GetName(), N)) {
+          P->SetPartType(pReturn);
+          Found = true;
+          break;
+        }
+      if (Found) break;
+    }
+  }
+  // 2. A lone out part.
+  OneOutIsReturn();
+  // 3. Unwrapped requests and responses repeat members: merge them.  A
+  // response member that already became the return merges like any out
+  // member, so the value is kept as an in/out parameter instead of vanishing.
+  if (Opts.Contains(tpUnwrapped)) {
+    IWSDLPartArray Kept;
+    for (const auto& P : FParts) {
+      IPtr<IWSDLPart> Same;
+      for (const auto& K : Kept)
+        if (K->GetName() == P->GetName() && K->GetDataType() == P->GetDataType()) {
+          Same = K;
+          break;
+        }
+      if (!Same) {
+        Kept.push_back(P);
+        continue;
+      }
+      PartType A = Same->GetPartType(), B = P->GetPartType();
+      auto IsOut = [](PartType T) { return T == pOut || T == pReturn; };
+      if ((A == pIn && IsOut(B)) || (IsOut(A) && B == pIn)) Same->SetPartType(pInOut);
+    }
+    if (Kept.size() < FParts.size()) FParts = Kept;
+  }
+  // 4. Once more, after the merge.
+  OneOutIsReturn();
+}
+
+// ---- TWSDLPortType ----
+
+void TWSDLPortType::SetSelected(bool Value) {
+  FSelected = Value;
+  for (const auto& Op : FOperations) Op->SetSelected(Value);
+}
+
+std::string TWSDLPortType::GetStyle() {
+  if (FStyle.empty() && !FOperations.empty()) return FOperations.front()->GetStyle();
+  return FStyle;
+}
+
+void TWSDLPortType::SetSOAPAction(const std::string& Action, bool IsList) {
+  FSOAPAction = Action;
+  FFlags |= IsList ? pfSOAPActionList : pfDefaultSOAPAction;
+}
+
+// ---- TWSDLType ----
+
+void TWSDLType::Cleanup() {
+  for (const auto& M : FMembers) M->SetDataType(nullptr);
+  FDataKind = wtNotDefined;
+  FBaseType = nullptr;
+  FXSWrapperType = nullptr;
+}
+
+bool TWSDLType::IsUsed() {
+  // Walk the chain of classes and their bases; the first type that is used
+  // (or is a fault or header type) makes the whole chain used.  A chain that
+  // comes back to a type already visited answers false.
+  std::unordered_set<IWSDLType*> Seen;
+  IWSDLType* Cur = this;
+  for (;;) {
+    if (!Seen.insert(Cur).second) return false;
+    auto* T = dynamic_cast<TWSDLType*>(Cur);
+    if (!T) {
+      if (!Cur->IsUsed()) return false;
+      break;
+    }
+    if (T->FUsed) break;
+    if (T->FTypeFlag == wfFault || T->FTypeFlag == wfHeader) {
+      T->SetUsed(true);
+      break;
+    }
+    if (T->FDataKind != wtClass || !T->FBaseType) return false;
+    Cur = T->FBaseType.get();
+  }
+  SetUsed(true);
+  return true;
+}
+
+void TWSDLType::SetUsed(bool Value) {
+  if (FUsed == Value) return;
+  FUsed = Value;
+  if (!Value) return;
+  // Marking spreads to bases and member types at any depth; an explicit work
+  // list keeps deep schemas off the stack, and the flag, stored first, ends cycles.
+  std::vector<IPtr<IWSDLType>> Work;
+  auto Push = [&Work](TWSDLType* T) {
+    if (T->FBaseType) Work.push_back(T->FBaseType);
+    for (const auto& M : T->FMembers)
+      if (IPtr<IWSDLType> D = M->GetDataType()) Work.push_back(D);
+  };
+  Push(this);
+  while (!Work.empty()) {
+    IPtr<IWSDLType> Next = std::move(Work.back());
+    Work.pop_back();
+    auto* T = dynamic_cast<TWSDLType*>(Next.get());
+    if (!T) {
+      Next->SetUsed(true);
+      continue;
+    }
+    if (T->FUsed) continue;
+    T->FUsed = true;
+    Push(T);
+  }
+}
+
+// ---- TWSDLPartFixer ----
+
+void TWSDLPartFixer::SetBaseType(const IPtr<IWSDLType>& Value) {
+  if (FPart) FPart->SetDataType(Value);
+}
+
+void TWSDLPartFixer::Cleanup() { NotImplemented(); }
+WSDLTypeFlag TWSDLPartFixer::GetTypeFlag() { NotImplemented(); }
+PTypeInfo TWSDLPartFixer::GetTypeInfo() { NotImplemented(); }
+IWSDLItemArray TWSDLPartFixer::GetEnumValues() { NotImplemented(); }
+IPtr<IWSDLType> TWSDLPartFixer::GetBaseType() { NotImplemented(); }
+IWSDLPartArray TWSDLPartFixer::GetMembers() { NotImplemented(); }
+int TWSDLPartFixer::GetDimensions() { NotImplemented(); }
+bool TWSDLPartFixer::IsUsed() { NotImplemented(); }
+TXMLItemInfo TWSDLPartFixer::GetXMLInfo() { NotImplemented(); }
+void TWSDLPartFixer::AddMember(const IPtr<IWSDLPart>&) { NotImplemented(); }
+void TWSDLPartFixer::SetDataKind(WSDLTypeKind) { NotImplemented(); }
+void TWSDLPartFixer::SetTypeFlag(WSDLTypeFlag) { NotImplemented(); }
+void TWSDLPartFixer::SetTypeInfo(PTypeInfo) { NotImplemented(); }
+void TWSDLPartFixer::SetEnumValues(const IWSDLItemArray&) { NotImplemented(); }
+void TWSDLPartFixer::SetMembers(const IWSDLPartArray&) { NotImplemented(); }
+void TWSDLPartFixer::SetDimensions(int) { NotImplemented(); }
+void TWSDLPartFixer::SetUsed(bool) { NotImplemented(); }
+void TWSDLPartFixer::SetXMLInfo(TXMLItemInfo) { NotImplemented(); }
+TSerializationOptions TWSDLPartFixer::GetSerializationOptions() { NotImplemented(); }
+void TWSDLPartFixer::SetSerializationOptions(TSerializationOptions) { NotImplemented(); }
+IPtr<IWSDLType> TWSDLPartFixer::GetXSWrapperType() { NotImplemented(); }
+void TWSDLPartFixer::SetXSWrapperType(const IPtr<IWSDLType>&) { NotImplemented(); }
+
+// ---- TWSDLTypes ----
+
+void TWSDLTypes::SetSelected(bool Value) {
+  FSelected = Value;
+  for (const auto& T : FTypes) T->SetSelected(Value);
+}
+
+IPtr<IWSDLType> TWSDLTypes::FindType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Required,
+                                     TXMLItemInfo Excluded, bool Create) {
+  for (const auto& T : FTypes) {
+    if (T->GetName() != Name || T->GetNamespace() != Namespace) continue;
+    TXMLItemInfo Info = T->GetXMLInfo();
+    if (Required <= Info && (Info * Excluded).Empty()) return T;
+  }
+  return Create ? NewType(Name, Namespace, Required) : nullptr;
+}
+
+IPtr<IWSDLType> TWSDLTypes::NewType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Info) {
+  PTypeInfo TI = soap::XSDToTypeInfo(Namespace, Name);
+  IPtr<IWSDLType> Result(new TWSDLType(Name, Namespace, Info, TI));
+  FTypes.push_back(Result);
+  if (Global_WSDLGenFlags.Contains(wfUseXSTypeForSimpleNillable) && TI && !TI->IsClass() &&
+      Namespace == soap::XMLSchemaNameSpace && Info.Contains(xtiGlobal)) {
+    if (const soap::TRemRegEntry* E = soap::RemClassRegistry().FindXSWrapper(Namespace, Name)) {
+      IPtr<IWSDLType> Wrapper(new TWSDLType(Name, Namespace, Info + xtiForNillable, E->ClassType));
+      FTypes.push_back(Wrapper);
+      Result->SetXSWrapperType(Wrapper);
+    }
+  }
+  return Result;
+}
+
+IPtr<IWSDLType> TWSDLTypes::FindArrayType(const IPtr<IWSDLType>& ItemType, bool Inline) {
+  if (!ItemType) return nullptr;
+  // A copy: creating a type below appends to the list.
+  const IWSDLTypeArray Snapshot = FTypes;
+  for (const auto& T : Snapshot) {
+    if (T->GetDataKind() != wtArray || T->GetBaseType() != ItemType) continue;
+    if (Inline && !T->GetSerializationOptions().Contains(xoInlineArrays)) continue;
+    return T;
+  }
+  const std::string Name = "Array_Of_" + ItemType->GetName();
+  const std::string Namespace = ItemType->GetNamespace();
+  IPtr<IWSDLType> Result;
+  if (ItemType->GetXMLInfo().Contains(xtiGlobal)) {
+    const TXMLItemInfo Required{xtiGlobal, xtiFakeUnboundedType};
+    const TXMLItemInfo Excluded{xtiElement, xtiComplex, xtiSimple};
+    if (IPtr<IWSDLType> Found = FindType(Name, Namespace, Required, Excluded, false)) {
+      if (Inline) {
+        TSerializationOptions Opts = Found->GetSerializationOptions();
+        if (!Opts.Contains(xoInlineArrays)) Found->SetSerializationOptions(Opts + xoInlineArrays);
+      }
+      return Found;
+    }
+    Result = FindType(Name, Namespace, Required, Excluded, true);
+  } else {
+    Result = NewType(Name, Namespace, TXMLItemInfo{xtiFakeUnboundedType});
+  }
+  Result->SetDataKind(wtArray);
+  Result->SetBaseType(ItemType);
+  Result->SetDimensions(1);
+  if (Inline) Result->SetSerializationOptions(TSerializationOptions{xoInlineArrays});
+  return Result;
+}
+
+IPtr<IWSDLType> TWSDLTypes::FindAliasType(const IPtr<IWSDLType>& BaseType, const std::string& Name,
+                                          const std::string& Namespace) {
+  for (const auto& T : FTypes)
+    if (T->GetDataKind() == wtAlias && T->GetBaseType() == BaseType && T->GetName() == Name) return T;
+  IPtr<IWSDLType> Result = NewType(Name, Namespace, TXMLItemInfo{xtiFakeAliasType});
+  Result->SetDataKind(wtAlias);
+  Result->SetBaseType(BaseType);
+  return Result;
+}
+
+int TWSDLTypes::IndexOf(const IPtr<IWSDLType>& Type) {
+  for (size_t i = 0; i < FTypes.size(); ++i)
+    if (FTypes[i] == Type) return static_cast<int>(i);
+  return -1;
+}
+
+namespace {
+void CheckIndex(int Index, size_t Count) {
+  if (Index < 0 || static_cast<size_t>(Index) >= Count)
+    throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
+}
+}  // namespace
+
+void TWSDLTypes::Move(int CurIndex, int NewIndex) {
+  if (CurIndex == NewIndex) return;
+  CheckIndex(CurIndex, FTypes.size());
+  CheckIndex(NewIndex, FTypes.size());
+  IPtr<IWSDLType> T = FTypes[CurIndex];
+  FTypes.erase(FTypes.begin() + CurIndex);
+  FTypes.insert(FTypes.begin() + NewIndex, T);
+}
+
+void TWSDLTypes::Exchange(int Index1, int Index2) {
+  CheckIndex(Index1, FTypes.size());
+  CheckIndex(Index2, FTypes.size());
+  std::swap(FTypes[Index1], FTypes[Index2]);
+}
+
+IPtr<IWSDLType> TWSDLTypes::GetType(int Index) {
+  CheckIndex(Index, FTypes.size());
+  return FTypes[Index];
+}
+
+// ---- TWSDLPortTypes ----
+
+void TWSDLPortTypes::SetSelected(bool Value) {
+  FSelected = Value;
+  for (const auto& P : FPortTypes) P->SetSelected(Value);
+}
+
+// ---- TProcessedTracker ----
+
+bool TProcessedTracker::ProcessedAlready(const std::string& Location) {
+  return std::any_of(FList.begin(), FList.end(), [&](const std::string& L) { return SameTextAscii(L, Location); });
+}
+
+std::string TProcessedTracker::GetItem(int Index) {
+  CheckIndex(Index, FList.size());
+  return FList[Index];
+}
+
+// ---- constructors ----
+
+IPtr<IWSDLPart> NewWSDLPart(const std::string& Name, PartType Kind, const IPtr<IWSDLType>& DataType,
+                            const std::string& Namespace) {
+  auto* P = new TWSDLPart(Name, Namespace);
+  IPtr<IWSDLPart> Result(P);
+  P->SetPartType(Kind);
+  P->SetDataType(DataType);
+  return Result;
+}
+
+IPtr<IWSDLOperation> NewWSDLOperation(const std::string& Name) {
+  return IPtr<IWSDLOperation>(new TWSDLOperation(Name));
+}
+
+IPtr<IWSDLPortType> NewWSDLPortType(const std::string& Name, const std::string& Namespace) {
+  return IPtr<IWSDLPortType>(new TWSDLPortType(Name, Namespace));
+}
+
+IPtr<IWSDLType> NewWSDLType(const std::string& Name, const std::string& Namespace, WSDLTypeKind Kind,
+                            TXMLItemInfo Info) {
+  IPtr<IWSDLType> Result(new TWSDLType(Name, Namespace, Info));
+  Result->SetDataKind(Kind);
+  return Result;
+}
+
+IPtr<IWSDLTypes> NewWSDLTypes() { return IPtr<IWSDLTypes>(new TWSDLTypes); }
+IPtr<IWSDLPortTypes> NewWSDLPortTypes() { return IPtr<IWSDLPortTypes>(new TWSDLPortTypes); }
+IPtr<IProcessedTracker> NewProcessedTracker() { return IPtr<IProcessedTracker>(new TProcessedTracker); }
+
+}  // namespace svcdesign
