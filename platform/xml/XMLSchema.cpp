@@ -1,0 +1,997 @@
+#include "platform/xml/XMLSchema.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace xml {
+
+namespace {
+
+bool IsXS(const TXMLNode* n, std::string_view local) {
+  return n && n->IsElement() && n->LocalName() == local && IsXMLSchemaNamespace(n->NamespaceURI());
+}
+bool IsXSAny(const TXMLNode* n) { return n && n->IsElement() && IsXMLSchemaNamespace(n->NamespaceURI()); }
+
+bool StartsWithNoCase(std::string_view s, std::string_view p) {
+  if (s.size() < p.size()) return false;
+  for (size_t i = 0; i < p.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(p[i]))) return false;
+  return true;
+}
+// "scheme://..." of any scheme.
+bool HasScheme(std::string_view s) {
+  size_t c = s.find("://");
+  if (c == std::string_view::npos || c == 0) return false;
+  for (size_t i = 0; i < c; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(s[i])) && s[i] != '+' && s[i] != '-' && s[i] != '.') return false;
+  return true;
+}
+
+std::string TrimWS(std::string s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+bool CompositorKindOf(const TXMLNode* n, TCompositorKind& k) {
+  if (!IsXSAny(n)) return false;
+  std::string l = n->LocalName();
+  if (l == "sequence") k = ckSequence;
+  else if (l == "all") k = ckAll;
+  else if (l == "choice") k = ckChoice;
+  else return false;
+  return true;
+}
+
+std::string Where(const TXMLSchemaDef* s, const TXMLNode* at) {
+  std::string w = s ? s->Location() : std::string();
+  if (at && at->Line() > 0) w += "(" + std::to_string(at->Line()) + ")";
+  return w;
+}
+
+// Removes "." and ".." segments of a URL path (RFC 3986, 5.2.4).
+std::string RemoveDotSegments(const std::string& path) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  bool absolute = !path.empty() && path[0] == '/';
+  std::string seg;
+  std::vector<std::string> segs;
+  while (i <= path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    segs.push_back(path.substr(i, j - i));
+    i = j + 1;
+  }
+  for (size_t k = 0; k < segs.size(); ++k) {
+    const std::string& s = segs[k];
+    bool last = k + 1 == segs.size();
+    if (s == ".") {
+      if (last) out.emplace_back();
+    } else if (s == "..") {
+      if (out.size() > (absolute ? 1u : 0u) && out.back() != "..") out.pop_back();
+      else if (!absolute) out.push_back(s);
+      if (last) out.emplace_back();
+    } else {
+      out.push_back(s);
+    }
+  }
+  std::string r;
+  for (size_t k = 0; k < out.size(); ++k) {
+    if (k) r += '/';
+    r += out[k];
+  }
+  if (absolute && (r.empty() || r[0] != '/')) r.insert(r.begin(), '/');
+  return r;
+}
+
+const char* const XSDTypeNames[] = {
+    "anyType", "anySimpleType", "string", "normalizedString", "token", "language", "Name", "NCName", "ID", "IDREF",
+    "IDREFS", "ENTITY", "ENTITIES", "NMTOKEN", "NMTOKENS", "boolean", "decimal", "integer", "nonPositiveInteger",
+    "negativeInteger", "long", "int", "short", "byte", "nonNegativeInteger", "unsignedLong", "unsignedInt",
+    "unsignedShort", "unsignedByte", "positiveInteger", "float", "double", "duration", "dateTime", "time", "date",
+    "gYearMonth", "gYear", "gMonthDay", "gDay", "gMonth", "hexBinary", "base64Binary", "anyURI", "QName", "NOTATION",
+    // Names of the 1999 and 2000/10 drafts.
+    "timeDuration", "recurringDuration", "binary", "uriReference", "timeInstant", "timePeriod", "month", "year",
+    "century", "recurringDate", "recurringDay", "CDATA"};
+// The SOAP encoding schema declares a type for each simple type and these.
+const char* const SOAPEncExtraNames[] = {"base64", "Array", "Struct", "arrayCoordinate"};
+
+}  // namespace
+
+bool IsXMLSchemaNamespace(std::string_view ns) {
+  return ns == XMLSchemaNamespace || ns == XMLSchemaNamespace2000 || ns == XMLSchemaNamespace1999;
+}
+
+const char* DerivationMethodName(TDerivationMethod m) {
+  static const char* const names[] = {"dmNone", "dmComplexExtension", "dmComplexRestriction", "dmSimpleExtension",
+                                      "dmSimpleRestriction"};
+  return names[m];
+}
+
+// ---------------------------------------------------------------------------
+// Locations and the local loader
+
+std::string ResolveSchemaLocation(const std::string& location, const std::string& referrer) {
+  if (location.empty() || HasScheme(location)) return location;
+  // Inline schemas are located as "<document>><index>"; the document is the base.
+  std::string base = referrer;
+  size_t gt = base.rfind('>');
+  if (gt != std::string::npos && gt + 1 < base.size() &&
+      std::all_of(base.begin() + gt + 1, base.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    base.resize(gt);
+  if (HasScheme(base)) {
+    size_t schemeEnd = base.find("://") + 3;
+    size_t pathStart = base.find('/', schemeEnd);
+    std::string authority = base.substr(0, pathStart == std::string::npos ? base.size() : pathStart);
+    std::string path = pathStart == std::string::npos ? std::string("/") : base.substr(pathStart);
+    size_t q = path.find_first_of("?#");
+    if (q != std::string::npos) path.resize(q);
+    if (location.compare(0, 2, "//") == 0) return base.substr(0, schemeEnd - 2) + location;
+    std::string rel = location, query;
+    size_t rq = rel.find_first_of("?#");
+    if (rq != std::string::npos) {
+      query = rel.substr(rq);
+      rel.resize(rq);
+    }
+    std::string merged;
+    if (!rel.empty() && rel[0] == '/') merged = rel;
+    else if (rel.empty()) merged = path;
+    else merged = path.substr(0, path.rfind('/') + 1) + rel;
+    return authority + RemoveDotSegments(merged) + query;
+  }
+  std::string r = location;
+  std::replace(r.begin(), r.end(), '\\', '/');
+  if (r[0] == '/') return RemoveDotSegments(r);
+  size_t slash = base.find_last_of("/\\");
+  if (slash == std::string::npos) return RemoveDotSegments(r);
+  std::string dir = base.substr(0, slash + 1);
+  std::replace(dir.begin(), dir.end(), '\\', '/');
+  // Lexically normal, so that one file reached two ways is one schema.
+  return RemoveDotSegments(dir + r);
+}
+
+PXMLDocument TLocalSchemaLoader::LoadSchema(const std::string& location, const std::string& referrer) {
+  std::string path = location;
+  if (StartsWithNoCase(path, "file://")) path = path.substr(7);
+  else if (HasScheme(path)) throw rtl::Exception("Cannot load \"" + location + "\": only local files can be loaded");
+  std::string ref = referrer;
+  if (HasScheme(ref) && !StartsWithNoCase(ref, "file://"))
+    throw rtl::Exception("Cannot load \"" + location + "\": a remote document may not refer to local files");
+  return LoadXMLDocument(path);
+}
+
+// ---------------------------------------------------------------------------
+// Items
+
+uint32_t TXMLSchemaItem::AddRef() { return FSet->AddRef(); }
+uint32_t TXMLSchemaItem::Release() { return FSet->Release(); }
+
+std::string TXMLSchemaItem::Name() const { return Attr("name"); }
+std::string TXMLSchemaItem::TargetNamespace() const { return FSchema ? FSchema->TargetNamespace() : std::string(); }
+std::string TXMLSchemaItem::Attr(std::string_view name) const { return FNode ? FNode->GetAttribute(name) : std::string(); }
+bool TXMLSchemaItem::HasAttr(std::string_view name) const { return FNode && FNode->HasAttribute(name); }
+
+std::string TXMLSchemaItem::Documentation() const {
+  if (!FNode) return {};
+  std::string r;
+  for (TXMLNode* a = FNode->FirstChildElement(); a; a = a->NextSiblingElement()) {
+    if (!IsXS(a, "annotation")) continue;
+    for (TXMLNode* d = a->FirstChildElement(); d; d = d->NextSiblingElement()) {
+      if (!IsXS(d, "documentation")) continue;
+      std::string t = TrimWS(d->Text());
+      if (t.empty()) continue;
+      if (!r.empty()) r += "\n";
+      r += t;
+    }
+  }
+  return r;
+}
+
+const std::string& TXMLTypeDef::Namespace() const { return FSchema ? FSchema->TargetNamespace() : FNamespace; }
+
+// Complex types -------------------------------------------------------------
+
+void TXMLComplexTypeDef::Load() const {
+  if (FLoaded) return;
+  FLoaded = true;
+  TXMLSchemaDef* s = FSchema;
+  auto addAttrs = [&](TXMLNode* holder) {
+    for (TXMLNode* c = holder->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      if (IsXS(c, "attribute")) {
+        FAttributes.push_back(s->NewAttribute(c, false));
+      } else if (IsXS(c, "attributeGroup")) {
+        TXMLAttributeGroupDef* g = s->ResolveAttributeGroup(c, c->GetAttribute("ref"));
+        const auto& list = g->AttributeDecls();
+        FAttributes.insert(FAttributes.end(), list.begin(), list.end());
+      }
+    }
+  };
+  auto findContent = [&](TXMLNode* holder) {
+    for (TXMLNode* c = holder->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      TCompositorKind k;
+      if (CompositorKindOf(c, k) || IsXS(c, "group")) {
+        FContentModel = s->CompositorFor(c);
+        return;
+      }
+    }
+  };
+  for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
+    if (IsXS(c, "simpleContent") || IsXS(c, "complexContent")) {
+      bool simple = c->LocalName() == "simpleContent";
+      FContentNode = c;
+      for (TXMLNode* d = c->FirstChildElement(); d; d = d->NextSiblingElement()) {
+        if (IsXS(d, "extension")) {
+          FDerivation = simple ? dmSimpleExtension : dmComplexExtension;
+        } else if (IsXS(d, "restriction")) {
+          FDerivation = simple ? dmSimpleRestriction : dmComplexRestriction;
+        } else {
+          continue;
+        }
+        FDerivationNode = d;
+        if (!simple) findContent(d);
+        addAttrs(d);
+        break;
+      }
+      break;
+    }
+  }
+  if (!FContentNode) {
+    findContent(FNode);
+    addAttrs(FNode);
+  }
+}
+
+TDerivationMethod TXMLComplexTypeDef::DerivationMethod() const {
+  Load();
+  return FDerivation;
+}
+bool TXMLComplexTypeDef::HasSimpleContent() const {
+  Load();
+  return FDerivation == dmSimpleExtension || FDerivation == dmSimpleRestriction;
+}
+TXMLNode* TXMLComplexTypeDef::DerivationNode() const {
+  Load();
+  return FDerivationNode;
+}
+std::string TXMLComplexTypeDef::BaseTypeName() const {
+  Load();
+  return FDerivationNode ? FDerivationNode->GetAttribute("base") : std::string();
+}
+TXMLTypeDef* TXMLComplexTypeDef::BaseType() const {
+  Load();
+  if (!FBaseLoaded) {
+    FBaseLoaded = true;
+    if (FDerivationNode && FDerivationNode->HasAttribute("base"))
+      FBase = FSchema->TryResolveType(FDerivationNode, FDerivationNode->GetAttribute("base"));
+  }
+  return FBase;
+}
+bool TXMLComplexTypeDef::HasMixedAttr() const {
+  Load();
+  return FNode->HasAttribute("mixed") || (FContentNode && FContentNode->HasAttribute("mixed"));
+}
+bool TXMLComplexTypeDef::IsMixed() const {
+  Load();
+  std::string v = FContentNode && FContentNode->HasAttribute("mixed") ? FContentNode->GetAttribute("mixed")
+                                                                      : FNode->GetAttribute("mixed");
+  return v == "true" || v == "1";
+}
+const std::vector<TXMLAttributeDecl*>& TXMLComplexTypeDef::AttributeDecls() const {
+  Load();
+  return FAttributes;
+}
+TXMLCompositor* TXMLComplexTypeDef::ContentModel() const {
+  Load();
+  return FContentModel;
+}
+
+namespace {
+constexpr int MaxModelDepth = 64;
+
+void Flatten(const TXMLCompositor* c, std::vector<TXMLElementDecl*>& out, int depth, const TXMLSchemaItem* owner) {
+  if (depth > MaxModelDepth)
+    throw ESchemaParseError("Content model of \"" + owner->Name() + "\" nests too deep (circular group reference?)");
+  for (TXMLSchemaItem* p : c->Particles()) {
+    if (p->Kind() == siElement) out.push_back(static_cast<TXMLElementDecl*>(p));
+    else if (p->Kind() == siCompositor) Flatten(static_cast<TXMLCompositor*>(p), out, depth + 1, owner);
+  }
+}
+TXMLNode* FindAny(const TXMLCompositor* c, int depth) {
+  if (depth > MaxModelDepth) return nullptr;
+  for (TXMLSchemaItem* p : c->Particles()) {
+    if (p->Kind() == siAny) return p->Node();
+    if (p->Kind() == siCompositor)
+      if (TXMLNode* n = FindAny(static_cast<TXMLCompositor*>(p), depth + 1)) return n;
+  }
+  return nullptr;
+}
+}  // namespace
+
+const std::vector<TXMLElementDecl*>& TXMLComplexTypeDef::ElementDecls() const {
+  Load();
+  if (!FElementsLoaded) {
+    FElementsLoaded = true;
+    if (FContentModel) Flatten(FContentModel, FElements, 0, this);
+  }
+  return FElements;
+}
+TXMLNode* TXMLComplexTypeDef::AnyNode() const {
+  Load();
+  return FContentModel ? FindAny(FContentModel, 0) : nullptr;
+}
+
+// Simple types --------------------------------------------------------------
+
+void TXMLSimpleTypeDef::Load() const {
+  if (FLoaded) return;
+  FLoaded = true;
+  if (!FNode) return;
+  for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
+    if (IsXS(c, "restriction")) {
+      FVariety = svRestriction;
+      FDerivationNode = c;
+      for (TXMLNode* f = c->FirstChildElement(); f; f = f->NextSiblingElement())
+        if (IsXS(f, "enumeration")) FEnumerations.push_back(f->GetAttribute("value"));
+      break;
+    }
+    if (IsXS(c, "list")) {
+      FVariety = svList;
+      FDerivationNode = c;
+      break;
+    }
+    if (IsXS(c, "union")) {
+      FVariety = svUnion;
+      FDerivationNode = c;
+      break;
+    }
+  }
+}
+
+TSimpleTypeVariety TXMLSimpleTypeDef::Variety() const {
+  Load();
+  return FVariety;
+}
+TXMLNode* TXMLSimpleTypeDef::DerivationNode() const {
+  Load();
+  return FDerivationNode;
+}
+const std::vector<std::string>& TXMLSimpleTypeDef::Enumerations() const {
+  Load();
+  return FEnumerations;
+}
+std::vector<std::pair<std::string, std::string>> TXMLSimpleTypeDef::Facets() const {
+  Load();
+  std::vector<std::pair<std::string, std::string>> r;
+  if (FVariety != svRestriction) return r;
+  for (TXMLNode* f = FDerivationNode->FirstChildElement(); f; f = f->NextSiblingElement())
+    if (IsXSAny(f) && f->LocalName() != "annotation" && f->LocalName() != "simpleType")
+      r.emplace_back(f->LocalName(), f->GetAttribute("value"));
+  return r;
+}
+std::string TXMLSimpleTypeDef::BaseTypeName() const {
+  Load();
+  return FVariety == svRestriction ? FDerivationNode->GetAttribute("base") : std::string();
+}
+TXMLTypeDef* TXMLSimpleTypeDef::BaseType() const {
+  Load();
+  if (FBase) return FBase;
+  switch (FVariety) {
+    case svAtomic: return nullptr;
+    case svRestriction:
+      if (FDerivationNode->HasAttribute("base")) {
+        FBase = FSchema->TryResolveType(FDerivationNode, FDerivationNode->GetAttribute("base"));
+      } else {
+        FBase = FSchema->InlineTypeOf(FDerivationNode);
+      }
+      return FBase;
+    case svList:
+    case svUnion: FBase = FSet->BuiltInType("string"); return FBase;
+  }
+  return nullptr;
+}
+TXMLTypeDef* TXMLSimpleTypeDef::ItemType() const {
+  Load();
+  if (FVariety != svList) return nullptr;
+  if (FDerivationNode->HasAttribute("itemType"))
+    return FSchema->ResolveType(FDerivationNode, FDerivationNode->GetAttribute("itemType"));
+  return FSchema->InlineTypeOf(FDerivationNode);
+}
+std::vector<TXMLTypeDef*> TXMLSimpleTypeDef::MemberTypes() const {
+  Load();
+  std::vector<TXMLTypeDef*> r;
+  if (FVariety != svUnion) return r;
+  std::string members = FDerivationNode->GetAttribute("memberTypes");
+  size_t i = 0;
+  while (i < members.size()) {
+    size_t b = members.find_first_not_of(" \t\r\n", i);
+    if (b == std::string::npos) break;
+    size_t e = members.find_first_of(" \t\r\n", b);
+    if (e == std::string::npos) e = members.size();
+    r.push_back(FSchema->ResolveType(FDerivationNode, std::string_view(members).substr(b, e - b)));
+    i = e;
+  }
+  for (TXMLNode* c = FDerivationNode->FirstChildElement(); c; c = c->NextSiblingElement())
+    if (IsXS(c, "simpleType")) r.push_back(FSchema->NewSimpleType(c, false));
+  return r;
+}
+
+// Declarations --------------------------------------------------------------
+
+std::string TXMLDeclaration::Name() const {
+  if (!FNode) return FFixedName;
+  std::string n = Attr("name");
+  if (n.empty() && HasAttr("ref")) n = ExtractLocalName(Attr("ref"));
+  return n;
+}
+TXMLTypeDef* TXMLDeclaration::InlineType() const {
+  if (!FInlineLoaded) {
+    FInlineLoaded = true;
+    FInline = FSchema->InlineTypeOf(FNode);
+    if (FInline && FKind == siAttribute && FInline->IsComplex()) FInline = nullptr;
+  }
+  return FInline;
+}
+TXMLTypeDef* TXMLDeclaration::DataType() const {
+  if (FType) return FType;
+  if (HasAttr("type")) {
+    FType = FSchema->ResolveType(FNode, Attr("type"));
+  } else if (HasAttr("ref")) {
+    TXMLDeclaration* target = FKind == siElement
+                                  ? static_cast<TXMLDeclaration*>(static_cast<const TXMLElementDecl*>(this)->ReferencedElement())
+                                  : static_cast<const TXMLAttributeDecl*>(this)->ReferencedAttribute();
+    if (target == this) throw ESchemaParseError("\"" + Name() + "\" refers to itself at " + Where(FSchema, FNode));
+    FType = target->DataType();
+  } else if (TXMLTypeDef* t = InlineType()) {
+    FType = t;
+  } else {
+    FType = FSet->BuiltInType(FKind == siElement ? "anyType" : "anySimpleType");
+  }
+  return FType;
+}
+
+TXMLElementDecl* TXMLElementDecl::ReferencedElement() const {
+  if (!HasAttr("ref")) return nullptr;
+  return FSchema->ResolveElement(FNode, Attr("ref"));
+}
+TSchemaForm TXMLElementDecl::EffectiveForm() const {
+  if (FGlobal || IsRef()) return sfQualified;
+  std::string f = Attr("form");
+  if (f == "qualified") return sfQualified;
+  if (f == "unqualified") return sfUnqualified;
+  return FSchema->ElementFormDefault();
+}
+TCompositorKind TXMLElementDecl::CompositorKind() const {
+  return FCompositor ? FCompositor->CompositorKind() : ckSequence;
+}
+
+TXMLAttributeDecl* TXMLAttributeDecl::ReferencedAttribute() const {
+  if (!HasAttr("ref")) return nullptr;
+  return FSchema->ResolveAttribute(FNode, Attr("ref"));
+}
+TSchemaForm TXMLAttributeDecl::EffectiveForm() const {
+  if (FGlobal || IsRef()) return sfQualified;
+  std::string f = Attr("form");
+  if (f == "qualified") return sfQualified;
+  if (f == "unqualified") return sfUnqualified;
+  return FSchema->AttributeFormDefault();
+}
+
+// Compositors and groups ----------------------------------------------------
+
+std::string TXMLCompositor::MinOccurs() const {
+  return FGroupRef ? FGroupRef->GetAttribute("minOccurs") : Attr("minOccurs");
+}
+std::string TXMLCompositor::MaxOccurs() const {
+  return FGroupRef ? FGroupRef->GetAttribute("maxOccurs") : Attr("maxOccurs");
+}
+void TXMLCompositor::Load() const {
+  if (FLoaded) return;
+  FLoaded = true;
+  auto* self = const_cast<TXMLCompositor*>(this);
+  for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
+    TCompositorKind k;
+    if (IsXS(c, "element")) {
+      FParticles.push_back(FSchema->NewElement(c, false, self));
+    } else if (CompositorKindOf(c, k) || IsXS(c, "group")) {
+      if (TXMLCompositor* n = FSchema->CompositorFor(c)) FParticles.push_back(n);
+    } else if (IsXS(c, "any")) {
+      FParticles.push_back(FSchema->NewWildcard(c, siAny));
+    }
+  }
+}
+const std::vector<TXMLSchemaItem*>& TXMLCompositor::Particles() const {
+  Load();
+  return FParticles;
+}
+bool TXMLCompositor::HasNestedCompositors() const {
+  for (TXMLSchemaItem* p : Particles())
+    if (p->Kind() == siCompositor) return true;
+  return false;
+}
+std::vector<TXMLElementDecl*> TXMLCompositor::Elements() const {
+  std::vector<TXMLElementDecl*> r;
+  for (TXMLSchemaItem* p : Particles())
+    if (p->Kind() == siElement) r.push_back(static_cast<TXMLElementDecl*>(p));
+  return r;
+}
+TXMLNode* TXMLCompositor::AnyNode() const {
+  for (TXMLSchemaItem* p : Particles())
+    if (p->Kind() == siAny) return p->Node();
+  return nullptr;
+}
+
+TXMLCompositor* TXMLGroupDef::ContentModel() const {
+  if (!FLoaded) {
+    FLoaded = true;
+    for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      TCompositorKind k;
+      if (CompositorKindOf(c, k)) {
+        FContent = FSchema->NewCompositor(c, k, nullptr);
+        break;
+      }
+    }
+  }
+  return FContent;
+}
+
+const std::vector<TXMLAttributeDecl*>& TXMLAttributeGroupDef::AttributeDecls() const {
+  if (FLoaded) return FAttributes;
+  if (FLoading) throw ESchemaParseError("Attribute group \"" + Name() + "\" refers to itself at " + Where(FSchema, FNode));
+  FLoading = true;
+  std::vector<TXMLAttributeDecl*> list;
+  try {
+    for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      if (IsXS(c, "attribute")) {
+        list.push_back(FSchema->NewAttribute(c, false));
+      } else if (IsXS(c, "attributeGroup")) {
+        const auto& inner = FSchema->ResolveAttributeGroup(c, c->GetAttribute("ref"))->AttributeDecls();
+        list.insert(list.end(), inner.begin(), inner.end());
+      }
+    }
+  } catch (...) {
+    FLoading = false;
+    throw;
+  }
+  FLoading = false;
+  FLoaded = true;
+  FAttributes = std::move(list);
+  return FAttributes;
+}
+
+// ---------------------------------------------------------------------------
+// Schema references
+
+std::string TXMLSchemaRef::Namespace() const {
+  return FKind == srImport ? FNode->GetAttribute("namespace") : std::string();
+}
+std::string TXMLSchemaRef::SchemaLocation() const { return FNode->GetAttribute("schemaLocation"); }
+void TXMLSchemaRef::SetSchemaLocation(const std::string& location) {
+  FNode->SetAttribute("schemaLocation", location);
+  FSchema = nullptr;
+  FTried = false;
+}
+TXMLSchemaDef* TXMLSchemaRef::SchemaDef() {
+  if (FSchema) return FSchema;
+  std::string loc = SchemaLocation();
+  if (loc.empty()) return nullptr;
+  FTried = true;
+  std::string resolved = ResolveSchemaLocation(loc, FOwner->Location());
+  std::string chameleon = FKind == srImport ? std::string() : FOwner->TargetNamespace();
+  FSchema = FOwner->FSet->LoadReferenced(resolved, FOwner->Location(), chameleon);
+  return FSchema;
+}
+
+// ---------------------------------------------------------------------------
+// Schema definitions
+
+TXMLSchemaDef::TXMLSchemaDef(TXMLSchemaSet* set, TXMLNode* node, std::string location, PXMLDocument holder)
+    : FSet(set), FNode(node), FLocation(std::move(location)), FHolder(std::move(holder)) {
+  FTargetNamespace = node->GetAttribute("targetNamespace");
+}
+TXMLSchemaDef::~TXMLSchemaDef() = default;
+
+uint32_t TXMLSchemaDef::AddRef() { return FSet->AddRef(); }
+uint32_t TXMLSchemaDef::Release() { return FSet->Release(); }
+
+TSchemaForm TXMLSchemaDef::ElementFormDefault() const {
+  return FNode->GetAttribute("elementFormDefault") == "qualified" ? sfQualified : sfUnqualified;
+}
+TSchemaForm TXMLSchemaDef::AttributeFormDefault() const {
+  return FNode->GetAttribute("attributeFormDefault") == "qualified" ? sfQualified : sfUnqualified;
+}
+
+std::vector<TXMLSchemaRef*> TXMLSchemaDef::Includes() const {
+  std::vector<TXMLSchemaRef*> r;
+  for (TXMLSchemaRef* x : FRefs)
+    if (x->RefKind() != srImport) r.push_back(x);
+  return r;
+}
+std::vector<TXMLSchemaRef*> TXMLSchemaDef::Imports() const {
+  std::vector<TXMLSchemaRef*> r;
+  for (TXMLSchemaRef* x : FRefs)
+    if (x->RefKind() == srImport) r.push_back(x);
+  return r;
+}
+
+TXMLComplexTypeDef* TXMLSchemaDef::NewComplexType(TXMLNode* node, bool global) {
+  auto* t = new TXMLComplexTypeDef(siComplexType, FSet, this, node);
+  FOwned.emplace_back(t);
+  t->FName = node->GetAttribute("name");
+  t->FAnonymous = !global || t->FName.empty();
+  if (t->FAnonymous) t->FName = AnonymousName(node);
+  return t;
+}
+TXMLSimpleTypeDef* TXMLSchemaDef::NewSimpleType(TXMLNode* node, bool global) {
+  auto* t = new TXMLSimpleTypeDef(siSimpleType, FSet, this, node);
+  FOwned.emplace_back(t);
+  t->FName = node->GetAttribute("name");
+  t->FAnonymous = !global || t->FName.empty();
+  if (t->FAnonymous) t->FName = AnonymousName(node);
+  return t;
+}
+TXMLElementDecl* TXMLSchemaDef::NewElement(TXMLNode* node, bool global, TXMLCompositor* compositor) {
+  auto* e = new TXMLElementDecl(FSet, this, node, global);
+  FOwned.emplace_back(e);
+  e->FCompositor = compositor;
+  return e;
+}
+TXMLAttributeDecl* TXMLSchemaDef::NewAttribute(TXMLNode* node, bool global) {
+  auto* a = new TXMLAttributeDecl(FSet, this, node, global);
+  FOwned.emplace_back(a);
+  return a;
+}
+TXMLCompositor* TXMLSchemaDef::NewCompositor(TXMLNode* node, TCompositorKind kind, TXMLNode* groupRef) {
+  auto* c = new TXMLCompositor(FSet, this, node, kind);
+  FOwned.emplace_back(c);
+  c->FGroupRef = groupRef;
+  return c;
+}
+TXMLWildcard* TXMLSchemaDef::NewWildcard(TXMLNode* node, TSchemaItemKind kind) {
+  auto* w = new TXMLWildcard(kind, FSet, this, node);
+  FOwned.emplace_back(w);
+  return w;
+}
+
+TXMLCompositor* TXMLSchemaDef::CompositorFor(TXMLNode* node) {
+  TCompositorKind k;
+  if (CompositorKindOf(node, k)) return NewCompositor(node, k, nullptr);
+  if (!IsXS(node, "group")) return nullptr;
+  TXMLGroupDef* g = ResolveGroup(node, node->GetAttribute("ref"));
+  TXMLCompositor* inner = g->ContentModel();
+  if (!inner) return nullptr;
+  // A compositor of its own per reference: the reference's occurrence applies.
+  return g->Schema()->NewCompositor(inner->Node(), inner->CompositorKind(), node);
+}
+
+TXMLTypeDef* TXMLSchemaDef::InlineTypeOf(TXMLNode* decl) {
+  for (TXMLNode* c = decl->FirstChildElement(); c; c = c->NextSiblingElement()) {
+    if (IsXS(c, "complexType")) return NewComplexType(c, false);
+    if (IsXS(c, "simpleType")) return NewSimpleType(c, false);
+  }
+  return nullptr;
+}
+
+std::string TXMLSchemaDef::AnonymousName(TXMLNode* typeNode) const {
+  for (TXMLNode* p = typeNode->ParentNode(); p && p != FNode; p = p->ParentNode()) {
+    if (!IsXSAny(p)) continue;
+    std::string l = p->LocalName();
+    if (l == "element" || l == "attribute" || l == "complexType" || l == "simpleType" || l == "group" ||
+        l == "attributeGroup") {
+      std::string n = p->GetAttribute("name");
+      if (!n.empty()) return n;
+    }
+  }
+  return {};
+}
+
+void TXMLSchemaDef::Index() {
+  for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
+    if (!IsXSAny(c)) continue;
+    std::string l = c->LocalName();
+    if (l == "complexType") {
+      TXMLComplexTypeDef* t = NewComplexType(c, true);
+      FComplexTypes.push_back(t);
+      FSet->IndexItem(TXMLSchemaSet::ikType, FTargetNamespace, t->Name(), t);
+    } else if (l == "simpleType") {
+      TXMLSimpleTypeDef* t = NewSimpleType(c, true);
+      FSimpleTypes.push_back(t);
+      FSet->IndexItem(TXMLSchemaSet::ikType, FTargetNamespace, t->Name(), t);
+    } else if (l == "element") {
+      TXMLElementDecl* e = NewElement(c, true, nullptr);
+      FElements.push_back(e);
+      FSet->IndexItem(TXMLSchemaSet::ikElement, FTargetNamespace, e->Name(), e);
+    } else if (l == "attribute") {
+      TXMLAttributeDecl* a = NewAttribute(c, true);
+      FAttributes.push_back(a);
+      FSet->IndexItem(TXMLSchemaSet::ikAttribute, FTargetNamespace, a->Name(), a);
+    } else if (l == "group") {
+      auto* g = new TXMLGroupDef(siGroup, FSet, this, c);
+      FOwned.emplace_back(g);
+      FGroups.push_back(g);
+      FSet->IndexItem(TXMLSchemaSet::ikGroup, FTargetNamespace, g->Name(), g);
+    } else if (l == "attributeGroup") {
+      auto* g = new TXMLAttributeGroupDef(siAttributeGroup, FSet, this, c);
+      FOwned.emplace_back(g);
+      FAttributeGroups.push_back(g);
+      FSet->IndexItem(TXMLSchemaSet::ikAttributeGroup, FTargetNamespace, g->Name(), g);
+    } else if (l == "include" || l == "import" || l == "redefine") {
+      TSchemaRefKind k = l == "include" ? srInclude : l == "import" ? srImport : srRedefine;
+      auto* r = new TXMLSchemaRef(this, c, k);
+      FOwnedRefs.emplace_back(r);
+      FRefs.push_back(r);
+    }
+  }
+}
+
+void TXMLSchemaDef::SetTargetNamespace(const std::string& ns) {
+  auto each = [&](auto&& fn) {
+    for (auto* t : FComplexTypes) fn(TXMLSchemaSet::ikType, t);
+    for (auto* t : FSimpleTypes) fn(TXMLSchemaSet::ikType, t);
+    for (auto* e : FElements) fn(TXMLSchemaSet::ikElement, e);
+    for (auto* a : FAttributes) fn(TXMLSchemaSet::ikAttribute, a);
+    for (auto* g : FGroups) fn(TXMLSchemaSet::ikGroup, g);
+    for (auto* g : FAttributeGroups) fn(TXMLSchemaSet::ikAttributeGroup, g);
+  };
+  each([&](TXMLSchemaSet::TIndexKind k, TXMLSchemaItem* i) { FSet->UnindexItem(k, FTargetNamespace, i->Name(), i); });
+  FTargetNamespace = ns;
+  FNode->SetAttribute("targetNamespace", ns);
+  FNode->DeclareNamespace("tns", ns);
+  each([&](TXMLSchemaSet::TIndexKind k, TXMLSchemaItem* i) { FSet->IndexItem(k, FTargetNamespace, i->Name(), i); });
+}
+
+bool TXMLSchemaDef::SplitRef(TXMLNode* at, std::string_view qname, std::string& ns, std::string& local) const {
+  auto [p, l] = SplitQName(qname);
+  local.assign(l);
+  bool found = false;
+  ns = at->FindNamespaceURI(p, &found);
+  return found || p.empty();
+}
+
+void TXMLSchemaDef::Unresolved(const char* what, TXMLNode* at, std::string_view qname, const std::string& ns) const {
+  std::string msg = std::string(what) + " \"" + std::string(qname) + "\"";
+  auto [p, l] = SplitQName(qname);
+  bool found = false;
+  if (!p.empty()) at->FindNamespaceURI(p, &found);
+  if (!p.empty() && !found) msg += ": the prefix \"" + std::string(p) + "\" is not declared";
+  else msg += " (namespace \"" + ns + "\") is not declared in any schema";
+  msg += " at " + Where(this, at);
+  throw ESchemaParseError(msg);
+}
+
+namespace {
+// Lookup order for a QName; see the header comment. `lookup(ns, local)` finds in one namespace.
+template <class Lookup, class LookupLocal>
+TXMLSchemaItem* ResolveIn(const TXMLSchemaDef* s, TXMLNode* at, std::string_view qname, Lookup lookup,
+                          LookupLocal lookupLocal, std::string& nsOut) {
+  auto [p, l] = SplitQName(qname);
+  if (l.empty()) return nullptr;
+  bool found = false;
+  std::string ns = at->FindNamespaceURI(p, &found);
+  nsOut = ns;
+  if (!p.empty()) return found ? lookup(ns, l) : nullptr;
+  if (found && !ns.empty())
+    if (TXMLSchemaItem* i = lookup(ns, l)) return i;
+  if (TXMLSchemaItem* i = lookup(s->TargetNamespace(), l)) return i;
+  if (!found || ns.empty()) nsOut = s->TargetNamespace();
+  return lookupLocal(l);
+}
+}  // namespace
+
+#define XML_RESOLVE_FN(Type, Kind, Find, Desc, Extra)                                                        \
+  Type* TXMLSchemaDef::Resolve##Find(TXMLNode* at, std::string_view qname) const {                             \
+    std::string ns;                                                                                            \
+    for (int attempt = 0; attempt < 2; ++attempt) {                                                            \
+      TXMLSchemaItem* i = ResolveIn(                                                                           \
+          this, at, qname, [&](std::string_view n, std::string_view l) { return FSet->Lookup(Kind, n, l); },   \
+          [&](std::string_view l) { return FSet->LookupLocal(Kind, l); }, ns);                                 \
+      if (i) return static_cast<Type*>(i);                                                                     \
+      Extra;                                                                                                   \
+      if (attempt == 0 && !FSet->LoadPendingReferences()) break;                                               \
+    }                                                                                                          \
+    Unresolved(Desc, at, qname, ns);                                                                           \
+  }
+
+XML_RESOLVE_FN(TXMLElementDecl, TXMLSchemaSet::ikElement, Element, "Element", (void)0)
+XML_RESOLVE_FN(TXMLAttributeDecl, TXMLSchemaSet::ikAttribute, Attribute, "Attribute", (void)0)
+XML_RESOLVE_FN(TXMLGroupDef, TXMLSchemaSet::ikGroup, Group, "Group", (void)0)
+XML_RESOLVE_FN(TXMLAttributeGroupDef, TXMLSchemaSet::ikAttributeGroup, AttributeGroup, "Attribute group", (void)0)
+#undef XML_RESOLVE_FN
+
+TXMLTypeDef* TXMLSchemaDef::TryResolveType(TXMLNode* at, std::string_view qname) const {
+  auto [p, l] = SplitQName(qname);
+  if (l.empty()) return nullptr;
+  std::string ns;
+  auto lookup = [&](std::string_view n, std::string_view loc) -> TXMLSchemaItem* { return FSet->FindType(n, loc); };
+  auto local = [&](std::string_view loc) -> TXMLSchemaItem* {
+    if (TXMLSchemaItem* i = FSet->LookupLocal(TXMLSchemaSet::ikType, loc)) return i;
+    return FSet->BuiltInType(loc);
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (TXMLSchemaItem* i = ResolveIn(this, at, qname, lookup, local, ns)) return static_cast<TXMLTypeDef*>(i);
+    if (attempt == 0 && !FSet->LoadPendingReferences()) break;
+  }
+  return nullptr;
+}
+
+TXMLTypeDef* TXMLSchemaDef::ResolveType(TXMLNode* at, std::string_view qname) const {
+  if (TXMLTypeDef* t = TryResolveType(at, qname)) return t;
+  std::string ns;
+  auto [p, l] = SplitQName(qname);
+  bool found = false;
+  ns = at->FindNamespaceURI(p, &found);
+  if (p.empty() && (!found || ns.empty())) ns = FTargetNamespace;
+  Unresolved("Type", at, qname, ns);
+}
+
+// ---------------------------------------------------------------------------
+// The schema set
+
+TXMLSchemaSet::TXMLSchemaSet(com::IPtr<IXMLSchemaLoader> loader) : FLoader(std::move(loader)) {
+  if (!FLoader) FLoader = com::IPtr<IXMLSchemaLoader>(new TLocalSchemaLoader());
+  MakePredefined();
+}
+TXMLSchemaSet::~TXMLSchemaSet() = default;
+
+PXMLSchemaSet NewXMLSchemaSet(com::IPtr<IXMLSchemaLoader> loader) { return PXMLSchemaSet(new TXMLSchemaSet(std::move(loader))); }
+
+void TXMLSchemaSet::MakePredefined() {
+  auto add = [&](const char* ns, const char* name, bool builtIn) {
+    auto* t = new TXMLSimpleTypeDef(siSimpleType, this, nullptr, nullptr);
+    t->FName = name;
+    t->FNamespace = ns;
+    t->FBuiltIn = builtIn;
+    FPredefined[std::string(builtIn ? "X" : "E") + '\x01' + name].reset(t);
+  };
+  for (const char* n : XSDTypeNames) {
+    add(XMLSchemaNamespace, n, true);
+    if (std::strcmp(n, "anyType") != 0) add(SOAPEncodingNamespace, n, false);
+  }
+  for (const char* n : SOAPEncExtraNames) add(SOAPEncodingNamespace, n, false);
+  // The attributes the SOAP encoding schema declares, referenced by SOAP arrays.
+  for (const char* n : {"arrayType", "offset", "position", "root"}) {
+    auto* a = new TXMLAttributeDecl(this, nullptr, nullptr, true);
+    a->FFixedName = n;
+    a->FType = BuiltInType("string");
+    a->FInlineLoaded = true;
+    FPredefinedItems.emplace_back(a);
+    FIndex.emplace(Key(ikAttribute, SOAPEncodingNamespace, n), a);
+  }
+}
+
+TXMLSimpleTypeDef* TXMLSchemaSet::PredefinedType(std::string_view ns, std::string_view local) const {
+  const char* tag = IsXMLSchemaNamespace(ns) ? "X" : ns == SOAPEncodingNamespace ? "E" : nullptr;
+  if (!tag) return nullptr;
+  auto it = FPredefined.find(std::string(tag) + '\x01' + std::string(local));
+  return it == FPredefined.end() ? nullptr : it->second.get();
+}
+
+std::string TXMLSchemaSet::Key(TIndexKind k, std::string_view ns, std::string_view local) {
+  std::string key;
+  key.reserve(ns.size() + local.size() + 3);
+  key += static_cast<char>('0' + k);
+  key += ns;
+  key += '\x01';
+  key += local;
+  return key;
+}
+
+void TXMLSchemaSet::IndexItem(TIndexKind k, const std::string& ns, const std::string& local, TXMLSchemaItem* item) {
+  if (local.empty()) return;
+  // First declaration wins, as for repeated declarations of one namespace.
+  FIndex.emplace(Key(k, ns, local), item);
+  FLocalIndex.emplace(Key(k, {}, local), item);
+}
+void TXMLSchemaSet::UnindexItem(TIndexKind k, const std::string& ns, const std::string& local, TXMLSchemaItem* item) {
+  auto it = FIndex.find(Key(k, ns, local));
+  if (it != FIndex.end() && it->second == item) FIndex.erase(it);
+  auto lt = FLocalIndex.find(Key(k, {}, local));
+  if (lt != FLocalIndex.end() && lt->second == item) FLocalIndex.erase(lt);
+}
+TXMLSchemaItem* TXMLSchemaSet::Lookup(TIndexKind k, std::string_view ns, std::string_view local) const {
+  auto it = FIndex.find(Key(k, ns, local));
+  return it == FIndex.end() ? nullptr : it->second;
+}
+TXMLSchemaItem* TXMLSchemaSet::LookupLocal(TIndexKind k, std::string_view local) const {
+  auto it = FLocalIndex.find(Key(k, {}, local));
+  return it == FLocalIndex.end() ? nullptr : it->second;
+}
+
+TXMLTypeDef* TXMLSchemaSet::FindType(std::string_view ns, std::string_view local) const {
+  if (TXMLSimpleTypeDef* p = PredefinedType(ns, local)) return p;
+  return static_cast<TXMLTypeDef*>(Lookup(ikType, ns, local));
+}
+TXMLElementDecl* TXMLSchemaSet::FindElement(std::string_view ns, std::string_view local) const {
+  return static_cast<TXMLElementDecl*>(Lookup(ikElement, ns, local));
+}
+TXMLAttributeDecl* TXMLSchemaSet::FindAttribute(std::string_view ns, std::string_view local) const {
+  return static_cast<TXMLAttributeDecl*>(Lookup(ikAttribute, ns, local));
+}
+TXMLGroupDef* TXMLSchemaSet::FindGroup(std::string_view ns, std::string_view local) const {
+  return static_cast<TXMLGroupDef*>(Lookup(ikGroup, ns, local));
+}
+TXMLAttributeGroupDef* TXMLSchemaSet::FindAttributeGroup(std::string_view ns, std::string_view local) const {
+  return static_cast<TXMLAttributeGroupDef*>(Lookup(ikAttributeGroup, ns, local));
+}
+
+TXMLSchemaDef* TXMLSchemaSet::AddSchema(TXMLNode* schemaNode, const std::string& location) {
+  if (!IsXS(schemaNode, "schema"))
+    throw ESchemaParseError((location.empty() ? std::string("XML") : location) + ": not an XML schema (\"" +
+                            (schemaNode ? schemaNode->NodeName() : std::string()) + "\")");
+  if (!location.empty())
+    if (TXMLSchemaDef* known = FindSchema(location))
+      if (known->Node() == schemaNode) return known;
+  auto* s = new TXMLSchemaDef(this, schemaNode, location, PXMLDocument(schemaNode->OwnerDocument()));
+  FOwnedSchemas.emplace_back(s);
+  FSchemas.push_back(s);
+  if (!location.empty()) FByLocation.emplace(location, s);
+  s->Index();
+  return s;
+}
+
+TXMLSchemaDef* TXMLSchemaSet::AddSchemaDocument(const PXMLDocument& doc, const std::string& location) {
+  if (!doc || !doc->DocumentElement()) throw ESchemaParseError(location + ": empty document");
+  return AddSchema(doc->DocumentElement(), location);
+}
+
+TXMLSchemaDef* TXMLSchemaSet::FindSchema(const std::string& location) const {
+  auto it = FByLocation.find(location);
+  return it == FByLocation.end() ? nullptr : it->second;
+}
+
+TXMLSchemaDef* TXMLSchemaSet::LoadReferenced(const std::string& location, const std::string& referrer,
+                                             const std::string& chameleonNs) {
+  // A chameleon schema is a schema of its own for each namespace it is pulled into.
+  std::string key = chameleonNs.empty() ? location : location + '\x01' + chameleonNs;
+  if (TXMLSchemaDef* s = FindSchema(key)) return s;
+  if (TXMLSchemaDef* s = FindSchema(location))
+    if (chameleonNs.empty() || s->HasTargetNamespace() || s->TargetNamespace() == chameleonNs) return s;
+  if (FLoads >= FMaxLoads)
+    throw rtl::Exception("Too many schema documents (more than " + std::to_string(FMaxLoads) + "); not loading \"" +
+                         location + "\"");
+  ++FLoads;
+  PXMLDocument doc = FLoader->LoadSchema(location, referrer);
+  if (!doc || !doc->DocumentElement()) throw ESchemaParseError(location + ": empty document");
+  TXMLNode* root = doc->DocumentElement();
+  if (!IsXS(root, "schema"))
+    throw ESchemaParseError(location + ": not an XML schema (\"" + root->NodeName() + "\")");
+  bool chameleon = !chameleonNs.empty() && !root->HasAttribute("targetNamespace");
+  auto* s = new TXMLSchemaDef(this, root, location, doc);
+  FOwnedSchemas.emplace_back(s);
+  FSchemas.push_back(s);
+  FByLocation.emplace(chameleon ? key : location, s);
+  if (chameleon) {
+    s->FTargetNamespace = chameleonNs;
+    root->SetAttribute("targetNamespace", chameleonNs);
+    root->DeclareNamespace("tns", chameleonNs);
+  }
+  s->Index();
+  return s;
+}
+
+TXMLSchemaDef* TXMLSchemaSet::LoadSchema(const std::string& location, const std::string& referrer) {
+  return LoadReferenced(location, referrer, {});
+}
+
+bool TXMLSchemaSet::LoadPendingReferences() const {
+  if (FLoadingPending) return false;
+  FLoadingPending = true;
+  bool any = false;
+  auto* self = const_cast<TXMLSchemaSet*>(this);
+  // The list grows while we load; walk it by index.
+  for (size_t i = 0; i < self->FSchemas.size(); ++i) {
+    for (TXMLSchemaRef* r : self->FSchemas[i]->References()) {
+      if (r->Loaded() || r->FTried || r->SchemaLocation().empty()) continue;
+      try {
+        if (r->SchemaDef()) any = true;
+      } catch (const rtl::Exception&) {
+        // Reported when the walk reaches this reference; here it only fails to help.
+      }
+    }
+  }
+  FLoadingPending = false;
+  return any;
+}
+
+}  // namespace xml
