@@ -76,7 +76,7 @@ TPackage& TPackageLoader::Load(const std::string& fileName) {
 
   dlerror();
   auto entry = reinterpret_cast<TPackageEntry>(dlsym(handle, PackageEntryName));
-  if (!entry) throw fail(std::string("no ") + PackageEntryName + " entry point (" + DlError() + ")");
+  if (!entry) throw fail(std::string("no ") + PackageEntryName + " entry point");
   const TPackageInfo* info = nullptr;
   try {
     info = entry();
