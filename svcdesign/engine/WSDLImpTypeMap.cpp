@@ -6,7 +6,11 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_set>
 #include "platform/host/HostServices.h"
+#include "platform/soap/InvokeRegistry.h"
+#include "platform/soap/XSBuiltIns.h"
+#include "svcdesign/engine/WSDLImpWriter.h"
 
 namespace svcdesign {
 
@@ -55,40 +59,48 @@ std::string FindInFolder(const std::filesystem::path& folder, const std::string&
   return {};
 }
 
-const std::set<std::string>& PascalWords() {
-  static const std::set<std::string> words = [] {
-    const char* lists[] = {
-        // reserved words
-        "and array as asm begin case class const constructor destructor dispinterface div do downto else end "
-        "except exports file finalization finally for function goto if implementation in inherited "
-        "initialization inline interface is label library mod nil not object of or out packed procedure "
-        "program property raise record repeat resourcestring set shl shr string then threadvar to try type "
-        "unit until uses var while with xor operator self",
-        // directives
-        "absolute abstract assembler automated cdecl contains default deprecated dispid dynamic export "
-        "external far forward implements index local message name near nodefault overload override package "
-        "pascal platform private protected public published read readonly register reintroduce requires "
-        "resident safecall stdcall stored varargs virtual write writeonly",
-        // other reserved words
-        "on",
-        // scalar dynamic-array types of the runtime
-        "TBooleanDynArray TByteDynArray TCardinalDynArray TDoubleDynArray TIntegerDynArray TInt64DynArray "
-        "TLongWordDynArray TShortIntDynArray TSingleDynArray TSmallIntDynArray TStringDynArray "
-        "TWideStringDynArray TWordDynArray",
-    };
-    std::set<std::string> s;
-    for (const char* list : lists) {
-      std::string text = list;
-      size_t p = 0;
-      while (p < text.size()) {
-        size_t q = text.find(' ', p);
-        if (q == std::string::npos) q = text.size();
-        if (q > p) s.insert(Upper(text.substr(p, q - p)));
-        p = q + 1;
-      }
+std::set<std::string> WordSet(std::initializer_list<const char*> lists) {
+  std::set<std::string> s;
+  for (const char* list : lists) {
+    std::string text = list;
+    size_t p = 0;
+    while (p < text.size()) {
+      size_t q = text.find(' ', p);
+      if (q == std::string::npos) q = text.size();
+      if (q > p) s.insert(Upper(text.substr(p, q - p)));
+      p = q + 1;
     }
-    return s;
-  }();
+  }
+  return s;
+}
+
+const char* const PascalReservedList =
+    "and array as asm begin case class const constructor destructor dispinterface div do downto else end "
+    "except exports file finalization finally for function goto if implementation in inherited "
+    "initialization inline interface is label library mod nil not object of or out packed procedure "
+    "program property raise record repeat resourcestring set shl shr string then threadvar to try type "
+    "unit until uses var while with xor operator self";
+
+const std::set<std::string>& PascalKeywords() {
+  static const std::set<std::string> words = WordSet({PascalReservedList});
+  return words;
+}
+
+const std::set<std::string>& PascalWords() {
+  static const std::set<std::string> words = WordSet({
+      PascalReservedList,
+      // directives
+      "absolute abstract assembler automated cdecl contains default deprecated dispid dynamic export "
+      "external far forward implements index local message name near nodefault overload override package "
+      "pascal platform private protected public published read readonly register reintroduce requires "
+      "resident safecall stdcall stored varargs virtual write writeonly",
+      // other reserved words
+      "on",
+      // scalar dynamic-array types of the runtime
+      "TBooleanDynArray TByteDynArray TCardinalDynArray TDoubleDynArray TIntegerDynArray TInt64DynArray "
+      "TLongWordDynArray TShortIntDynArray TSingleDynArray TSmallIntDynArray TStringDynArray "
+      "TWideStringDynArray TWordDynArray",
+  });
   return words;
 }
 
@@ -193,6 +205,8 @@ bool IsExcludedFromRename(const std::string& name) {
 
 bool IsPascalReservedWord(const std::string& name) { return PascalWords().count(Upper(name)) != 0; }
 
+bool IsPascalKeyword(const std::string& name) { return PascalKeywords().count(Upper(name)) != 0; }
+
 bool IsCppReservedWord(const std::string& name) { return CppWords().count(name) != 0; }
 
 bool IsValidIdent(const std::string& name) {
@@ -202,6 +216,232 @@ bool IsValidIdent(const std::string& name) {
   for (unsigned char c : name)
     if (!((c < 0x80 && std::isalnum(c)) || c == '_')) return false;
   return true;
+}
+
+// ---- the writer's type mapping and name validation ----
+
+namespace {
+
+bool Opt(WSDLGenFlags f) { return Global_WSDLGenFlags.Contains(f); }
+
+// An identifier made from any text: "_" for none, "_" before a leading digit,
+// "_" for every character that may not stand in an identifier.
+std::string ValidIdentOf(const std::string& s) {
+  if (s.empty()) return "_";
+  std::string r;
+  auto alpha = [](unsigned char c) { return c < 0x80 && (std::isalpha(c) || c == '_'); };
+  auto alnum = [](unsigned char c) { return c < 0x80 && (std::isalnum(c) || c == '_'); };
+  unsigned char c0 = static_cast<unsigned char>(s[0]);
+  size_t i = 0;
+  if (c0 < 0x80 && std::isdigit(c0)) {
+    r = "_";
+  } else if (!alpha(c0)) {
+    r = "_";
+    i = 1;
+  }
+  for (; i < s.size(); ++i) r += alnum(static_cast<unsigned char>(s[i])) ? s[i] : '_';
+  return r;
+}
+
+bool SameName(const std::string& a, const std::string& b, bool caseSensitive) {
+  return caseSensitive ? a == b : Upper(a) == Upper(b);
+}
+
+bool InList(const std::vector<std::string>& list, const std::string& name, bool caseSensitive) {
+  for (const std::string& s : list)
+    if (SameName(s, name, caseSensitive)) return true;
+  return false;
+}
+
+// The names already taken while types are validated.
+class TNameHash {
+public:
+  explicit TNameHash(bool caseSensitive) : FCaseSensitive(caseSensitive) { FNames.reserve(1024); }
+  // Appends "2", "3", ... when the item's name is taken, then takes it.
+  void MakeUnique(const IPtr<IWSDLItem>& item) {
+    std::string name = item->GetLangName();
+    if (Taken(name)) {
+      std::string candidate;
+      for (int n = 2;; ++n) {
+        candidate = name + std::to_string(n);
+        if (!Taken(candidate)) break;
+      }
+      item->SetLangName(candidate);
+      name = candidate;
+    }
+    FNames.insert(Key(name));
+  }
+
+private:
+  std::string Key(const std::string& s) const { return FCaseSensitive ? s : Upper(s); }
+  bool Taken(const std::string& s) const { return FNames.count(Key(s)) != 0; }
+  bool FCaseSensitive;
+  std::unordered_set<std::string> FNames;
+};
+
+// Appends "1", "2", ... to a name found in the list.
+std::string UniqueInList(const std::string& name, const std::vector<std::string>& list, bool caseSensitive) {
+  if (!InList(list, name, caseSensitive)) return name;
+  for (int n = 1;; ++n) {
+    std::string candidate = name + std::to_string(n);
+    if (!InList(list, candidate, caseSensitive)) return candidate;
+  }
+}
+
+}  // namespace
+
+std::string TWSDLWriter::GetDataType(const IPtr<IWSDLType>& Type) {
+  PTypeInfo ti = Type->GetTypeInfo();
+  const std::string ns = Type->GetNamespace();
+  const std::string name = Type->GetName();
+  if (!ti) ti = soap::XSDToTypeInfo(ns, name);
+  if (!ti && (soap::IsXMLSchemaNamespace(ns) || Type->GetDataKind() == wtNotDefined))
+    ti = soap::XSDToTypeInfo(soap::XMLSchemaNameSpace, name);
+  std::string result;
+  if (ti) {
+    if (ti == soap::AnsiStringTypeInfo())
+      ti = Opt(wfMapStringsToWideStrings) ? soap::WideStringTypeInfo() : soap::NativeStringTypeInfo();
+    result = TypeNameFromTypeInfo(ti);
+    Type->SetTypeInfo(ti);
+  }
+  if (result.empty()) result = name;
+  if (result.empty()) result = "Variant";
+  return result;
+}
+
+void TWSDLWriter::MapTypes(const IWSDLTypeArray& Types) {
+  for (const IPtr<IWSDLType>& t : Types) {
+    if (t->GetLangName() == t->GetName()) {
+      std::string mapped = GetDataType(t);
+      if (mapped != t->GetLangName()) t->SetLangName(mapped);
+    }
+    if (soap::IsRuntimeTypesNamespace(t->GetNamespace()) && t->GetLangName() != t->GetName())
+      t->SetDataKind(wtNotDefined);
+  }
+}
+
+void TWSDLWriter::ValidateName(const IPtr<IWSDLItem>& Item, const std::vector<std::string>* Scope,
+                               const std::vector<std::string>* MemberTypeNames, int Index) {
+  if (!IsValidIdent(Item->GetName())) Item->SetLangName(ValidIdentOf(Item->GetName()));
+  const bool caseSensitive = IsCaseSensitive();
+  const bool remap = RemapMembersOfTypeName();
+  IPtr<IWSDLPart> part = com::QueryIntf<IWSDLPart>(Item);
+  // Replacements already taken: a cycle in the reserved-name file must not
+  // send the loop round for ever.
+  std::set<std::string> tried;
+  std::string current = Item->GetLangName();
+  tried.insert(current);
+  for (;;) {
+    std::string replacement;
+    bool reserved = IsReservedWord(current, replacement);
+    bool okReserved = !reserved || IsExcludedFromRename(current);
+    bool okMember = true;
+    if (remap && Index >= 0 && MemberTypeNames && part) {
+      IPtr<IWSDLType> dt = part->GetDataType();
+      if (dt && dt->GetLangName() == current)
+        for (size_t i = static_cast<size_t>(Index) + 1; i < MemberTypeNames->size(); ++i)
+          if ((*MemberTypeNames)[i] == current) {
+            okMember = false;
+            break;
+          }
+    }
+    bool okScope = !Scope || !InList(*Scope, current, caseSensitive);
+    if (okReserved && okMember && okScope) break;
+    if (reserved && !replacement.empty() && replacement != current && !tried.count(replacement))
+      current = replacement;
+    else
+      current += "_";
+    tried.insert(current);
+    Item->SetLangName(current);
+  }
+}
+
+void TWSDLWriter::ValidatePart(const IPtr<IWSDLPart>& Part) {
+  if (!Opt(wfUseXSTypeForSimpleNillable) || !Part->GetPartFlags().Contains(pfNillable)) return;
+  IPtr<IWSDLType> dt = Part->GetDataType();
+  if (dt)
+    if (IPtr<IWSDLType> wrapper = dt->GetXSWrapperType()) Part->SetDataType(wrapper);
+}
+
+void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
+  TNameHash taken(IsCaseSensitive());
+  // Types take their names first, so that an enumeration value that equals
+  // a type name is the one that gets the suffix.
+  for (const IPtr<IWSDLType>& t : Types) {
+    WSDLTypeKind k = t->GetDataKind();
+    if (k == wtNotDefined || k == wtDuplicate || SkipType(t, false)) continue;
+    ValidateName(t, nullptr, nullptr, -1);
+    if (k == wtClass) {
+      IWSDLPartArray members = t->GetMembers();
+      std::vector<std::string> typeNames;
+      if (RemapMembersOfTypeName())
+        for (const IPtr<IWSDLPart>& m : members) {
+          IPtr<IWSDLType> dt = m->GetDataType();
+          typeNames.push_back(dt ? dt->GetLangName() : std::string());
+        }
+      std::vector<std::string> scope;
+      for (size_t i = 0; i < members.size(); ++i) {
+        ValidatePart(members[i]);
+        ValidateName(members[i], &scope, RemapMembersOfTypeName() ? &typeNames : nullptr, static_cast<int>(i));
+        scope.push_back(members[i]->GetLangName());
+        scope.push_back("F" + members[i]->GetLangName());
+      }
+    }
+    taken.MakeUnique(t);
+  }
+  if (Opt(wfValidateEnumMembers))
+    for (const IPtr<IWSDLType>& t : Types) {
+      if (t->GetDataKind() != wtEnumeration || SkipType(t, false)) continue;
+      for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) {
+        ValidateName(v, nullptr, nullptr, -1);
+        if (!Opt(wfUseScopedEnumeration)) taken.MakeUnique(v);
+      }
+    }
+  for (const IPtr<IWSDLType>& t : Types) {
+    WSDLTypeKind k = t->GetDataKind();
+    if (k != wtAlias && k != wtArray) continue;
+    IPtr<IWSDLType> base = t->GetBaseType();
+    std::set<IWSDLType*> seen;
+    while (base && base->GetDataKind() == wtDuplicate && seen.insert(base.get()).second) base = base->GetBaseType();
+    if (base != t->GetBaseType()) t->SetBaseType(base);
+  }
+}
+
+void TWSDLWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
+  const bool caseSensitive = IsCaseSensitive();
+  for (const IPtr<IWSDLPortType>& pt : PortTypes) {
+    ValidateName(pt, nullptr, nullptr, -1);
+    IWSDLOperationArray ops = pt->GetOperations();
+    std::vector<std::string> xmlNames, langNames;
+    for (const IPtr<IWSDLOperation>& op : ops) {
+      const std::string xml = op->GetName();
+      if (!InList(xmlNames, xml, false)) {
+        xmlNames.push_back(xml);
+        ValidateName(op, nullptr, nullptr, -1);
+        std::string lang = op->GetLangName();
+        if (lang != xml && !op->IsOverloaded() && InList(langNames, lang, caseSensitive)) {
+          lang = UniqueInList(lang, langNames, caseSensitive);
+          op->SetLangName(lang);
+        }
+        langNames.push_back(lang);
+      } else {
+        ValidateName(op, nullptr, nullptr, -1);
+        for (const IPtr<IWSDLOperation>& other : ops)
+          if (SameName(other->GetName(), xml, false)) other->SetOverloaded(true);
+      }
+      std::vector<std::string> partNames;
+      for (const IPtr<IWSDLPart>& part : op->GetParts()) {
+        ValidateName(part, nullptr, nullptr, -1);
+        ValidatePart(part);
+        std::string lang = part->GetLangName();
+        if (InList(partNames, lang, caseSensitive)) {
+          lang = UniqueInList(lang, partNames, caseSensitive);
+          part->SetLangName(lang);
+        }
+        partNames.push_back(lang);
+      }
+    }
+  }
 }
 
 }  // namespace svcdesign

@@ -37,6 +37,8 @@ bool IsExcludedFromRename(const std::string& name);
 // Case-insensitive membership in the Pascal word lists (reserved words,
 // directives, other reserved words, the scalar dynamic-array type names).
 bool IsPascalReservedWord(const std::string& name);
+// Only the reserved words proper (no directives): what may not name a unit.
+bool IsPascalKeyword(const std::string& name);
 // Case-sensitive membership in the C++ keywords (with the alternative tokens
 // and the dialect's extension keywords).
 bool IsCppReservedWord(const std::string& name);

@@ -1,0 +1,679 @@
+#include "svcdesign/engine/WSDLPasWriter.h"
+#include <algorithm>
+#include <set>
+#include <tuple>
+#include "platform/rtl/SysUtils.h"
+#include "platform/soap/InvokeRegistry.h"
+#include "platform/soap/XSBuiltIns.h"
+#include "svcdesign/engine/GenWizardQueries.h"
+#include "svcdesign/engine/WSDLImpPostProcess.h"
+#include "svcdesign/engine/WSDLImpTypeMap.h"
+
+namespace svcdesign {
+
+namespace {
+
+bool Opt(WSDLGenFlags f) { return Global_WSDLGenFlags.Contains(f); }
+
+const char* ParamModifier(PartType t) {
+  switch (t) {
+    case pIn: return "const ";
+    case pOut: return "out ";
+    case pInOut: return "var ";
+    default: return "";
+  }
+}
+
+// Index constants by document feature; the first two features have none.
+const char* const IndexConst[10] = {nullptr,
+                                    nullptr,
+                                    "  IS_OPTN = $0001;\r\n",
+                                    "  IS_UNBD = $0002;\r\n",
+                                    "  IS_NLBL = $0004;\r\n",
+                                    "  IS_UNQL = $0008;\r\n",
+                                    "  IS_ATTR = $0010;\r\n",
+                                    "  IS_TEXT = $0020;\r\n",
+                                    "  IS_ANY  = $0040;\r\n",
+                                    "  IS_REF  = $0080;\r\n"};
+
+// Index flag names by part flag.
+const char* const IndexFlagName[7] = {"IS_OPTN", "IS_UNBD", "IS_NLBL", "IS_UNQL", "IS_TEXT", "IS_ANY", "IS_REF"};
+
+constexpr int TypeRegSplit = 400;
+constexpr int TypesPerRegProc = 100;
+
+// The units every generated unit uses; its own name must differ from them.
+const char* const UsedUnits[] = {"System", "InvokeRegistry", "SOAPHTTPClient", "Types", "XSBuiltIns", "SOAPQuorl",
+                                 "SysUtils"};
+
+bool SameTextS(const std::string& a, const std::string& b) { return rtl::SameText(a, b); }
+
+std::string Blanks(size_t n) { return std::string(n, ' '); }
+
+// Text of a { } comment: no line breaks, and no brace that could close it.
+std::string BraceCommentText(const std::string& s) {
+  std::string r;
+  for (char c : LineCommentText(s)) {
+    if (c == '}')
+      r += "%7D";
+    else if (c == '{')
+      r += "%7B";
+    else
+      r += c;
+  }
+  return r;
+}
+
+std::string SerialOptNames(TSerializationOptions o) { return soap::SerializationOptionsToStr(o, ","); }
+
+}  // namespace
+
+TWSDLPasWriter::TWSDLPasWriter(const IPtr<IWSDLImporter>& Importer) { Init(Importer, Importer->GetOutFile()); }
+
+TWSDLPasWriter::TWSDLPasWriter(const IPtr<IWSDLImporter>& Importer, const std::string& UnitName) {
+  Init(Importer, UnitName);
+}
+
+bool TWSDLPasWriter::DocumentStyle() { return FImporter->GetOptions().Contains(woHasDocumentStyle); }
+
+std::string TWSDLPasWriter::TypeName(const IPtr<IWSDLType>& Type) { return Type ? Type->GetLangName() : "Variant"; }
+
+std::string TWSDLPasWriter::GetTypeInfo(const IPtr<IWSDLType>& Type) {
+  if (!GetVerboseMode()) return "";
+  return rtl::Format("  { %s }", {BraceCommentText(TypeSummary(Type))});
+}
+
+bool TWSDLPasWriter::IsReservedWord(const std::string& Name, std::string& Replacement) {
+  if (IsPascalReservedWord(Name)) {
+    // The reserved-name file may still give a keyword its replacement.
+    if (!IsReservedNameInSymFile(Name, SymLangPascal, Replacement)) Replacement.clear();
+    return true;
+  }
+  return IsReservedNameInSymFile(Name, SymLangPascal, Replacement);
+}
+
+std::string TWSDLPasWriter::Escape(const std::string& Text) {
+  std::u16string units = rtl::Utf8ToUtf16(Text);
+  std::string r;
+  r.reserve(Text.size());
+  for (char16_t u : units) {
+    if (u == u'\'') {
+      r += "''";
+    } else if (u < 0x20 || u >= 256) {
+      r += "'#" + std::to_string(static_cast<unsigned>(u)) + "'";
+    } else if (u < 0x80) {
+      r += static_cast<char>(u);
+    } else {
+      r += rtl::Utf16ToUtf8(std::u16string(1, u));
+    }
+  }
+  return r;
+}
+
+void TWSDLPasWriter::SetOutFile(const std::string& UnitName) {
+  std::string guarded = UnitName;
+  if (guarded.empty() || !IsValidIdent(guarded)) {
+    // Only an identifier can name a unit.
+    std::string v;
+    for (char c : guarded) {
+      unsigned char u = static_cast<unsigned char>(c);
+      v += (u < 0x80 && (std::isalnum(u) || u == '_')) ? c : '_';
+    }
+    guarded = v.empty() ? "_" : v;
+  }
+  if (guarded[0] >= '0' && guarded[0] <= '9') guarded = "_" + guarded;
+  auto taken = [&](const std::string& name) {
+    for (const IPtr<IWSDLPortType>& p : FImporter->GetPortTypes())
+      if (SameTextS(p->GetLangName(), name)) return true;
+    for (const IPtr<IWSDLType>& t : FImporter->GetTypes())
+      if (SameTextS(t->GetLangName(), name)) return true;
+    if (FileExistInActiveProject(name + ".pas")) return true;
+    if (IsPascalKeyword(name)) return true;
+    for (const char* u : UsedUnits)
+      if (SameTextS(u, name)) return true;
+    return false;
+  };
+  std::string name = guarded;
+  for (int n = 1; taken(name); ++n) name = guarded + std::to_string(n);
+  FUnitName = name;
+}
+
+void TWSDLPasWriter::WriteTypeIntro(const IPtr<IWSDLType>& Type) {
+  if (GetVerboseMode()) WriteLn(GetTypeInfo(Type));
+}
+
+// ---- unit frame ----
+
+void TWSDLPasWriter::WriteIntfHeader() {
+  WriteWSDLInfo();
+  TWSDLImporterOpts features = FImporter->GetOptions();
+  WriteFmt("unit %0:s;\r\n\r\ninterface\r\n\r\nuses InvokeRegistry, SOAPHTTPClient, Types, XSBuiltIns%s;\r\n",
+           {FUnitName, features.Contains(woHasSOAPDM) ? ", SOAPQuorl" : ""});
+  TWSDLImporterOpts macros;
+  bool hasMacros = EmitIndexMacros(macros);
+  IPtr<IImportBindingInfo> uddi = FImporter->GetUDDIImportInfo();
+  if (hasMacros || uddi) WriteStr("\r\nconst\r\n");
+  if (hasMacros) {
+    for (int i = 0; i < 10; ++i)
+      if (macros.Contains(static_cast<WSDLImporterOpts>(i)) && IndexConst[i]) WriteStr(IndexConst[i]);
+    WriteLn();
+  }
+  if (uddi)
+    WriteFmt("  sUDDIOperator   = '%s';\r\n  sUDDIBindingKey = '%s';\r\n",
+             {Escape(uddi->GetOperator()), Escape(uddi->GetBindingKey())});
+  if (!FImporter->GetTypes().empty() || !FImporter->GetPortTypes().empty())
+    WriteStr("\r\ntype\r\n\r\n");
+  else
+    WriteFmt("\r\n{ %s }", {"No supported Bindings found in document"});
+}
+
+void TWSDLPasWriter::WriteIntfFooter() { WriteStr("\r\nend."); }
+
+void TWSDLPasWriter::WriteImplHeader() {
+  WriteStr("\r\n\r\nimplementation\r\n");
+  if (!Opt(wfServer)) {
+    WriteStr("  uses SysUtils;\r\n\r\n");
+  } else {
+    WriteLn();
+    if (!FImporter->GetPortTypes().empty()) WriteStr("type\r\n\r\n");
+  }
+}
+
+void TWSDLPasWriter::WriteEnumPrologue() {
+  if (Opt(wfUseScopedEnumeration)) WriteLn("  {$SCOPEDENUMS ON}");
+}
+
+void TWSDLPasWriter::WriteEnumEpilogue() {
+  if (Opt(wfUseScopedEnumeration)) {
+    WriteLn("  {$SCOPEDENUMS OFF}");
+    WriteLn();
+  }
+}
+
+// ---- types ----
+
+void TWSDLPasWriter::WriteEnum(const IPtr<IWSDLType>& Type) {
+  WriteTypeIntro(Type);
+  IWSDLItemArray values = Type->GetEnumValues();
+  bool many = values.size() > 10;
+  WriteFmt("  %s = (%s", {Type->GetLangName(), many ? "\r\n" : ""});
+  for (size_t i = 0; i < values.size(); ++i)
+    WriteFmt("%s%s%s%s", {many ? "      " : "", values[i]->GetLangName(), i + 1 < values.size() ? ", " : "",
+                          many ? "\r\n" : ""});
+  WriteFmt("%s);\r\n\r\n", {many ? "  " : ""});
+}
+
+void TWSDLPasWriter::WriteAliasDef(const IPtr<IWSDLType>& Type) {
+  IPtr<IWSDLType> base = Type->GetBaseType();
+  std::string baseName = TypeName(base);
+  if (SameTextS(Type->GetLangName(), baseName)) return;
+  IWSDLPartArray members = Type->GetMembers();
+  if (!members.empty()) {
+    WriteLn();
+    WriteLn("  { ================== WARNING ================== }");
+    for (const IPtr<IWSDLPart>& m : members)
+      WriteLn("  { WARNING - Attribute - Name:%s, Type:%s }", {m->GetLangName(), TypeName(m->GetDataType())});
+  }
+  // Registered as a class: a class alias, unless the runtime treats the class
+  // specially (XML data, attachments).
+  bool registeredClass = false, specialClass = false;
+  if (IPtr<IWSDLType> unwound = base ? UnwindType(base) : IPtr<IWSDLType>()) {
+    PTypeInfo ti = soap::RemClassRegistry().URIToInfo(unwound->GetNamespace(), unwound->GetName());
+    registeredClass = ti && ti->IsClass();
+    specialClass = registeredClass && (ti->InheritsFrom(soap::TXMLDataTypeInfo()) ||
+                                       ti->InheritsFrom(soap::TSOAPAttachmentTypeInfo()));
+  }
+  std::string decl;
+  if (DocumentStyle() && registeredClass && !specialClass)
+    decl = rtl::Format("  %-15s = class(%s) end;", {Type->GetLangName(), baseName});
+  else
+    decl = rtl::Format("  %-15s = %s%s;", {Type->GetLangName(), DocumentStyle() && !registeredClass ? " type " : "", baseName});
+  WriteLn("%-30s    %s", {decl, GetTypeInfo(Type)});
+  if (!members.empty()) WriteLn();
+}
+
+void TWSDLPasWriter::WriteArray(const IPtr<IWSDLType>& Type) {
+  IWSDLPartArray members = Type->GetMembers();
+  if (!members.empty()) {
+    WriteLn();
+    WriteLn("  { ================== WARNING ================== }");
+    for (const IPtr<IWSDLPart>& m : members)
+      WriteLn("  { WARNING - Attribute - Name:%s, Type:%s }", {m->GetLangName(), TypeName(m->GetDataType())});
+  }
+  std::string dims;
+  for (int i = 0; i < std::max(1, Type->GetDimensions()); ++i) dims += " array of";
+  std::string decl = rtl::Format("  %-10s =%s %s;", {Type->GetLangName(), dims, TypeName(Type->GetBaseType())});
+  WriteLn("%-45s %s", {decl, GetTypeInfo(Type)});
+  if (!members.empty()) WriteLn();
+}
+
+void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWriterType Pass) {
+  const std::string name = Type->GetLangName();
+  if (Pass.Contains(ptForwardDecl)) {
+    WriteLn("%-45s %s", {rtl::Format("  %-20s = class;", {name}), GetTypeInfo(Type)});
+    return;
+  }
+
+  IWSDLPartArray members = Type->GetMembers();
+  std::vector<std::string> classFields, classArrayFields;
+  IPtr<IWSDLPart> defaultArray;
+  IPtr<IWSDLType> itemType;
+  size_t widestName = 0, widestType = 0;
+  for (const IPtr<IWSDLPart>& m : members) {
+    IPtr<IWSDLType> dt = m->GetDataType();
+    if (IsComplex(dt)) classFields.push_back("F" + m->GetLangName());
+    if (IsComplexArray(dt)) classArrayFields.push_back("F" + m->GetLangName());
+    if (m->GetPartType() == pDefaultArray && !defaultArray && dt) {
+      defaultArray = m;
+      itemType = UnwindType(dt);
+      if (itemType && itemType->GetDataKind() == wtArray && itemType->GetBaseType())
+        itemType = UnwindType(itemType->GetBaseType(), true);
+    }
+    widestName = std::max(widestName, m->GetLangName().size());
+    widestType = std::max(widestType, TypeName(dt).size());
+  }
+  IPtr<IWSDLType> baseType = Type->GetBaseType();
+  std::string baseClass = baseType && baseType->GetDataKind() == wtClass ? baseType->GetLangName() : GetBaseClassName(Type);
+  // A collection needs the member that holds its items.
+  bool collection = (Type->GetSerializationOptions().Contains(soap::xoInlineArrays) ||
+                     (IsPureCollection(Type) && Opt(wfMapArraysToClasses))) &&
+                    defaultArray && itemType;
+  bool ctor = Opt(wfAutoInitMembers) || WriteOutSerialOpts(Type);
+  bool dtor = Opt(wfAutoDestroyMembers) && !Opt(wfServer) && (!classFields.empty() || !classArrayFields.empty());
+  bool accessors = Opt(wfUseSettersAndGetters);
+  bool specified = Opt(wfProcessOptionalNillable);
+  std::string itemName = itemType ? itemType->GetLangName() : std::string();
+
+  if (Pass.Contains(ptTypeDecl)) {
+    if (GetVerboseMode())
+      WriteComplexClassInfo(Type);
+    else
+      WriteLn();
+    WriteFmt("  %0:s = class(%1:s)\r\n  private\r\n", {name, baseClass});
+    for (const IPtr<IWSDLPart>& m : members) {
+      WriteLn("    F%s: %s;", {m->GetLangName(), TypeName(m->GetDataType())});
+      if (GenSpecifiedSupport(m)) WriteLn("    F%s_Specified: boolean;", {m->GetLangName()});
+    }
+    if (accessors || specified)
+      for (const IPtr<IWSDLPart>& m : members) {
+        bool spec = GenSpecifiedSupport(m);
+        if (!accessors && !spec) continue;
+        bool indexed = HasIndexDecl(m);
+        TFormatArgs args{m->GetLangName(), TypeName(m->GetDataType())};
+        if (accessors)
+          WriteFmt(indexed ? "    function  Get%0:s(Index: Integer): %1:s;\r\n" : "    function  Get%0:s: %1:s;\r\n", args);
+        WriteFmt(indexed ? "    procedure Set%0:s(Index: Integer; const A%1:s: %1:s);\r\n"
+                         : "    procedure Set%0:s(const A%1:s: %1:s);\r\n",
+                 args);
+        if (spec) WriteFmt("    function  %s_Specified(Index: Integer): boolean;\r\n", {m->GetLangName()});
+      }
+    if (ctor || dtor || collection) WriteStr("  public\r\n");
+    if (ctor) WriteStr("    constructor Create; override;\r\n");
+    if (dtor) WriteStr("    destructor Destroy; override;\r\n");
+    if (collection)
+      WriteFmt("    function   Get%0:sArray(Index: Integer): %0:s;       \r\n"
+               "    procedure  Set%0:sArray(Index: Integer; const Item: %0:s);\r\n"
+               "    function   Get%0:sArrayLength: Integer;\r\n"
+               "    procedure  Set%0:sArrayLength(Len: Integer);\r\n\r\n"
+               "    property   %0:sArray[Index: Integer]: %0:s read Get%0:sArray write Set%0:sArray; default;\r\n"
+               "    property   Len: Integer read Get%0:sArrayLength write Set%0:sArrayLength;\r\n",
+               {itemName});
+    WriteStr("  published\r\n");
+    std::string fmt = "    property %-" + std::to_string(widestName + 1) + "s " + "%-" + std::to_string(widestType + 1) +
+                      "s " + "%s%s%s%s;";
+    for (const IPtr<IWSDLPart>& m : members) {
+      TPartFlag flags;
+      bool isAttr = false;
+      std::string index;
+      if (HasIndexDecl(m, flags, isAttr)) {
+        std::string names;
+        if (isAttr) names = "IS_ATTR";
+        for (int i = 0; i < 7; ++i)
+          if (flags.Contains(static_cast<PartFlag>(i))) names += (names.empty() ? "" : " or ") + std::string(IndexFlagName[i]);
+        index = rtl::Format("Index (%s) ", {names});
+      }
+      bool spec = GenSpecifiedSupport(m);
+      std::string member = m->GetLangName();
+      WriteLn(fmt, {member + ":", TypeName(m->GetDataType()), index,
+                    rtl::Format("read %s%s", {accessors ? "Get" : "F", member}),
+                    rtl::Format(" write %s%s", {accessors || spec ? "Set" : "F", member}),
+                    spec ? rtl::Format(" stored %s_Specified", {member}) : std::string()});
+    }
+    WriteStr("  end;\r\n");
+    WriteLn();
+    return;
+  }
+
+  if (Pass.Contains(ptTypeImpl)) {
+    if (ctor) {
+      WriteFmt("constructor %0:s.Create;\r\nbegin\r\n  inherited Create;\r\n", {name});
+      if (WriteOutSerialOpts(Type))
+        WriteFmt("  FSerializationOptions := [%s];\r\n", {SerialOptNames(Type->GetSerializationOptions())});
+      WriteStr("end;\r\n");
+      WriteLn();
+    }
+    if (dtor) {
+      if (classArrayFields.empty())
+        WriteFmt("destructor %0:s.Destroy;\r\nbegin\r\n", {name});
+      else
+        WriteFmt("destructor %0:s.Destroy;\r\nvar\r\n  I: Integer;\r\nbegin\r\n", {name});
+      for (const std::string& f : classArrayFields)
+        WriteFmt("  for I := 0 to System.Length(%0:s)-1 do\r\n    SysUtils.FreeAndNil(%0:s[I]);\r\n"
+                 "  System.SetLength(%0:s, 0);\r\n",
+                 {f});
+      for (const std::string& f : classFields) WriteFmt("  SysUtils.FreeAndNil(%0:s);\r\n", {f});
+      WriteStr("  inherited Destroy;\r\nend;\r\n");
+      WriteLn();
+    }
+    if (collection)
+      WriteFmt("function %0:s.Get%1:sArray(Index: Integer): %1:s;\r\nbegin\r\n  Result := F%2:s[Index];\r\nend;\r\n\r\n"
+               "procedure %0:s.Set%1:sArray(Index: Integer; const Item: %1:s);\r\nbegin\r\n   F%2:s[Index] := Item;\r\nend;\r\n\r\n"
+               "function %0:s.Get%1:sArrayLength: Integer;\r\nbegin\r\n  if Assigned(F%2:s) then\r\n"
+               "    Result := System.Length(F%2:s)\r\n  else\r\n    Result := 0;\r\nend;\r\n\r\n"
+               "procedure %0:s.Set%1:sArrayLength(Len: Integer);\r\nbegin\r\n  System.SetLength(F%2:s, Len);\r\nend;\r\n\r\n",
+               {name, itemName, defaultArray->GetLangName()});
+    if (accessors || specified)
+      for (const IPtr<IWSDLPart>& m : members) {
+        bool spec = GenSpecifiedSupport(m);
+        if (!accessors && !spec) continue;
+        bool indexed = HasIndexDecl(m);
+        TFormatArgs args{name, m->GetLangName(), TypeName(m->GetDataType())};
+        if (accessors) {
+          WriteFmt(indexed ? "function %0:s.Get%1:s(Index: Integer): %2:s;\r\nbegin\r\n  Result := F%1:s;\r\nend;\r\n"
+                           : "function %0:s.Get%1:s: %2:s;\r\nbegin\r\n  Result := F%1:s;\r\nend;\r\n",
+                   args);
+          WriteLn();
+        }
+        if (spec)
+          WriteFmt("procedure %0:s.Set%1:s(Index: Integer; const A%2:s: %2:s);\r\nbegin\r\n  F%1:s := A%2:s;\r\n"
+                   "  F%1:s_Specified := True;\r\nend;\r\n",
+                   args);
+        else
+          WriteFmt(indexed ? "procedure %0:s.Set%1:s(Index: Integer; const A%2:s: %2:s);\r\nbegin\r\n  F%1:s := A%2:s;\r\nend;\r\n"
+                           : "procedure %0:s.Set%1:s(const A%2:s: %2:s);\r\nbegin\r\n  F%1:s := A%2:s;\r\nend;\r\n",
+                   args);
+        WriteLn();
+        if (spec) {
+          WriteFmt("function %0:s.%1:s_Specified(Index: Integer): boolean;\r\nbegin\r\n  Result := F%1:s_Specified;\r\nend;\r\n",
+                   args);
+          WriteLn();
+        }
+      }
+  }
+}
+
+// ---- interfaces ----
+
+void TWSDLPasWriter::WriteInterfaceBegin(const IPtr<IWSDLPortType>& PortType, TPassWriterType Pass) {
+  const std::string name = PortType->GetLangName();
+  if (Pass.Contains(ptTypeDecl)) {
+    WriteFmt("  %s = interface(%s)\r\n  ['%s']\r\n", {name, PortType->GetAncestor(), rtl::GUIDToString(PortType->GetGUID())});
+  } else if (Pass.Contains(ptTypeImpl)) {
+    WriteFmt("  %0:sImpl = class(TInvokableClass, %0:s)\r\n  public\r\n    { %0:s }\r\n", {name});
+  } else if (Pass.Contains(ptTypeFactoryDecl)) {
+    WriteFactoryDecl(PortType);
+  } else if (Pass.Contains(ptTypeFactoryImpl)) {
+    WriteFactoryImpl(PortType);
+  }
+}
+
+void TWSDLPasWriter::WriteInterfaceEnd(const IPtr<IWSDLPortType>& /*PortType*/, TPassWriterType Pass) {
+  if (Pass.Contains(ptTypeDecl) || Pass.Contains(ptTypeImpl)) WriteStr("  end;\r\n\r\n");
+}
+
+void TWSDLPasWriter::WriteMethod(const IPtr<IWSDLOperation>& Operation, const IPtr<IWSDLPortType>& PortType,
+                                 TPassWriterType Pass) {
+  if (Pass.Contains(ptTypeFactoryDecl) || Pass.Contains(ptTypeFactoryImpl)) return;
+  bool impl = Pass.Contains(ptMethImpl);
+  IWSDLPartArray parts = Operation->GetParts();
+  int ret = Operation->GetReturnIndex();
+  if (ret >= static_cast<int>(parts.size())) ret = -1;
+  const char* keyword = ret >= 0 ? "function" : "procedure";
+  std::string result = ret >= 0 ? ": " + TypeName(parts[static_cast<size_t>(ret)]->GetDataType()) : std::string();
+  std::string head;
+  if (impl) {
+    head = rtl::Format("%s %s.%s", {keyword, PortType->GetLangName() + "Impl", Operation->GetLangName()});
+  } else {
+    head = rtl::Format("    %-9s %s", {keyword, Operation->GetLangName()});
+    if (GetVerboseMode() && HasInfoAboutMethod(Operation)) WriteStr(GetMethodInfo(Operation));
+  }
+  WriteStr(head);
+  std::vector<size_t> shown;
+  for (size_t i = 0; i < parts.size(); ++i)
+    if (static_cast<int>(i) != ret) shown.push_back(i);
+  if (!shown.empty()) {
+    WriteStr("(");
+    for (size_t k = 0; k < shown.size(); ++k) {
+      const IPtr<IWSDLPart>& p = parts[shown[k]];
+      bool last = k + 1 == shown.size();
+      WriteFmt("%s%s: %s%s", {ParamModifier(p->GetPartType()), p->GetLangName(), TypeName(p->GetDataType()),
+                              last ? "" : "; "});
+      // Long parameter lists go on after every fifth part, under the first.
+      if (!last && shown[k] > 0 && shown[k] % 5 == 0) WriteStr("\r\n" + Blanks(head.size() + 1));
+    }
+    WriteStr(")");
+  }
+  WriteFmt("%s;%s%s", {result, Operation->IsOverloaded() ? " overload; " : "", impl ? "" : " stdcall;"});
+  WriteLn();
+  if (impl) WriteFmt("begin\r\n  { TODO - Implement method %s }\r\nend;\r\n\r\n", {Operation->GetLangName()});
+}
+
+void TWSDLPasWriter::WriteFactoryDecl(const IPtr<IWSDLPortType>& PortType) {
+  switch (WriteFactory(PortType)) {
+    case ftWSDLURL:
+      WriteFmt("function Get%0:s(UseWSDL: Boolean=System.False; Addr: string=''; HTTPRIO: THTTPRIO = nil): %0:s;\r\n",
+               {PortType->GetLangName()});
+      break;
+    case ftURL:
+      WriteFmt("function Get%0:s(const Addr: string=''): %0:s;\r\n", {PortType->GetLangName()});
+      break;
+    default: break;
+  }
+}
+
+void TWSDLPasWriter::WriteFactoryImpl(const IPtr<IWSDLPortType>& PortType) {
+  switch (WriteFactory(PortType)) {
+    case ftWSDLURL:
+      WriteFmt("function Get%0:s(UseWSDL: Boolean; Addr: string; HTTPRIO: THTTPRIO): %0:s;\r\nconst\r\n"
+               "  defWSDL = '%1:s';\r\n  defURL  = '%2:s';\r\n  defSvc  = '%3:s';\r\n  defPrt  = '%4:s';\r\n"
+               "var\r\n  RIO: THTTPRIO;\r\nbegin\r\n  Result := nil;\r\n  if (Addr = '') then\r\n  begin\r\n"
+               "    if UseWSDL then\r\n      Addr := defWSDL\r\n    else\r\n      Addr := defURL;\r\n  end;\r\n"
+               "  if HTTPRIO = nil then\r\n    RIO := THTTPRIO.Create(nil)\r\n  else\r\n    RIO := HTTPRIO;\r\n"
+               "  try\r\n    Result := (RIO as %0:s);\r\n    if UseWSDL then\r\n    begin\r\n"
+               "      RIO.WSDLLocation := Addr;\r\n      RIO.Service := defSvc;\r\n      RIO.Port := defPrt;\r\n"
+               "    end else\r\n      RIO.URL := Addr;\r\n  finally\r\n    if (Result = nil) and (HTTPRIO = nil) then\r\n"
+               "      RIO.Free;\r\n  end;\r\nend;\r\n\r\n",
+               {PortType->GetLangName(), Escape(FLocation), Escape(PortType->GetURL()), Escape(PortType->GetService()),
+                Escape(PortType->GetPort())});
+      WriteLn();
+      break;
+    case ftURL:
+      WriteFmt("function Get%0:s(const Addr: string): %0:s;\r\nconst\r\n  defURL  = '%1:s';\r\nvar\r\n"
+               "  RIO: THTTPRIO;\r\nbegin\r\n  Result := nil;\r\n  RIO := THTTPRIO.Create(nil);\r\n  try\r\n"
+               "    Result := (RIO as %0:s);\r\n    if (Addr = '') then\r\n      RIO.URL := defURL\r\n    else\r\n"
+               "      RIO.URL := Addr;\r\n  finally\r\n    if Result = nil then\r\n      RIO.Free;\r\n  end;\r\nend;\r\n\r\n",
+               {PortType->GetLangName(), Escape(PortType->GetURL())});
+      WriteLn();
+      break;
+    default: break;
+  }
+}
+
+// ---- registrations ----
+
+void TWSDLPasWriter::WriteTypeRegistration(const IPtr<IWSDLType>& Type) {
+  const std::string lang = Type->GetLangName();
+  const std::string ns = Escape(Type->GetNamespace());
+  bool renamed = lang != Type->GetName();
+  std::string ext = renamed ? Escape(Type->GetName()) : std::string();
+  WSDLTypeKind kind = Type->GetDataKind();
+  if (kind == wtClass) {
+    if (renamed)
+      WriteFmt("  RemClassRegistry.RegisterXSClass(%s, '%s', '%s', '%s');\r\n", {lang, ns, lang, ext});
+    else
+      WriteFmt("  RemClassRegistry.RegisterXSClass(%s, '%s', '%s');\r\n", {lang, ns, lang});
+  } else {
+    if (renamed)
+      WriteFmt("  RemClassRegistry.RegisterXSInfo(TypeInfo(%s), '%s', '%s', '%s');\r\n", {lang, ns, lang, ext});
+    else
+      WriteFmt("  RemClassRegistry.RegisterXSInfo(TypeInfo(%s), '%s', '%s');\r\n", {lang, ns, lang});
+  }
+  const char* propFmt = "  RemClassRegistry.RegisterExternalPropName(TypeInfo(%s), '%s', '%s');\r\n";
+  if (kind == wtClass) {
+    for (const IPtr<IWSDLPart>& m : Type->GetMembers())
+      if (m->GetLangName() != m->GetName()) WriteFmt(propFmt, {lang, m->GetLangName(), Escape(m->GetName())});
+  } else if (kind == wtEnumeration) {
+    for (const IPtr<IWSDLItem>& v : Type->GetEnumValues())
+      if (v->GetLangName() != v->GetName()) WriteFmt(propFmt, {lang, v->GetLangName(), Escape(v->GetName())});
+  }
+  TSerializationOptions so = Type->GetSerializationOptions();
+  if (!so.Empty()) {
+    if (kind == wtClass)
+      WriteFmt("  RemClassRegistry.RegisterSerializeOptions(%s, %s);\r\n", {lang, "[" + SerialOptNames(so) + "]"});
+    else if (kind == wtArray)
+      WriteFmt("  RemClassRegistry.RegisterSerializeOptions(TypeInfo(%s), %s);\r\n", {lang, "[" + SerialOptNames(so) + "]"});
+  }
+}
+
+void TWSDLPasWriter::WriteRegCalls() {
+  IWSDLTypeArray types = FImporter->GetTypes();
+  std::vector<int> procsToCall;
+  bool split = static_cast<int>(types.size()) > TypeRegSplit;
+  if (split) {
+    size_t i = 0;
+    for (int proc = 0;; ++proc) {
+      WriteFmt("procedure RegisterTypeProc%d;\r\nbegin\r\n", {proc});
+      int count = 0;
+      while (i < types.size() && count < TypesPerRegProc) {
+        if (!SkipType(types[i], true)) {
+          WriteTypeRegistration(types[i]);
+          ++count;
+        }
+        ++i;
+      }
+      WriteStr("end;\r\n\r\n");
+      if (count == 0) break;
+      procsToCall.push_back(proc);
+    }
+  }
+
+  WriteStr("initialization\r\n");
+  const bool server = Opt(wfServer);
+  IPtr<IImportBindingInfo> uddi = FImporter->GetUDDIImportInfo();
+  const std::string encoding = Escape(FImporter->GetEncoding());
+  for (const IPtr<IWSDLPortType>& pt : FImporter->GetPortTypes()) {
+    const std::string lang = pt->GetLangName();
+    const std::string ns = Escape(pt->GetNamespace());
+    IWSDLOperationArray ops = pt->GetOperations();
+    if (lang != pt->GetName())
+      WriteFmt("  InvRegistry.RegisterInterface(TypeInfo(%s), '%s', '%s', '', '%s');\r\n",
+               {lang, ns, encoding, Escape(pt->GetName())});
+    else
+      WriteFmt("  InvRegistry.RegisterInterface(TypeInfo(%s), '%s', '%s');\r\n", {lang, ns, encoding});
+    if (server) WriteFmt("  InvRegistry.RegisterInvokableClass(%s);\r\n", {lang + "Impl"});
+
+    const std::string action = pt->GetSOAPAction();
+    if (pt->HasDefaultSOAPAction() && (!server || action.find("%operationName%") == std::string::npos)) {
+      WriteFmt("  InvRegistry.RegisterDefaultSOAPAction(TypeInfo(%s), '%s');\r\n", {lang, Escape(action)});
+    } else if (pt->HasSOAPActionList() && !server && !ops.empty()) {
+      std::string literal;
+      if (action.size() <= 254) {
+        literal = "'" + Escape(action) + "'";
+      } else {
+        // The list starts with its separator: one piece per operation follows it.
+        char sep = action[0];
+        std::vector<std::string> pieces;
+        size_t start = 1;
+        for (;;) {
+          size_t next = action.find(sep, start);
+          pieces.push_back(action.substr(start, next == std::string::npos ? std::string::npos : next - start));
+          if (next == std::string::npos) break;
+          start = next + 1;
+        }
+        std::string indent = "\r\n" + Blanks(lang.size() + 48);
+        for (size_t k = 0; k < pieces.size(); ++k) {
+          if (k > 0) literal += "+";
+          literal += "'" + Escape(std::string(1, sep) + pieces[k]) + "'" + indent;
+        }
+      }
+      WriteFmt("  InvRegistry.RegisterAllSOAPActions(TypeInfo(%s), %s);\r\n", {lang, literal});
+    }
+
+    bool returnNames = false;
+    for (const IPtr<IWSDLOperation>& op : ops) {
+      if (op->GetReturnIndex() < 0) continue;
+      int outs = 0;
+      for (const IPtr<IWSDLPart>& p : op->GetParts()) {
+        PartType t = p->GetPartType();
+        if (t == pOut || t == pInOut || t == pReturn) ++outs;
+      }
+      if (outs > 1) returnNames = true;
+    }
+    if (returnNames) {
+      std::string literal;
+      for (size_t k = 0; k < ops.size(); ++k) {
+        if (k % 3 == 0) literal += k == 0 ? "'" : "' +\r\n" + Blanks(lang.size() + 51) + "'";
+        IWSDLPartArray parts = ops[k]->GetParts();
+        int ret = ops[k]->GetReturnIndex();
+        std::string retName = ret >= 0 && ret < static_cast<int>(parts.size()) ? parts[static_cast<size_t>(ret)]->GetName() : "";
+        // Names stand by operation position, joined by ";".
+        literal += (k == 0 ? "" : ";") + Escape(retName);
+      }
+      literal += "'";
+      WriteFmt("  InvRegistry.RegisterReturnParamNames(TypeInfo(%s), ", {lang});
+      WriteStr(literal);
+      WriteLn(");");
+    }
+
+    if (!server) {
+      if (pt->GetFlags() & pfDocumentStyle)
+        WriteFmt("  InvRegistry.RegisterInvokeOptions(TypeInfo(%s), ioDocument);\r\n", {lang});
+      if (pt->GetFlags() & pfLiteralUse)
+        WriteFmt("  InvRegistry.RegisterInvokeOptions(TypeInfo(%s), ioLiteral);\r\n", {lang});
+    }
+    if (pt->GetFlags() & pfUDDIBinding)
+      WriteFmt("  InvRegistry.RegisterUDDIInfo(TypeInfo(%s), '%s', '%s');\r\n",
+               {lang, Escape(uddi ? uddi->GetOperator() : ""), Escape(uddi ? uddi->GetBindingKey() : "")});
+
+    TRegTracker headers(rtHeader, "  InvRegistry.RegisterHeaderClass(TypeInfo(%s), %s, %s, %s);\r\n",
+                        "  InvRegistry.RegisterHeaderMethod(TypeInfo(%s), %s, '%s', %s, %s);\r\n");
+    TRegTracker faults(rtFault, "  InvRegistry.RegisterException(TypeInfo(%s), %s);\r\n",
+                       "  InvRegistry.RegisterExceptionMethod(TypeInfo(%s), %s, '%s');\r\n");
+    std::set<std::tuple<std::string, std::string, std::string>> headerCombos;
+    for (const IPtr<IWSDLOperation>& op : ops) {
+      if (op->GetLangName() != op->GetName())
+        WriteFmt("  InvRegistry.RegisterExternalMethName(TypeInfo(%s), '%s', '%s');\r\n",
+                 {lang, op->GetLangName(), Escape(op->GetName())});
+      if (!server) {
+        for (const IPtr<IWSDLPart>& h : op->GetHeaders()) {
+          IPtr<IWSDLType> ht = h->GetDataType();
+          if (!ht) continue;
+          auto key = std::make_tuple(rtl::UpperCase(ht->GetLangName()), h->GetName(), ht->GetNamespace());
+          if (!headerCombos.insert(key).second) continue;
+          WriteFmt("  InvRegistry.RegisterHeaderClass(TypeInfo(%s), %s, '%s', '%s');\r\n",
+                   {lang, ht->GetLangName(), Escape(h->GetName()), Escape(ht->GetNamespace())});
+        }
+      } else {
+        AddHeadersForOperation(op, headers);
+        AddFaultsForOperation(op, faults);
+      }
+      for (const IPtr<IWSDLPart>& p : op->GetParts())
+        if (p->GetLangName() != p->GetName())
+          WriteFmt("  InvRegistry.RegisterExternalParamName(TypeInfo(%s), '%s', '%s', '%s');\r\n",
+                   {lang, op->GetLangName(), p->GetLangName(), Escape(p->GetName())});
+    }
+    if (server) {
+      headers.WriteRegistration(lang, ops, *this);
+      faults.WriteRegistration(lang, ops, *this);
+    }
+  }
+
+  if (split) {
+    for (int proc : procsToCall) WriteFmt("  RegisterTypeProc%d;\r\n", {proc});
+  } else {
+    for (const IPtr<IWSDLType>& t : types)
+      if (!SkipType(t, true)) WriteTypeRegistration(t);
+  }
+}
+
+}  // namespace svcdesign
