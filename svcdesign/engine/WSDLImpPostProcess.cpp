@@ -1,19 +1,12 @@
 #include "svcdesign/engine/WSDLImpPostProcess.h"
 #include <algorithm>
 #include <unordered_set>
+#include "platform/rtl/SysUtils.h"
 #include "svcdesign/engine/WSDLImpConst.h"
 
 namespace svcdesign {
 
 namespace {
-
-// The one-argument texts of this unit ("%s" once).
-std::string FormatOne(const std::string& Fmt, const std::string& Arg) {
-  std::string R = Fmt;
-  size_t P = R.find("%s");
-  if (P != std::string::npos) R.replace(P, 2, Arg);
-  return R;
-}
 
 bool IsKind(const IPtr<IWSDLType>& T, WSDLTypeKind Kind) { return T && T->GetDataKind() == Kind; }
 
@@ -78,7 +71,7 @@ void MungeClassAliases(const IPtr<IWSDLTypes>& Types) {
           for (const auto& M : (*It)->GetMembers()) T->AddMember(M->Clone());
         }
         T->SetBaseType(nullptr);
-        T->AddDocumentation(FormatOne(SBaseTypes, Names));
+        T->AddDocumentation(rtl::Format(SBaseTypes, {Names}));
       }
     }
   }
@@ -145,7 +138,7 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
   IPtr<IWSDLType> Anchor;
   while (i < N) {
     if (c > N) {
-      if (AddWarning) AddWarning(FormatOne(SUnableToSortType, Anchor->GetLangName()));
+      if (AddWarning) AddWarning(rtl::Format(SUnableToSortType, {Anchor->GetLangName()}));
       ++i;
       if (i >= N) break;
     }
