@@ -13,6 +13,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/rtl/Classes.h"
+
 namespace xml {
 
 namespace {
@@ -245,6 +247,17 @@ std::string TXMLNode::NamespaceURI() const {
   if (FNode->type != XML_ELEMENT_NODE && FNode->type != XML_ATTRIBUTE_NODE) return {};
   xmlNs* ns = NsOf(FNode);
   return ns ? Str(ns->href) : std::string();
+}
+
+std::string_view TXMLNode::LocalNameView() const {
+  if ((FNode->type != XML_ELEMENT_NODE && FNode->type != XML_ATTRIBUTE_NODE) || !FNode->name) return {};
+  return C(FNode->name);
+}
+
+std::string_view TXMLNode::NamespaceURIView() const {
+  if (FNode->type != XML_ELEMENT_NODE && FNode->type != XML_ATTRIBUTE_NODE) return {};
+  xmlNs* ns = NsOf(FNode);
+  return ns && ns->href ? std::string_view(C(ns->href)) : std::string_view();
 }
 
 std::string TXMLNode::Text() const {
@@ -588,6 +601,10 @@ void TXMLDocument::LoadFromStream(std::istream& stream, const std::string& locat
   LoadFromXML(bytes, location, opts);
 }
 
+void TXMLDocument::LoadFromStream(rtl::TStream& stream, const std::string& location, const TXMLParseOptions& opts) {
+  LoadFromXML(stream.ReadAllText(), location, opts);
+}
+
 void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& location, const TXMLParseOptions& opts) {
   if (bytes.size() > opts.MaxDocumentSize || bytes.size() > static_cast<size_t>(INT_MAX))
     RaiseParseError(location, 0, "document too large (" + std::to_string(bytes.size()) + " bytes)");
@@ -671,6 +688,8 @@ void TXMLDocument::SaveToFile(const std::string& fileName, bool indent) const {
   f.write(s.data(), static_cast<std::streamsize>(s.size()));
   if (!f) throw rtl::EInOutError("Cannot write file \"" + fileName + "\"");
 }
+
+void TXMLDocument::SaveToStream(rtl::TStream& stream, bool indent) const { stream.WriteString(SaveToXML(indent)); }
 
 PXMLDocument NewXMLDocument() { return PXMLDocument(new TXMLDocument()); }
 

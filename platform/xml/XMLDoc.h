@@ -24,6 +24,10 @@
 struct _xmlNode;
 struct _xmlDoc;
 
+namespace rtl {
+class TStream;
+}
+
 namespace xml {
 
 // Malformed input. Message: "<location>(<line>): <reason>" (the location is
@@ -83,6 +87,9 @@ public:
   std::string Prefix() const;
   // Namespace of an element or attribute; "" when it has none.
   std::string NamespaceURI() const;
+  // The same without a copy, for hot loops; valid while the node lives.
+  std::string_view LocalNameView() const;
+  std::string_view NamespaceURIView() const;
   // Element: the concatenated text of all descendants. Others: their content.
   std::string Text() const;
   // Replaces the content of an element (with one text node) or of a text/attribute node.
@@ -206,6 +213,8 @@ public:
   void LoadFromXML(std::string_view bytes, const std::string& location = {}, const TXMLParseOptions& opts = {});
   // Stream loading: the caller's bytes, e.g. an rtl stream read to the end.
   void LoadFromStream(std::istream& stream, const std::string& location = {}, const TXMLParseOptions& opts = {});
+  // From the stream's position to its end.
+  void LoadFromStream(rtl::TStream& stream, const std::string& location = {}, const TXMLParseOptions& opts = {});
 
   bool Active() const { return FDoc != nullptr; }
   // The location the document was loaded from (file name or URL), settable.
@@ -223,6 +232,7 @@ public:
   // The document as text, UTF-8 with an XML declaration.
   std::string SaveToXML(bool indent = false) const;
   void SaveToFile(const std::string& fileName, bool indent = false) const;
+  void SaveToStream(rtl::TStream& stream, bool indent = false) const;
 
   // Wrapper for any node of this document's tree (made on first use).
   TXMLNode* NodeFor(_xmlNode* node) const;

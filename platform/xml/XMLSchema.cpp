@@ -9,9 +9,9 @@ namespace xml {
 namespace {
 
 bool IsXS(const TXMLNode* n, std::string_view local) {
-  return n && n->IsElement() && n->LocalName() == local && IsXMLSchemaNamespace(n->NamespaceURI());
+  return n && n->IsElement() && n->LocalNameView() == local && IsXMLSchemaNamespace(n->NamespaceURIView());
 }
-bool IsXSAny(const TXMLNode* n) { return n && n->IsElement() && IsXMLSchemaNamespace(n->NamespaceURI()); }
+bool IsXSAny(const TXMLNode* n) { return n && n->IsElement() && IsXMLSchemaNamespace(n->NamespaceURIView()); }
 
 bool StartsWithNoCase(std::string_view s, std::string_view p) {
   if (s.size() < p.size()) return false;
@@ -37,7 +37,7 @@ std::string TrimWS(std::string s) {
 
 bool CompositorKindOf(const TXMLNode* n, TCompositorKind& k) {
   if (!IsXSAny(n)) return false;
-  std::string l = n->LocalName();
+  std::string_view l = n->LocalNameView();
   if (l == "sequence") k = ckSequence;
   else if (l == "all") k = ckAll;
   else if (l == "choice") k = ckChoice;
@@ -676,7 +676,7 @@ TXMLTypeDef* TXMLSchemaDef::InlineTypeOf(TXMLNode* decl) {
 std::string TXMLSchemaDef::AnonymousName(TXMLNode* typeNode) const {
   for (TXMLNode* p = typeNode->ParentNode(); p && p != FNode; p = p->ParentNode()) {
     if (!IsXSAny(p)) continue;
-    std::string l = p->LocalName();
+    std::string_view l = p->LocalNameView();
     if (l == "element" || l == "attribute" || l == "complexType" || l == "simpleType" || l == "group" ||
         l == "attributeGroup") {
       std::string n = p->GetAttribute("name");
@@ -689,7 +689,7 @@ std::string TXMLSchemaDef::AnonymousName(TXMLNode* typeNode) const {
 void TXMLSchemaDef::Index() {
   for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
     if (!IsXSAny(c)) continue;
-    std::string l = c->LocalName();
+    std::string_view l = c->LocalNameView();
     if (l == "complexType") {
       TXMLComplexTypeDef* t = NewComplexType(c, true);
       FComplexTypes.push_back(t);

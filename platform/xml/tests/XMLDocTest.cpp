@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/rtl/Classes.h"
 #include "platform/xml/XMLDoc.h"
 
 using namespace xml;
@@ -289,4 +290,18 @@ TEST(XMLDoc, LargeDocumentParsesAndWalksFast) {
   }
   EXPECT_EQ(n, 100000u);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(XMLDoc, RtlStreamsInAndOut) {
+  rtl::TStringStream in("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r a=\"1\"/>");
+  PXMLDocument doc = NewXMLDocument();
+  doc->LoadFromStream(in, "mem");
+  EXPECT_EQ(doc->Encoding(), "utf-8");
+  EXPECT_EQ(doc->DocumentElement()->GetAttribute("a"), "1");
+  rtl::TMemoryStream out;
+  doc->SaveToStream(out);
+  out.SetPosition(0);
+  PXMLDocument back = NewXMLDocument();
+  back->LoadFromStream(out);
+  EXPECT_EQ(back->DocumentElement()->GetAttribute("a"), "1");
 }
