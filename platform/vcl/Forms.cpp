@@ -1,0 +1,97 @@
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/UIDriver.h"
+
+namespace vcl {
+
+namespace {
+TApplication& AppInstance() {
+  static TApplication app(nullptr);
+  return app;
+}
+TScreen& ScreenInstance() {
+  static TScreen screen(nullptr);
+  return screen;
+}
+}  // namespace
+
+TApplication* Application = &AppInstance();
+TScreen* Screen = &ScreenInstance();
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  // A form is never parented to its owner, whatever the owner is.
+  SetParent(nullptr);
+}
+
+TCustomForm::~TCustomForm() {
+  if (FCreated && !FDestroyFired) {
+    FDestroyFired = true;
+    DispatchEvent([&] {
+      if (OnDestroy) OnDestroy(this);
+    });
+  }
+}
+
+void TCustomForm::DoCreate() {
+  if (FCreated) return;
+  FCreated = true;
+  DispatchEvent([&] {
+    if (OnCreate) OnCreate(this);
+  });
+}
+
+std::vector<TControl*> TCustomForm::AllControls() const {
+  std::vector<TControl*> out;
+  std::function<void(const TComponent&)> walk = [&](const TComponent& c) {
+    for (size_t i = 0; i < c.ComponentCount(); ++i) {
+      TComponent* k = c.Components(i);
+      if (auto* ctl = dynamic_cast<TControl*>(k)) out.push_back(ctl);
+      if (!dynamic_cast<TCustomForm*>(k)) walk(*k);
+    }
+  };
+  walk(*this);
+  return out;
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (FModal) throw rtl::EInvalidOperation("Cannot make a visible window modal");
+  DoCreate();
+  FModal = true;
+  ModalResult = mrNone;
+  UIRecord().FormsShown.push_back(ClassName());
+  struct Reset {
+    TCustomForm& f;
+    ~Reset() { f.FModal = false; }
+  } reset{*this};
+  DispatchEvent([&] {
+    if (OnShow) OnShow(this);
+  });
+  if (ModalResult == mrNone) UIDriver().RunModal(*this);
+  if (ModalResult == mrNone) ModalResult = mrCancel;
+  return ModalResult;
+}
+
+void TCustomForm::Close() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (!canClose) return;
+  if (FModal) ModalResult = mrCancel;
+}
+
+void TApplication::HandleException(const std::exception& e) {
+  ShowException(e.what());
+}
+
+void TApplication::ShowException(const std::string& message) {
+  ExceptionLog.push_back(message);
+  UIRecord().Exceptions.push_back(message);
+  UIDriver().ShowException(message);
+}
+
+bool TApplication::HelpContext(int context) {
+  HelpLog.push_back(context);
+  UIRecord().HelpContexts.push_back(context);
+  UIDriver().ShowHelp(context);
+  return true;
+}
+
+}  // namespace vcl

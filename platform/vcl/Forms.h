@@ -1,0 +1,108 @@
+// Forms, the application object and the screen.
+#pragma once
+#include <string>
+#include <vector>
+#include "platform/vcl/Controls.h"
+
+namespace vcl {
+
+enum TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+struct TSizeConstraints {
+  int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+};
+
+class TCustomForm : public TWinControl {
+public:
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+  std::string ClassName() const override { return "TForm"; }
+
+  // Shows the form modally through the UI driver and returns its result;
+  // a form nobody closed counts as cancelled.
+  TModalResult ShowModal();
+  // In a modal form: ends it with mrCancel (after OnCloseQuery allows it).
+  void Close();
+  bool Modal() const { return FModal; }
+  TModalResult ModalResult = mrNone;
+
+  int ClientWidth = 0, ClientHeight = 0;
+  TPosition Position = poDesigned;
+  TBorderStyle BorderStyle = bsSizeable;
+  TSizeConstraints Constraints;
+  TControl* ActiveControl = nullptr;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+  std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+
+  // Every control of the form, in creation order (for drivers and the console view).
+  std::vector<TControl*> AllControls() const;
+  // The owned component of that name, of type T; nullptr when absent or of another type.
+  template <class T>
+  T* Find(const std::string& name) const {
+    return dynamic_cast<T*>(FindComponent(name));
+  }
+  // As Find, but a missing control is an error naming it.
+  template <class T>
+  T& Control(const std::string& name) const {
+    if (T* c = Find<T>(name)) return *c;
+    throw rtl::Exception("Form " + ClassName() + " has no control named \"" + name + "\"");
+  }
+
+  // Forms created from their resource call this at the end of their
+  // constructor, as the class library does once the form is streamed in.
+  void DoCreate();
+
+private:
+  bool FModal = false;
+  bool FDestroyFired = false;
+  bool FCreated = false;
+};
+
+class TForm : public TCustomForm {
+public:
+  using TCustomForm::TCustomForm;
+};
+
+// The application: the default exception handler and help requests.
+class TApplication : public TComponent {
+public:
+  using TComponent::TComponent;
+  std::string ClassName() const override { return "TApplication"; }
+  std::string Title;
+  std::string ExeName;
+  // The default handler: shows the message through the UI driver and keeps it.
+  void HandleException(const std::exception& e);
+  void ShowException(const std::string& message);
+  // Help display: the driver records the context.
+  bool HelpContext(int context);
+  std::vector<std::string> ExceptionLog;
+  std::vector<int> HelpLog;
+};
+
+class TScreen : public TComponent {
+public:
+  using TComponent::TComponent;
+  std::string ClassName() const override { return "TScreen"; }
+  TCursor Cursor = crDefault;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// Sets the cursor to the hourglass for its lifetime, restoring the previous one.
+class TCursorSaver {
+public:
+  explicit TCursorSaver(TCursor c = crHourGlass) : FSaved(Screen->Cursor) { Screen->Cursor = c; }
+  ~TCursorSaver() { Screen->Cursor = FSaved; }
+  TCursorSaver(const TCursorSaver&) = delete;
+  TCursorSaver& operator=(const TCursorSaver&) = delete;
+
+private:
+  TCursor FSaved;
+};
+
+}  // namespace vcl

@@ -1,0 +1,59 @@
+// Menus: main and pop-up menus with their items.
+#pragma once
+#include <string>
+#include <vector>
+#include "platform/vcl/Controls.h"
+
+namespace vcl {
+
+class TMenuItem : public TComponent {
+public:
+  using TComponent::TComponent;
+  ~TMenuItem() override;
+  std::string ClassName() const override { return "TMenuItem"; }
+  std::string Caption;
+  std::string Hint;
+  bool Enabled = true;
+  bool Visible = true;
+  bool Checked = false;
+  int ShortCut = 0;
+  TBasicAction* Action = nullptr;
+  TNotifyEvent OnClick;
+  // Runs the item's action or OnClick when the item is enabled; true when something ran.
+  bool Click();
+  void Add(TMenuItem* item);
+  void Remove(TMenuItem* item);
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TMenuItem* Items(int i) const { return FItems.at(static_cast<size_t>(i)); }
+  TMenuItem* Parent() const { return FParent; }
+  // The child with that caption (ignoring "&" and case), or nullptr.
+  TMenuItem* Find(const std::string& caption) const;
+
+private:
+  std::vector<TMenuItem*> FItems;
+  TMenuItem* FParent = nullptr;
+};
+
+// A caption without its accelerator marks ("&File" -> "File").
+std::string StripHotkey(const std::string& caption);
+
+class TMenu : public TComponent {
+public:
+  explicit TMenu(TComponent* AOwner) : TComponent(AOwner), Items(this) {}
+  TMenuItem Items;
+};
+
+class TMainMenu : public TMenu {
+public:
+  using TMenu::TMenu;
+  std::string ClassName() const override { return "TMainMenu"; }
+};
+
+class TPopupMenu : public TMenu {
+public:
+  using TMenu::TMenu;
+  std::string ClassName() const override { return "TPopupMenu"; }
+  TNotifyEvent OnPopup;
+};
+
+}  // namespace vcl

@@ -1,0 +1,238 @@
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Forms.h"
+
+namespace vcl {
+
+bool ValueTextToBool(const std::string& v) {
+  std::string t = rtl::Trim(v);
+  if (rtl::SameText(t, "True") || t == "1" || rtl::SameText(t, "Yes") || rtl::SameText(t, "checked")) return true;
+  if (rtl::SameText(t, "False") || t == "0" || rtl::SameText(t, "No") || rtl::SameText(t, "unchecked")) return false;
+  throw rtl::EConvertError("'" + v + "' is not a valid boolean value");
+}
+
+TCustomForm* GetParentForm(const TControl& c) {
+  for (const TControl* p = &c; p; p = p->Parent())
+    if (auto* f = dynamic_cast<const TCustomForm*>(p)) return const_cast<TCustomForm*>(f);
+  for (TComponent* o = c.Owner(); o; o = o->Owner())
+    if (auto* f = dynamic_cast<TCustomForm*>(o)) return f;
+  return nullptr;
+}
+
+// ---- edits
+
+void TCustomEdit::SetText(const std::string& v) {
+  if (v == FText) return;
+  FText = v;
+  Change();
+}
+
+void TCustomEdit::Change() {
+  DispatchEvent([&] {
+    if (OnChange) OnChange(this);
+  });
+}
+
+std::string TEdit::Describe() const {
+  if (PasswordChar == '\0') return TCustomEdit::Describe();
+  std::string s = ClassName() + " " + Name;
+  if (!FText.empty()) s += " = '" + std::string(FText.size(), PasswordChar) + "'";
+  return s;
+}
+
+TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
+  Lines.OnChange = [this](rtl::TStringList&) { Change(); };
+}
+
+// ---- buttons and check boxes
+
+bool TButton::Press() {
+  if (!EffectiveEnabled()) return false;
+  bool ran = TControl::Press();
+  if (ModalResult != mrNone) {
+    if (TCustomForm* f = GetParentForm(*this)) f->ModalResult = ModalResult;
+    return true;
+  }
+  return ran;
+}
+
+void TCheckBox::SetChecked(bool v) {
+  TCheckBoxState s = v ? cbChecked : cbUnchecked;
+  if (s == FState) return;
+  FState = s;
+  DispatchEvent([&] {
+    if (OnClick) OnClick(this);
+  });
+}
+
+void TCheckBox::SetValueText(const std::string& v) { SetChecked(ValueTextToBool(v)); }
+
+bool TCheckBox::Press() {
+  if (!EffectiveEnabled()) return false;
+  if (Action) return TControl::Press();
+  SetChecked(!Checked());
+  return true;
+}
+
+std::string TCheckBox::Describe() const {
+  std::string s = ClassName() + " " + Name + " [" + (Checked() ? "x" : " ") + "] " + rtl::QuotedStr(EffectiveCaption());
+  if (!EffectiveEnabled()) s += " (disabled)";
+  return s;
+}
+
+// ---- combo box
+
+TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TComboBox::SetText(const std::string& v) {
+  if (v == FText) return;
+  FText = v;
+  int i = Items.IndexOf(v);
+  FItemIndex = i;
+  DispatchEvent([&] {
+    if (OnChange) OnChange(this);
+  });
+}
+
+void TComboBox::SetItemIndex(int i) {
+  if (i < -1 || i >= Items.Count()) i = -1;
+  FItemIndex = i;
+  FText = i >= 0 ? Items[i] : (Style == csDropDownList ? std::string() : FText);
+}
+
+void TComboBox::SetValueText(const std::string& v) {
+  int i = Items.IndexOf(v);
+  if (Style == csDropDownList && i < 0) throw rtl::EConvertError("'" + v + "' is not one of the items of " + Name);
+  SetText(v);
+  if (i >= 0)
+    DispatchEvent([&] {
+      if (OnSelect) OnSelect(this);
+    });
+}
+
+std::string TComboBox::Describe() const {
+  std::string s = TControl::Describe();
+  if (Items.Count() > 0) {
+    s += " from {";
+    for (int i = 0; i < Items.Count(); ++i) s += (i ? ", " : "") + Items[i];
+    s += "}";
+  }
+  return s;
+}
+
+// ---- list boxes
+
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TListBox::SyncSelection() { FSelected.resize(static_cast<size_t>(Items.Count()), false); }
+
+void TListBox::SetItemIndex(int i) {
+  if (i < -1 || i >= Items.Count()) i = -1;
+  FItemIndex = i;
+  SyncSelection();
+  if (!MultiSelect) std::fill(FSelected.begin(), FSelected.end(), false);
+  if (i >= 0) FSelected[static_cast<size_t>(i)] = true;
+}
+
+bool TListBox::Selected(int i) const {
+  if (i < 0 || i >= Items.Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(i) + ")");
+  if (!MultiSelect) return i == FItemIndex;
+  return static_cast<size_t>(i) < FSelected.size() && FSelected[static_cast<size_t>(i)];
+}
+
+void TListBox::SetSelected(int i, bool v) {
+  if (i < 0 || i >= Items.Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(i) + ")");
+  if (!MultiSelect) {
+    if (v) SetItemIndex(i);
+    else if (FItemIndex == i) FItemIndex = -1;
+    return;
+  }
+  SyncSelection();
+  FSelected[static_cast<size_t>(i)] = v;
+  if (v) FItemIndex = i;
+}
+
+int TListBox::SelCount() const {
+  if (!MultiSelect) return FItemIndex >= 0 ? 1 : 0;
+  int n = 0;
+  for (int i = 0; i < Items.Count(); ++i) n += Selected(i) ? 1 : 0;
+  return n;
+}
+
+std::string TListBox::GetValueText() const { return FItemIndex >= 0 && FItemIndex < Items.Count() ? Items[FItemIndex] : ""; }
+
+void TListBox::SetValueText(const std::string& v) {
+  if (!SelectPath(v)) throw rtl::EConvertError("'" + v + "' is not one of the items of " + Name);
+}
+
+bool TListBox::SelectPath(const std::string& path) {
+  int i = Items.IndexOf(path);
+  if (i < 0) return false;
+  SetItemIndex(i);
+  DispatchEvent([&] {
+    if (OnClick) OnClick(this);
+  });
+  return true;
+}
+
+std::string TListBox::Describe() const {
+  std::string s = ClassName() + " " + Name;
+  for (int i = 0; i < Items.Count(); ++i) s += std::string("\n    ") + (i == FItemIndex ? "> " : "  ") + Items[i];
+  return s;
+}
+
+void TCheckListBox::Sync() const {
+  FChecked.resize(static_cast<size_t>(Items.Count()), false);
+  FDisabled.resize(static_cast<size_t>(Items.Count()), false);
+}
+
+bool TCheckListBox::Checked(int i) const {
+  if (i < 0 || i >= Items.Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(i) + ")");
+  Sync();
+  return FChecked[static_cast<size_t>(i)];
+}
+
+void TCheckListBox::SetChecked(int i, bool v) {
+  if (i < 0 || i >= Items.Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(i) + ")");
+  Sync();
+  FChecked[static_cast<size_t>(i)] = v;
+}
+
+bool TCheckListBox::ItemEnabled(int i) const {
+  if (i < 0 || i >= Items.Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(i) + ")");
+  Sync();
+  return !FDisabled[static_cast<size_t>(i)];
+}
+
+void TCheckListBox::SetItemEnabled(int i, bool v) {
+  if (i < 0 || i >= Items.Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(i) + ")");
+  Sync();
+  FDisabled[static_cast<size_t>(i)] = !v;
+}
+
+bool TCheckListBox::SetItemValueText(const std::string& item, const std::string& v) {
+  int i = Items.IndexOf(item);
+  if (i < 0) {
+    int n = rtl::StrToIntDef(item, -1);
+    if (n >= 0 && n < Items.Count() && std::to_string(n) == rtl::Trim(item)) i = n;
+  }
+  if (i < 0) return false;
+  if (!ItemEnabled(i)) throw rtl::EInvalidOperation("Item \"" + Items[i] + "\" of " + Name + " is disabled");
+  bool b = ValueTextToBool(v);
+  if (Checked(i) == b) return true;
+  SetChecked(i, b);
+  SetItemIndex(i);
+  DispatchEvent([&] {
+    if (OnClickCheck) OnClickCheck(this);
+  });
+  return true;
+}
+
+std::string TCheckListBox::Describe() const {
+  std::string s = ClassName() + " " + Name;
+  for (int i = 0; i < Items.Count(); ++i)
+    s += std::string("\n    [") + (Checked(i) ? "x" : " ") + "] " + std::to_string(i) + ": " + Items[i] +
+         (ItemEnabled(i) ? "" : " (disabled)");
+  return s;
+}
+
+}  // namespace vcl

@@ -1,0 +1,173 @@
+// Standard controls: labels, edits, memos, buttons, check boxes, combo and list boxes.
+#pragma once
+#include <string>
+#include <vector>
+#include "platform/rtl/Classes.h"
+#include "platform/vcl/Controls.h"
+
+namespace vcl {
+
+class TLabel : public TControl {
+public:
+  using TControl::TControl;
+  std::string ClassName() const override { return "TLabel"; }
+  TControl* FocusControl = nullptr;
+  bool WordWrap = false;
+};
+using TStaticText = TLabel;
+
+// Text controls fire OnChange when their text changes, by code or by the user.
+class TCustomEdit : public TWinControl {
+public:
+  using TWinControl::TWinControl;
+  virtual std::string Text() const { return FText; }
+  virtual void SetText(const std::string& v);
+  std::string GetValueText() const override { return Text(); }
+  void SetValueText(const std::string& v) override { SetText(v); }
+  bool ReadOnly = false;
+  int MaxLength = 0;
+  TNotifyEvent OnChange;
+
+protected:
+  void Change();
+  std::string FText;
+};
+
+class TEdit : public TCustomEdit {
+public:
+  using TCustomEdit::TCustomEdit;
+  std::string ClassName() const override { return "TEdit"; }
+  char PasswordChar = '\0';
+  std::string Describe() const override;
+};
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TMemo : public TCustomEdit {
+public:
+  explicit TMemo(TComponent* AOwner);
+  std::string ClassName() const override { return "TMemo"; }
+  rtl::TStringList Lines;
+  std::string Text() const override { return Lines.Text(); }
+  void SetText(const std::string& v) override { Lines.SetText(v); }
+  bool WordWrap = true;
+  TScrollStyle ScrollBars = ssNone;
+};
+
+class TButton : public TWinControl {
+public:
+  using TWinControl::TWinControl;
+  std::string ClassName() const override { return "TButton"; }
+  // Pressing a button with a modal result ends its modal form with it.
+  TModalResult ModalResult = mrNone;
+  bool Default = false;
+  bool Cancel = false;
+  bool Press() override;
+  void Click() { Press(); }
+  std::string GetValueText() const override { return EffectiveCaption(); }
+  void SetValueText(const std::string&) override {}
+};
+using TBitBtn = TButton;
+using TSpeedButton = TButton;
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
+class TCheckBox : public TWinControl {
+public:
+  using TWinControl::TWinControl;
+  std::string ClassName() const override { return "TCheckBox"; }
+  bool Checked() const { return FState == cbChecked; }
+  // Fires OnClick when the state changes, as the class library does.
+  void SetChecked(bool v);
+  TCheckBoxState State() const { return FState; }
+  bool AllowGrayed = false;
+  std::string GetValueText() const override { return Checked() ? "True" : "False"; }
+  void SetValueText(const std::string& v) override;
+  bool Press() override;
+  std::string Describe() const override;
+
+private:
+  TCheckBoxState FState = cbUnchecked;
+};
+
+class TRadioButton : public TCheckBox {
+public:
+  using TCheckBox::TCheckBox;
+  std::string ClassName() const override { return "TRadioButton"; }
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
+
+class TComboBox : public TWinControl {
+public:
+  explicit TComboBox(TComponent* AOwner);
+  std::string ClassName() const override { return "TComboBox"; }
+  rtl::TStringList Items;
+  TComboBoxStyle Style = csDropDown;
+  int DropDownCount = 8;
+  std::string Text() const { return FText; }
+  // Code and user both fire OnChange on a new text.
+  void SetText(const std::string& v);
+  int ItemIndex() const { return FItemIndex; }
+  // Selecting an item by code changes the text without OnChange.
+  void SetItemIndex(int i);
+  TNotifyEvent OnChange;
+  TNotifyEvent OnSelect;
+  std::string GetValueText() const override { return FText; }
+  // A user typing or picking: the text changes (OnChange), and a matching item is selected (OnSelect).
+  void SetValueText(const std::string& v) override;
+  std::string Describe() const override;
+
+private:
+  std::string FText;
+  int FItemIndex = -1;
+};
+
+class TListBox : public TWinControl {
+public:
+  explicit TListBox(TComponent* AOwner);
+  std::string ClassName() const override { return "TListBox"; }
+  rtl::TStringList Items;
+  bool MultiSelect = false;
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int i);
+  bool Selected(int i) const;
+  void SetSelected(int i, bool v);
+  int SelCount() const;
+  std::string GetValueText() const override;
+  void SetValueText(const std::string& v) override;
+  bool SelectPath(const std::string& path) override;
+  std::string Describe() const override;
+
+protected:
+  void SyncSelection();
+  int FItemIndex = -1;
+  std::vector<bool> FSelected;
+};
+
+class TCheckListBox : public TListBox {
+public:
+  using TListBox::TListBox;
+  std::string ClassName() const override { return "TCheckListBox"; }
+  bool Checked(int i) const;
+  void SetChecked(int i, bool v);
+  bool ItemEnabled(int i) const;
+  void SetItemEnabled(int i, bool v);
+  TNotifyEvent OnClickCheck;
+  // "set List[<index or caption>] = True" is a user's click on that check.
+  bool SetItemValueText(const std::string& item, const std::string& v) override;
+  std::string Describe() const override;
+
+private:
+  void Sync() const;
+  mutable std::vector<bool> FChecked, FDisabled;
+};
+
+// The form that owns or contains the control, or nullptr.
+class TCustomForm;
+TCustomForm* GetParentForm(const TControl& c);
+
+// "True"/"False" (any case), "1"/"0", "Yes"/"No"; EConvertError otherwise.
+bool ValueTextToBool(const std::string& v);
+
+}  // namespace vcl
