@@ -260,3 +260,31 @@ TEST(CppWriterGolden, GeneratedFilesCompile) {
   for (const auto& f : failed) list += f + "\n";
   EXPECT_TRUE(failed.empty()) << "files that fail to compile:\n" << list;
 }
+
+// The check is only worth something if it fails on broken output: the
+// skeleton's return of a scoped enumeration value must be qualified, and an
+// implementation class must not miss an interface method.
+TEST(CppWriterGolden, CompileCheckCatchesBrokenOutput) {
+  if (!cppcheck::HaveCompiler()) {
+    GTEST_SKIP() << "g++ is not available";
+  }
+  TWriterGlobals globals;
+  IPtr<TModelImporter> imp(new TModelImporter());
+  BuildServer(*imp);
+  TProxy p = WriteProxy(imp);
+  ASSERT_NE(p.Source.find("  return State::open;\r\n"), std::string::npos);
+  EXPECT_EQ(cppcheck::CompileProxy(p.Unit, p.Header, p.Source).ExitCode, 0);
+
+  std::string unqualified = p.Source;
+  unqualified.replace(unqualified.find("State::open"), 11, "open");
+  EXPECT_NE(cppcheck::CompileProxy(p.Unit, p.Header, unqualified).ExitCode, 0);
+
+  std::string missing = p.Source;
+  const std::string decl = "  int             Count(); \r\n";
+  const std::string body =
+      "int TShopImpl::Count()\r\n{\r\n  /* TODO : Implement WebService method Count */\r\n  return 123456789;\r\n}\r\n\r\n";
+  ASSERT_NE(missing.find(body), std::string::npos);
+  missing.replace(missing.find(decl), decl.size(), "");
+  missing.replace(missing.find(body), body.size(), "");
+  EXPECT_NE(cppcheck::CompileProxy(p.Unit, p.Header, missing).ExitCode, 0);
+}

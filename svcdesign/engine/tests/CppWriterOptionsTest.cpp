@@ -195,3 +195,41 @@ TEST(CppWriterOptions, MemberNamedLikeItsTypeBeforeAnotherOfThatType) {
   cppcheck::TRunResult r = cppcheck::CompileProxy("Stock", t.Header, t.Source);
   EXPECT_EQ(r.ExitCode, 0) << r.Output;
 }
+
+// The wizard's preview: one selected type gives only its declaration, with
+// no guard, includes, namespace or interface.
+TEST(CppWriterOptions, SelectivePreviewWritesOnlyTheSelectedType) {
+  TGlobals globals;
+  IPtr<TModelImporter> m = OptionModel();
+  IPtr<IWSDLType> quote = m->FindType("Quote", "urn:Stock", {}, {}, false);
+  ASSERT_TRUE(quote);
+  m->SelectItem(IPtr<IWSDLItem>(quote.get()));
+  Global_WSDLGenFlags += wfSelectiveCodeGen;
+  TWSDLCppWriter w(IPtr<IWSDLImporter>(m.get()));
+  w.WriteIntf();
+  const std::string text = w.DataToString();
+  EXPECT_EQ(text.rfind("\r\n\r\n// ****", 0), 0u) << text;
+  EXPECT_NE(text.find("class Quote : public TRemotable {"), std::string::npos);
+  EXPECT_EQ(text.find("#ifndef"), std::string::npos);
+  EXPECT_EQ(text.find("namespace"), std::string::npos);
+  EXPECT_EQ(text.find("TradeKind_TypeInfoHolder"), std::string::npos);
+  EXPECT_EQ(text.find("class Portfolio"), std::string::npos);
+  EXPECT_EQ(text.find("__interface"), std::string::npos);
+}
+
+// The preview makes a writer per selection over one importer, and the module
+// creator may ask for the source first: neither changes the text.
+TEST(CppWriterOptions, RepeatableAndOrderIndependent) {
+  TGlobals globals;
+  IPtr<TModelImporter> m = OptionModel();
+  TTexts first = Write(m);
+  TTexts second = Write(m);
+  EXPECT_EQ(first.Header, second.Header);
+  EXPECT_EQ(first.Source, second.Source);
+  TWSDLCppWriter w(IPtr<IWSDLImporter>(m.get()));
+  w.WriteSource();
+  EXPECT_EQ(w.DataToString(), first.Source);
+  w.Clear();
+  w.WriteIntf();
+  EXPECT_EQ(w.DataToString(), first.Header);
+}
