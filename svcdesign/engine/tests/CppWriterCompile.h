@@ -28,4 +28,10 @@ bool HaveCompiler();
 // g++ -fsyntax-only over the source; returns the result.
 TRunResult CompileProxy(const std::string& unitName, const std::string& header, const std::string& source);
 
+// Builds the lowered proxy into a program whose main runs MainBody (with the
+// proxy's source included, so its static registration routine is reachable)
+// against the recording runtime, runs it, and returns what it printed.
+TRunResult RunProxy(const std::string& unitName, const std::string& header, const std::string& source,
+                    const std::string& mainBody);
+
 }  // namespace cppcheck

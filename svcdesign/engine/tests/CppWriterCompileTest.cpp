@@ -134,6 +134,26 @@ TRunResult CompileProxy(const std::string& unitName, const std::string& header, 
   return r;
 }
 
+TRunResult RunProxy(const std::string& unitName, const std::string& header, const std::string& source,
+                    const std::string& mainBody) {
+  namespace fs = std::filesystem;
+  std::string tmpl = (fs::temp_directory_path() / "cppcheck-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return {};
+  fs::path dir(tmpl);
+  const std::string stubs = std::string(SUITE_FIXTURES) + "/../cppstubs";
+  std::ofstream(dir / (unitName + ".h"), std::ios::binary) << LowerDialect(header);
+  std::ofstream(dir / (unitName + ".cpp"), std::ios::binary) << LowerDialect(source);
+  std::ofstream(dir / "main.cpp", std::ios::binary)
+      << "#include \"" << unitName << ".cpp\"\nint main() {\n" << mainBody << "\n  return 0;\n}\n";
+  const std::string exe = (dir / "proxy").string();
+  TRunResult r = RunProgram({"g++", "-std=c++17", "-w", "-I", stubs, "-I", dir.string(), (dir / "main.cpp").string(),
+                             stubs + "/Recorder.cpp", "-o", exe});
+  if (r.ExitCode == 0) r = RunProgram({exe});
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return r;
+}
+
 }  // namespace cppcheck
 
 using cppcheck::LowerDialect;

@@ -114,6 +114,20 @@ TEST(CppWriterEscape, HostileDocumentStaysInsideLiteralsAndComments) {
   cppcheck::TRunResult r = cppcheck::CompileProxy("Hostile", header, source);
   EXPECT_EQ(r.ExitCode, 0) << r.Output;
   EXPECT_EQ(r.Output.find("injected"), std::string::npos) << r.Output;
+
+  // Run the registration routine and the factory: the runtime receives the
+  // document's texts exactly.
+  r = cppcheck::RunProxy("Hostile", header, source,
+                         "  NS_Hostile::RegTypes();\n  NS_Hostile::GetEvil(true);\n  NS_Hostile::GetEvil(false);");
+  ASSERT_EQ(r.ExitCode, 0) << r.Output;
+  const std::string expected[] = {
+      "RegisterInterface|" + pt->GetNamespace() + "|" + m->Encoding + "\n",
+      "RegisterDefaultSOAPAction|" + pt->GetSOAPAction() + "\n",
+      "RegisterXSClass|" + cls->GetNamespace() + "|Data\n",
+      "RIO|" + m->FileName + "|" + pt->GetService() + "|" + pt->GetPort() + "|\n",
+      "RIO||||" + pt->GetURL() + "\n",
+  };
+  for (const auto& e : expected) EXPECT_NE(r.Output.find(e), std::string::npos) << e << "\nin:\n" << r.Output;
 }
 
 // Schema names that are keywords of the language are renamed; the output

@@ -2,6 +2,9 @@
 #pragma once
 #include <System.hpp>
 
+// Defined by Recorder.cpp: what a factory function set up before asking for the interface.
+void __stub_record_rio(const char* wsdl, const char* service, const char* port, const char* url);
+
 class THTTPRIO : public TInterfacedObject {
 public:
   explicit THTTPRIO(TObject* AOwner) { (void)AOwner; }
@@ -9,5 +12,8 @@ public:
   AnsiString Service;
   AnsiString Port;
   AnsiString URL;
-  template <class T> void QueryInterface(OrvaneInterface<T>& out) { out.FIntf = 0; }
+  template <class T> void QueryInterface(OrvaneInterface<T>& out) {
+    out.FIntf = 0;
+    __stub_record_rio(WSDLLocation.c_str(), Service.c_str(), Port.c_str(), URL.c_str());
+  }
 };

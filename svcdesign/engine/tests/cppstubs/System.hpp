@@ -48,6 +48,7 @@ public:
   AnsiString& operator=(const char* s) { FData = s ? s : ""; return *this; }
   bool operator==(const char* s) const { return FData == (s ? s : ""); }
   bool operator!=(const char* s) const { return !(*this == s); }
+  const char* c_str() const { return FData.c_str(); }
 private:
   std::string FData;
 };
