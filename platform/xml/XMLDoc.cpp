@@ -233,14 +233,18 @@ std::string TXMLNode::NodeName() const {
 }
 
 std::string TXMLNode::LocalName() const {
-  if (FNode->type == XML_ELEMENT_NODE || FNode->type == XML_ATTRIBUTE_NODE) return Str(FNode->name);
+  if (FNode->type == XML_ELEMENT_NODE || FNode->type == XML_ATTRIBUTE_NODE) return std::string(LocalNameView());
   return NodeName();
 }
 
 std::string TXMLNode::Prefix() const {
   if (FNode->type != XML_ELEMENT_NODE && FNode->type != XML_ATTRIBUTE_NODE) return {};
   xmlNs* ns = NsOf(FNode);
-  return ns ? Str(ns->prefix) : std::string();
+  if (ns) return Str(ns->prefix);
+  // An undeclared prefix stays part of the name.
+  if (FNode->name)
+    if (const char* c = std::strchr(C(FNode->name), ':')) return std::string(C(FNode->name), c);
+  return {};
 }
 
 std::string TXMLNode::NamespaceURI() const {
@@ -251,7 +255,12 @@ std::string TXMLNode::NamespaceURI() const {
 
 std::string_view TXMLNode::LocalNameView() const {
   if ((FNode->type != XML_ELEMENT_NODE && FNode->type != XML_ATTRIBUTE_NODE) || !FNode->name) return {};
-  return C(FNode->name);
+  std::string_view n = C(FNode->name);
+  if (!NsOf(FNode)) {
+    size_t c = n.find(':');
+    if (c != std::string_view::npos) n.remove_prefix(c + 1);
+  }
+  return n;
 }
 
 std::string_view TXMLNode::NamespaceURIView() const {
@@ -629,7 +638,7 @@ void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& locati
     failed = true;
     line = ctxt->input ? ctxt->input->line : 0;
     reason = "entity declarations are not accepted";
-  } else if (doc && !ctxt->nsWellFormed) {
+  } else if (doc && !ctxt->nsWellFormed && !opts.AllowUndeclaredPrefixes) {
     failed = true;
   }
   if (failed && reason.empty()) {

@@ -195,6 +195,9 @@ TXMLDeclInfo DetectXMLDecl(std::string_view bytes);
 struct TXMLParseOptions {
   bool KeepBlankText = true;         // whitespace-only text nodes stay in the tree
   bool RefuseEntityDeclarations = true;
+  // Accept a prefix used without a declaration; such a node has no
+  // namespace, and its name still splits into prefix and local name.
+  bool AllowUndeclaredPrefixes = false;
   size_t MaxDocumentSize = 256u * 1024u * 1024u;
 };
 

@@ -867,6 +867,14 @@ TXMLSimpleTypeDef* TXMLSchemaSet::PredefinedType(std::string_view ns, std::strin
   return it == FPredefined.end() ? nullptr : it->second.get();
 }
 
+// One file named two ways ("a/../b.xsd", "b.xsd" beside it) is one schema.
+std::string TXMLSchemaSet::LocationKey(const std::string& location) {
+  if (location.empty() || HasScheme(location)) return location;
+  std::string r = location;
+  std::replace(r.begin(), r.end(), '\\', '/');
+  return RemoveDotSegments(r);
+}
+
 std::string TXMLSchemaSet::Key(TIndexKind k, std::string_view ns, std::string_view local) {
   std::string key;
   key.reserve(ns.size() + local.size() + 3);
@@ -925,7 +933,7 @@ TXMLSchemaDef* TXMLSchemaSet::AddSchema(TXMLNode* schemaNode, const std::string&
   auto* s = new TXMLSchemaDef(this, schemaNode, location, PXMLDocument(schemaNode->OwnerDocument()));
   FOwnedSchemas.emplace_back(s);
   FSchemas.push_back(s);
-  if (!location.empty()) FByLocation.emplace(location, s);
+  if (!location.empty()) FByLocation.emplace(LocationKey(location), s);
   s->Index();
   return s;
 }
@@ -936,7 +944,7 @@ TXMLSchemaDef* TXMLSchemaSet::AddSchemaDocument(const PXMLDocument& doc, const s
 }
 
 TXMLSchemaDef* TXMLSchemaSet::FindSchema(const std::string& location) const {
-  auto it = FByLocation.find(location);
+  auto it = FByLocation.find(LocationKey(location));
   return it == FByLocation.end() ? nullptr : it->second;
 }
 
@@ -960,7 +968,7 @@ TXMLSchemaDef* TXMLSchemaSet::LoadReferenced(const std::string& location, const 
   auto* s = new TXMLSchemaDef(this, root, location, doc);
   FOwnedSchemas.emplace_back(s);
   FSchemas.push_back(s);
-  FByLocation.emplace(chameleon ? key : location, s);
+  FByLocation.emplace(LocationKey(chameleon ? key : location), s);
   if (chameleon) {
     s->FTargetNamespace = chameleonNs;
     root->SetAttribute("targetNamespace", chameleonNs);

@@ -539,6 +539,7 @@ private:
   friend class TXMLSchemaDef;
   friend class TXMLSchemaRef;
   enum TIndexKind { ikType, ikElement, ikAttribute, ikGroup, ikAttributeGroup };
+  static std::string LocationKey(const std::string& location);
   static std::string Key(TIndexKind k, std::string_view ns, std::string_view local);
   void IndexItem(TIndexKind k, const std::string& ns, const std::string& local, TXMLSchemaItem* item);
   void UnindexItem(TIndexKind k, const std::string& ns, const std::string& local, TXMLSchemaItem* item);

@@ -305,3 +305,18 @@ TEST(XMLDoc, RtlStreamsInAndOut) {
   back->LoadFromStream(out);
   EXPECT_EQ(back->DocumentElement()->GetAttribute("a"), "1");
 }
+
+TEST(XMLDoc, UndeclaredPrefixesOnlyWhenAllowed) {
+  const char* text = "<r xmlns:a='urn:a'><soap:address location='x'/><a:b/></r>";
+  EXPECT_THROW(LoadXMLData(text, "strict"), EDOMParseError);
+  TXMLParseOptions lenient;
+  lenient.AllowUndeclaredPrefixes = true;
+  PXMLDocument doc = LoadXMLData(text, "lenient", lenient);
+  TXMLNode* addr = doc->DocumentElement()->FirstChildElement();
+  EXPECT_EQ(addr->NodeName(), "soap:address");
+  EXPECT_EQ(addr->LocalName(), "address");
+  EXPECT_EQ(addr->Prefix(), "soap");
+  EXPECT_EQ(addr->NamespaceURI(), "");
+  EXPECT_EQ(addr->GetAttribute("location"), "x");
+  EXPECT_EQ(addr->NextSiblingElement()->NamespaceURI(), "urn:a");
+}

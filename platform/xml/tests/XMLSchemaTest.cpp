@@ -433,3 +433,9 @@ TEST(Schema, ItemsKeepTheSetAlive) {
   EXPECT_EQ(held->Name(), "Base");
   EXPECT_EQ(held->ElementDecls().size(), 2u);
 }
+
+TEST_F(SchemaTest, OneFileNamedTwoWaysIsOneSchema) {
+  EXPECT_EQ(Set->FindSchema(Fixture("sub/../types.xsd")), S);
+  EXPECT_EQ(Set->LoadSchema(Fixture("./sub/../types.xsd")), S);
+  EXPECT_EQ(Set->Schemas().size(), 1u);
+}
