@@ -1,0 +1,12 @@
+#include "platform/soap/SchemaLoader.h"
+
+#include "platform/soap/Locations.h"
+
+namespace soap {
+
+xml::PXMLDocument TStreamSchemaLoader::LoadSchema(const std::string& location, const std::string& referrer) {
+  std::string bytes = FLoader->Load(location, referrer);
+  return xml::LoadXMLData(bytes, StripUserInfo(location));
+}
+
+}  // namespace soap
