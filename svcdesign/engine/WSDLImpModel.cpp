@@ -1,5 +1,6 @@
 #include "svcdesign/engine/WSDLImpModel.h"
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <unordered_set>
 #include "platform/rtl/SysUtils.h"
@@ -237,6 +238,32 @@ void TWSDLPortType::SetSOAPAction(const std::string& Action, bool IsList) {
 
 // ---- TWSDLType ----
 
+namespace {
+// Counts renames of types, so type lists know when their index is stale.
+std::atomic<uint64_t> gTypeRenames{0};
+
+std::string IndexKey(const std::string& Namespace, const std::string& Name) {
+  std::string K;
+  K.reserve(Namespace.size() + Name.size() + 1);
+  K += Namespace;
+  K += '\x01';
+  K += Name;
+  return K;
+}
+}  // namespace
+
+void TWSDLType::SetName(const std::string& Value) {
+  if (Value == FName) return;
+  FName = Value;
+  ++gTypeRenames;
+}
+
+void TWSDLType::SetNamespace(const std::string& Value) {
+  if (Value == FNamespace) return;
+  FNamespace = Value;
+  ++gTypeRenames;
+}
+
 void TWSDLType::Cleanup() {
   for (const auto& M : FMembers) M->SetDataType(nullptr);
   FDataKind = wtNotDefined;
@@ -332,25 +359,49 @@ void TWSDLTypes::SetSelected(bool Value) {
   for (const auto& T : FTypes) T->SetSelected(Value);
 }
 
+void TWSDLTypes::EnsureIndex() {
+  const uint64_t Stamp = gTypeRenames.load();
+  if (FIndexValid && FIndexStamp == Stamp) return;
+  FIndex.clear();
+  for (const auto& T : FTypes) FIndex[IndexKey(T->GetNamespace(), T->GetName())].push_back(T.get());
+  FIndexValid = true;
+  FIndexStamp = Stamp;
+}
+
+void TWSDLTypes::AddType(const IPtr<IWSDLType>& Type) {
+  FTypes.push_back(Type);
+  if (FIndexValid && FIndexStamp == gTypeRenames.load())
+    FIndex[IndexKey(Type->GetNamespace(), Type->GetName())].push_back(Type.get());
+  else
+    FIndexValid = false;
+}
+
+void TWSDLTypes::Clear() {
+  FTypes.clear();
+  FIndex.clear();
+  FIndexValid = false;
+}
+
 IPtr<IWSDLType> TWSDLTypes::FindType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Required,
                                      TXMLItemInfo Excluded, bool Create) {
-  for (const auto& T : FTypes) {
-    if (T->GetName() != Name || T->GetNamespace() != Namespace) continue;
-    TXMLItemInfo Info = T->GetXMLInfo();
-    if (Required <= Info && (Info * Excluded).Empty()) return T;
-  }
+  EnsureIndex();
+  if (auto It = FIndex.find(IndexKey(Namespace, Name)); It != FIndex.end())
+    for (IWSDLType* T : It->second) {
+      TXMLItemInfo Info = T->GetXMLInfo();
+      if (Required <= Info && (Info * Excluded).Empty()) return IPtr<IWSDLType>(T);
+    }
   return Create ? NewType(Name, Namespace, Required) : nullptr;
 }
 
 IPtr<IWSDLType> TWSDLTypes::NewType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Info) {
   PTypeInfo TI = soap::XSDToTypeInfo(Namespace, Name);
   IPtr<IWSDLType> Result(new TWSDLType(Name, Namespace, Info, TI));
-  FTypes.push_back(Result);
+  AddType(Result);
   if (Global_WSDLGenFlags.Contains(wfUseXSTypeForSimpleNillable) && TI && !TI->IsClass() &&
       Namespace == soap::XMLSchemaNameSpace && Info.Contains(xtiGlobal)) {
     if (const soap::TRemRegEntry* E = soap::RemClassRegistry().FindXSWrapper(Namespace, Name)) {
       IPtr<IWSDLType> Wrapper(new TWSDLType(Name, Namespace, Info + xtiForNillable, E->ClassType));
-      FTypes.push_back(Wrapper);
+      AddType(Wrapper);
       Result->SetXSWrapperType(Wrapper);
     }
   }
@@ -420,12 +471,14 @@ void TWSDLTypes::Move(int CurIndex, int NewIndex) {
   IPtr<IWSDLType> T = FTypes[CurIndex];
   FTypes.erase(FTypes.begin() + CurIndex);
   FTypes.insert(FTypes.begin() + NewIndex, T);
+  FIndexValid = false;
 }
 
 void TWSDLTypes::Exchange(int Index1, int Index2) {
   CheckIndex(Index1, FTypes.size());
   CheckIndex(Index2, FTypes.size());
   std::swap(FTypes[Index1], FTypes[Index2]);
+  FIndexValid = false;
 }
 
 IPtr<IWSDLType> TWSDLTypes::GetType(int Index) {

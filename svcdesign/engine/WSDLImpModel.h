@@ -7,7 +7,9 @@
 // each other in cycles, so the owner of a type list calls Cleanup on every
 // type before letting go of it.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "platform/com/Interfaces.h"
 #include "svcdesign/engine/WSDLImporterIntf.h"
@@ -195,6 +197,10 @@ public:
       : TWSDLItemImpl(std::move(Name), std::move(Namespace)), FTypeInfo(TypeInfo), FXMLInfo(Info) {}
 
   WSDLItemType GetItemType() override { return wiType; }
+  // Type lists index their types by name and namespace; a change of either
+  // makes them rebuild the index.
+  void SetName(const std::string& Value) override;
+  void SetNamespace(const std::string& Value) override;
   void Cleanup() override;
   WSDLTypeKind GetDataKind() override { return FDataKind; }
   WSDLTypeFlag GetTypeFlag() override { return FTypeFlag; }
@@ -286,17 +292,24 @@ public:
   IPtr<IWSDLType> FindArrayType(const IPtr<IWSDLType>& ItemType, bool Inline) override;
   IPtr<IWSDLType> FindAliasType(const IPtr<IWSDLType>& BaseType, const std::string& Name,
                                 const std::string& Namespace) override;
-  void AddType(const IPtr<IWSDLType>& Type) override { FTypes.push_back(Type); }
+  void AddType(const IPtr<IWSDLType>& Type) override;
   IPtr<IWSDLType> NewType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Info) override;
   IWSDLTypeArray GetTypes() override { return FTypes; }
-  void Clear() override { FTypes.clear(); }
+  void Clear() override;
   int IndexOf(const IPtr<IWSDLType>& Type) override;
   void Move(int CurIndex, int NewIndex) override;
   void Exchange(int Index1, int Index2) override;
   IPtr<IWSDLType> GetType(int Index) override;
 
 private:
+  void EnsureIndex();
+
   IWSDLTypeArray FTypes;
+  // Namespace and name to the types of that name in list order, so that
+  // lookups stay cheap on large schemas.  Rebuilt after a reorder or a rename.
+  std::unordered_map<std::string, std::vector<IWSDLType*>> FIndex;
+  bool FIndexValid = false;
+  uint64_t FIndexStamp = 0;
 };
 
 class TWSDLPortTypes : public TWSDLItemImpl<IWSDLPortTypes, IWSDLItemNS> {

@@ -472,3 +472,21 @@ TEST(ModelTables, DisplayTextsAndDefaultFlags) {
   EXPECT_EQ(Default_WSDLGenFlags, On);
   EXPECT_EQ(DefaultReturnParamNames, "Result;Return");
 }
+
+TEST(ModelTypes, FindTypeFollowsRenamesAndReordering) {
+  IPtr<IWSDLTypes> Types = NewWSDLTypes();
+  IPtr<IWSDLType> A = Types->NewType("A", "urn:a", {xtiGlobal});
+  IPtr<IWSDLType> A2 = Types->NewType("A", "urn:a", {xtiGlobal, xtiElement});
+  EXPECT_EQ(Types->FindType("A", "urn:a", {}, {}, false), A);
+  // The first in list order wins, also after the list was reordered.
+  Types->Move(1, 0);
+  EXPECT_EQ(Types->FindType("A", "urn:a", {}, {}, false), A2);
+  A2->SetName("B");
+  EXPECT_EQ(Types->FindType("A", "urn:a", {}, {}, false), A);
+  EXPECT_EQ(Types->FindType("B", "urn:a", {}, {}, false), A2);
+  A->SetNamespace("urn:b");
+  EXPECT_EQ(Types->FindType("A", "urn:a", {}, {}, false), nullptr);
+  EXPECT_EQ(Types->FindType("A", "urn:b", {}, {}, false), A);
+  Types->Clear();
+  EXPECT_EQ(Types->FindType("A", "urn:b", {}, {}, false), nullptr);
+}
