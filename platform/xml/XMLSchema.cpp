@@ -45,6 +45,14 @@ bool CompositorKindOf(const TXMLNode* n, TCompositorKind& k) {
   return true;
 }
 
+// Binds "tns" to a chameleon schema's new namespace, unless the schema
+// element binds it to something else itself: its QNames rely on that.
+void DeclareTns(TXMLNode* schema, const std::string& ns) {
+  for (auto& d : schema->NamespaceDeclarations())
+    if (d.first == "tns" && d.second != ns) return;
+  schema->DeclareNamespace("tns", ns);
+}
+
 std::string Where(const TXMLSchemaDef* s, const TXMLNode* at) {
   std::string w = s ? s->Location() : std::string();
   if (at && at->Line() > 0) w += "(" + std::to_string(at->Line()) + ")";
@@ -737,7 +745,7 @@ void TXMLSchemaDef::SetTargetNamespace(const std::string& ns) {
   each([&](TXMLSchemaSet::TIndexKind k, TXMLSchemaItem* i) { FSet->UnindexItem(k, FTargetNamespace, i->Name(), i); });
   FTargetNamespace = ns;
   FNode->SetAttribute("targetNamespace", ns);
-  FNode->DeclareNamespace("tns", ns);
+  DeclareTns(FNode, ns);
   each([&](TXMLSchemaSet::TIndexKind k, TXMLSchemaItem* i) { FSet->IndexItem(k, FTargetNamespace, i->Name(), i); });
 }
 
@@ -972,7 +980,7 @@ TXMLSchemaDef* TXMLSchemaSet::LoadReferenced(const std::string& location, const 
   if (chameleon) {
     s->FTargetNamespace = chameleonNs;
     root->SetAttribute("targetNamespace", chameleonNs);
-    root->DeclareNamespace("tns", chameleonNs);
+    DeclareTns(root, chameleonNs);
   }
   s->Index();
   return s;

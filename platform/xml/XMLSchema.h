@@ -25,6 +25,8 @@
 //   referenced without an import); last, as an XML Schema built-in.
 // - An element without a type is of the built-in anyType; an attribute
 //   without a type of anySimpleType.
+// - xs:redefine is read as an include; the components it redefines are not
+//   applied.
 #pragma once
 #include <memory>
 #include <string>
@@ -424,7 +426,8 @@ public:
   const std::string& TargetNamespace() const { return FTargetNamespace; }
   bool HasTargetNamespace() const { return FNode->HasAttribute("targetNamespace"); }
   // Gives the schema a target namespace (a chameleon include): sets the
-  // attribute, declares the prefix "tns" for it on the schema element, and
+  // attribute, declares the prefix "tns" for it on the schema element (unless
+  // the element already binds "tns" to another namespace), and
   // moves the schema's declarations to that namespace in the set's index.
   void SetTargetNamespace(const std::string& ns);
   TSchemaForm ElementFormDefault() const;

@@ -439,3 +439,15 @@ TEST_F(SchemaTest, OneFileNamedTwoWaysIsOneSchema) {
   EXPECT_EQ(Set->LoadSchema(Fixture("./sub/../types.xsd")), S);
   EXPECT_EQ(Set->Schemas().size(), 1u);
 }
+
+TEST(Schema, ChameleonKeepsAForeignTnsBinding) {
+  PXMLSchemaSet set = NewXMLSchemaSet();
+  TXMLSchemaDef* s = set->AddSchemaDocument(
+      LoadXMLData("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:tns='urn:else'>"
+                  "<xs:element name='e' type='tns:T'/></xs:schema>"),
+      "c");
+  s->SetTargetNamespace("urn:new");
+  EXPECT_EQ(s->TargetNamespace(), "urn:new");
+  EXPECT_EQ(s->Node()->FindNamespaceURI("tns"), "urn:else");
+  EXPECT_EQ(set->FindElement("urn:new", "e"), s->Elements()[0]);
+}
