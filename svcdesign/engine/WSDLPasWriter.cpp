@@ -218,7 +218,7 @@ void TWSDLPasWriter::WriteAliasDef(const IPtr<IWSDLType>& Type) {
   // specially (XML data, attachments).
   bool registeredClass = false, specialClass = false;
   if (IPtr<IWSDLType> unwound = base ? UnwindType(base) : IPtr<IWSDLType>()) {
-    PTypeInfo ti = soap::RemClassRegistry().URIToInfo(unwound->GetNamespace(), unwound->GetName());
+    PTypeInfo ti = soap::XSDToTypeInfo(unwound->GetNamespace(), unwound->GetName());
     registeredClass = ti && ti->IsClass();
     specialClass = registeredClass && (ti->InheritsFrom(soap::TXMLDataTypeInfo()) ||
                                        ti->InheritsFrom(soap::TSOAPAttachmentTypeInfo()));

@@ -1,0 +1,81 @@
+// Compiles generated Pascal units with Free Pascal against the stub runtime
+// units in tests/fpcstubs (unit only, no linking).
+#pragma once
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace paswtest {
+
+// The Free Pascal compiler, or "" when there is none.
+inline std::string FindFpc() {
+  if (const char* path = std::getenv("PATH")) {
+    std::stringstream ss(path);
+    std::string dir;
+    while (std::getline(ss, dir, ':')) {
+      std::filesystem::path p = std::filesystem::path(dir) / "fpc";
+      if (!dir.empty() && ::access(p.c_str(), X_OK) == 0) return p.string();
+    }
+  }
+  return ::access("/usr/bin/fpc", X_OK) == 0 ? "/usr/bin/fpc" : "";
+}
+
+// Runs a program without a shell; its output lands in `output`. Answers the
+// exit code, -1 when it could not run.
+inline int RunProgram(const std::vector<std::string>& argv, const std::string& workDir, std::string& output) {
+  std::filesystem::path log = std::filesystem::path(workDir) / "fpc.log";
+  pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+    }
+    if (::chdir(workDir.c_str()) != 0) ::_exit(126);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) < 0) return -1;
+  std::ifstream in(log);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  output = ss.str();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A fresh folder for one compile run under the build folder.
+inline std::filesystem::path CompileFolder(const std::string& name) {
+  std::filesystem::path dir = std::filesystem::path(SUITE_BINARY_DIR) / "paswriter-fpc" / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Writes `text` as <unitName>.pas and compiles it. True when fpc accepts it;
+// `log` holds the compiler's output.
+inline bool CompilePascalUnit(const std::string& fpc, const std::string& unitName, const std::string& text,
+                              const std::string& testName, std::string& log) {
+  std::filesystem::path dir = CompileFolder(testName);
+  std::filesystem::path src = dir / (unitName + ".pas");
+  {
+    std::ofstream out(src, std::ios::binary);
+    out << text;
+  }
+  std::string stubs = std::string(SUITE_FIXTURES) + "/../fpcstubs";
+  int rc = RunProgram({fpc, "-Mdelphi", "-vew", "-Fu" + stubs, "-FU" + dir.string(), src.string()}, dir.string(), log);
+  return rc == 0;
+}
+
+}  // namespace paswtest
