@@ -773,6 +773,9 @@ namespace {
 template <class Lookup, class LookupLocal>
 TXMLSchemaItem* ResolveIn(const TXMLSchemaDef* s, TXMLNode* at, std::string_view qname, Lookup lookup,
                           LookupLocal lookupLocal, std::string& nsOut) {
+  // QName values collapse their whitespace.
+  size_t b = qname.find_first_not_of(" \t\r\n"), e = qname.find_last_not_of(" \t\r\n");
+  qname = b == std::string_view::npos ? std::string_view() : qname.substr(b, e - b + 1);
   auto [p, l] = SplitQName(qname);
   if (l.empty()) return nullptr;
   bool found = false;
@@ -808,8 +811,6 @@ XML_RESOLVE_FN(TXMLAttributeGroupDef, TXMLSchemaSet::ikAttributeGroup, Attribute
 #undef XML_RESOLVE_FN
 
 TXMLTypeDef* TXMLSchemaDef::TryResolveType(TXMLNode* at, std::string_view qname) const {
-  auto [p, l] = SplitQName(qname);
-  if (l.empty()) return nullptr;
   std::string ns;
   auto lookup = [&](std::string_view n, std::string_view loc) -> TXMLSchemaItem* { return FSet->FindType(n, loc); };
   auto local = [&](std::string_view loc) -> TXMLSchemaItem* {

@@ -451,3 +451,13 @@ TEST(Schema, ChameleonKeepsAForeignTnsBinding) {
   EXPECT_EQ(s->Node()->FindNamespaceURI("tns"), "urn:else");
   EXPECT_EQ(set->FindElement("urn:new", "e"), s->Elements()[0]);
 }
+
+TEST(Schema, QNameWhitespaceIsCollapsed) {
+  PXMLSchemaSet set = NewXMLSchemaSet();
+  TXMLSchemaDef* s = set->AddSchemaDocument(
+      LoadXMLData("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                  "<xs:element name='e' type=' xs:int&#10;'/><xs:element name='f' type='  '/></xs:schema>"),
+      "ws");
+  EXPECT_EQ(s->Elements()[0]->DataType()->Name(), "int");
+  EXPECT_THROW(s->Elements()[1]->DataType(), ESchemaParseError);
+}
