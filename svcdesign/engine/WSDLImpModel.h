@@ -19,6 +19,9 @@ namespace svcdesign {
 
 // The item and namespace operations shared by every model class.  Intfs are
 // the interfaces the class answers; one of them must reach IWSDLItemNS.
+// Classes listing two interfaces (operations, the two lists) hold two
+// IWSDLItem bases, so convert their pointers through their own interface
+// (the New... helpers below return it) rather than straight to IWSDLItem.
 template <class... Intfs>
 class TWSDLItemImpl : public com::TInterfaced<Intfs...> {
 public:
