@@ -505,11 +505,24 @@ bool TXMLNode::ResolveQName(std::string_view qname, std::string& ns, std::string
 }
 
 TXMLNode* TXMLNode::AddChild(std::string_view qualifiedName, std::string_view ns) {
-  if (FNode->type != XML_ELEMENT_NODE) throw rtl::EInvalidOperation("AddChild on a node that is not an element");
+  return InsertChild(qualifiedName, ns, nullptr);
+}
+
+void TXMLNode::RemoveChild(TXMLNode* child) {
+  if (!child || child->FNode->parent != FNode || IsAttr(child->FNode))
+    throw rtl::EInvalidOperation("RemoveChild: not a child of this node");
+  xmlUnlinkNode(child->FNode);
+  xmlFreeNode(child->FNode);
+}
+
+TXMLNode* TXMLNode::InsertChild(std::string_view qualifiedName, std::string_view ns, TXMLNode* before) {
+  if (FNode->type != XML_ELEMENT_NODE) throw rtl::EInvalidOperation("InsertChild on a node that is not an element");
+  if (before && before->FNode->parent != FNode) throw rtl::EInvalidOperation("InsertChild: not a child of this node");
   auto [p, l] = SplitQName(qualifiedName);
   std::string local(l), pre(p), uri(ns);
   xmlNode* c = xmlNewDocNode(FNode->doc, nullptr, X(local.c_str()), nullptr);
-  xmlAddChild(FNode, c);
+  if (before) xmlAddPrevSibling(before->FNode, c);
+  else xmlAddChild(FNode, c);
   if (!uri.empty()) {
     xmlNs* found = xmlSearchNs(FNode->doc, FNode, pre.empty() ? nullptr : X(pre.c_str()));
     if (found && Eq(found->href, uri)) {

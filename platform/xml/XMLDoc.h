@@ -158,6 +158,10 @@ public:
   // Adds a child element (namespace by URI; "" for none) or a text node.
   TXMLNode* AddChild(std::string_view qualifiedName, std::string_view ns = {});
   TXMLNode* AddText(std::string_view text);
+  // Adds a child element before `before` (a child of this node; nullptr appends).
+  TXMLNode* InsertChild(std::string_view qualifiedName, std::string_view ns, TXMLNode* before);
+  // Removes and frees a child; pointers to it and its descendants become invalid.
+  void RemoveChild(TXMLNode* child);
 
   // The node as XML text (UTF-8).
   std::string XML(bool indent = false) const;

@@ -320,3 +320,19 @@ TEST(XMLDoc, UndeclaredPrefixesOnlyWhenAllowed) {
   EXPECT_EQ(addr->GetAttribute("location"), "x");
   EXPECT_EQ(addr->NextSiblingElement()->NamespaceURI(), "urn:a");
 }
+
+TEST(XMLDoc, InsertAndRemoveChildren) {
+  PXMLDocument doc = LoadXMLData("<r xmlns='urn:r'><a/><c/></r>");
+  TXMLNode* r = doc->DocumentElement();
+  TXMLNode* c = r->ChildElements()[1];
+  TXMLNode* b = r->InsertChild("b", "urn:r", c);
+  r->AddChild("d", "urn:r");
+  std::vector<std::string> names;
+  for (TXMLNode* e : r->ChildElements()) names.push_back(e->LocalName());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(b->NamespaceURI(), "urn:r");
+  r->RemoveChild(r->FirstChildElement());
+  EXPECT_EQ(r->FirstChildElement(), b);
+  EXPECT_THROW(b->RemoveChild(c), rtl::Exception);
+  EXPECT_EQ(doc->SaveToXML(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r xmlns=\"urn:r\"><b/><c/><d/></r>\n");
+}
