@@ -93,6 +93,25 @@ public:
 
   std::vector<std::string> ToVector() const;
 
+  // for (const std::string& s : list): the items by value, in order.
+  class const_iterator {
+  public:
+    const_iterator(const TStrings* list, int index) : FList(list), FIndex(index) {}
+    std::string operator*() const { return FList->Get(FIndex); }
+    const_iterator& operator++() {
+      ++FIndex;
+      return *this;
+    }
+    bool operator!=(const const_iterator& o) const { return FIndex != o.FIndex; }
+    bool operator==(const const_iterator& o) const { return FIndex == o.FIndex; }
+
+  private:
+    const TStrings* FList;
+    int FIndex;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, Count()}; }
+
 protected:
   // Compares two items as IndexOf and IndexOfName do.
   virtual int CompareStrings(const std::string& a, const std::string& b) const;

@@ -872,6 +872,80 @@ std::string WrapText(std::string_view line, std::string_view breakStr, std::stri
   return r;
 }
 
+std::string LeftStr(std::string_view s, int count) {
+  return count <= 0 ? std::string() : std::string(s.substr(0, size_t(count)));
+}
+
+std::string RightStr(std::string_view s, int count) {
+  if (count <= 0) return {};
+  return std::string(size_t(count) >= s.size() ? s : s.substr(s.size() - size_t(count)));
+}
+
+std::string MidStr(std::string_view s, int start, int count) { return Copy(s, start, count); }
+
+std::string DupeString(std::string_view s, int count) {
+  std::string r;
+  for (int i = 0; i < count; ++i) r.append(s);
+  return r;
+}
+
+std::string ReverseString(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
+
+int AnsiIndexText(std::string_view text, std::initializer_list<std::string_view> values) {
+  int i = 0;
+  for (std::string_view v : values) {
+    if (AnsiSameText(text, v)) return i;
+    ++i;
+  }
+  return -1;
+}
+
+int AnsiIndexStr(std::string_view text, std::initializer_list<std::string_view> values) {
+  int i = 0;
+  for (std::string_view v : values) {
+    if (text == v) return i;
+    ++i;
+  }
+  return -1;
+}
+
+std::vector<std::string> SplitString(std::string_view s, std::string_view delimiters) {
+  std::vector<std::string> r;
+  size_t start = 0;
+  while (true) {
+    size_t p = s.find_first_of(delimiters, start);
+    if (p == std::string_view::npos) {
+      r.emplace_back(s.substr(start));
+      return r;
+    }
+    r.emplace_back(s.substr(start, p - start));
+    start = p + 1;
+  }
+}
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+  if (mask == "*.*") mask = "*";
+  std::u16string n = Utf8ToUtf16(AnsiUpperCase(name)), m = Utf8ToUtf16(AnsiUpperCase(mask));
+  // Greedy matching with one back-track point per '*'.
+  size_t i = 0, j = 0, starJ = std::u16string::npos, starI = 0;
+  while (i < n.size()) {
+    if (j < m.size() && (m[j] == u'?' || m[j] == n[i])) {
+      ++i;
+      ++j;
+    } else if (j < m.size() && m[j] == u'*') {
+      starJ = j++;
+      starI = i;
+    } else if (starJ != std::u16string::npos) {
+      j = starJ + 1;
+      i = ++starI;
+    } else {
+      return false;
+    }
+  }
+  while (j < m.size() && m[j] == u'*') ++j;
+  return j == m.size();
+}
+
 // ---------------------------------------------------------------------------
 // Conversions
 
@@ -1284,6 +1358,117 @@ int64_t FileSize(std::string_view fileName) {
   struct stat st;
   if (::stat(FindFileNoCase(fileName).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
   return st.st_size;
+}
+
+namespace {
+struct TFindData {
+  std::vector<TSearchRec> Found;
+};
+
+void FillSearchRec(TSearchRec& rec, const TFindData& data) {
+  const TSearchRec& f = data.Found[rec.FIndex];
+  rec.Name = f.Name;
+  rec.Size = f.Size;
+  rec.Attr = f.Attr;
+  rec.Time = f.Time;
+}
+}  // namespace
+
+int FindFirst(std::string_view path, int attr, TSearchRec& rec) {
+  FindClose(rec);
+  std::string dir = ExtractFilePath(path);
+  std::string mask = ExtractFileName(path);
+  std::string folder = dir.empty() ? std::string(".") : FindFileNoCase(dir);
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return errno ? errno : ENOENT;
+  auto data = std::make_shared<TFindData>();
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == ".." || !MatchesMask(name, mask)) continue;
+    struct stat st;
+    std::string full = IncludeTrailingPathDelimiter(folder) + name;
+    if (::stat(full.c_str(), &st) != 0) continue;
+    TSearchRec r;
+    r.Name = name;
+    r.Size = S_ISDIR(st.st_mode) ? 0 : st.st_size;
+    r.Attr = (S_ISDIR(st.st_mode) ? faDirectory : faArchive) | (::access(full.c_str(), W_OK) != 0 ? faReadOnly : 0) |
+             (name[0] == '.' ? faHidden : 0);
+    if ((r.Attr & faDirectory) && !(attr & faDirectory)) continue;
+    if ((r.Attr & faHidden) && !(attr & faHidden)) continue;
+    r.Time = UnixToDateTime(st.st_mtim.tv_sec);
+    data->Found.push_back(std::move(r));
+  }
+  ::closedir(d);
+  if (data->Found.empty()) return ENOENT;
+  std::sort(data->Found.begin(), data->Found.end(), [](const TSearchRec& a, const TSearchRec& b) {
+    int c = AnsiCompareText(a.Name, b.Name);
+    return c != 0 ? c < 0 : a.Name < b.Name;
+  });
+  rec.FIndex = 0;
+  FillSearchRec(rec, *data);
+  rec.FindHandle = data;
+  return 0;
+}
+
+int FindNext(TSearchRec& rec) {
+  auto* data = static_cast<TFindData*>(rec.FindHandle.get());
+  if (!data || rec.FIndex + 1 >= data->Found.size()) return ENOENT;
+  ++rec.FIndex;
+  FillSearchRec(rec, *data);
+  return 0;
+}
+
+void FindClose(TSearchRec& rec) {
+  rec.FindHandle.reset();
+  rec.FIndex = 0;
+}
+
+namespace {
+std::vector<std::string> CommandLine() {
+  std::vector<std::string> args;
+  std::string data;
+  if (FILE* f = std::fopen("/proc/self/cmdline", "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    std::fclose(f);
+  }
+  size_t start = 0;
+  while (start < data.size()) {
+    size_t end = data.find('\0', start);
+    if (end == std::string::npos) end = data.size();
+    args.push_back(data.substr(start, end - start));
+    start = end + 1;
+  }
+  return args;
+}
+}  // namespace
+
+std::string ParamStr(int index) {
+  if (index == 0) {
+    std::vector<char> buf(4096);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n > 0) return std::string(buf.data(), size_t(n));
+  }
+  std::vector<std::string> args = CommandLine();
+  return index >= 0 && size_t(index) < args.size() ? args[size_t(index)] : std::string();
+}
+
+int ParamCount() {
+  size_t n = CommandLine().size();
+  return n > 0 ? int(n - 1) : 0;
+}
+
+uint32_t GetTickCount() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return uint32_t(uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000);
+}
+
+void Sleep(uint32_t ms) {
+  timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000L};
+  while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
 }
 
 // ---------------------------------------------------------------------------

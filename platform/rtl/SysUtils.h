@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -95,6 +96,7 @@ public:
   TVarRec(std::string v) : VType(vtString), FStr(std::move(v)) {}
   TVarRec(std::string_view v) : VType(vtString), FStr(v) {}
   TVarRec(const std::u16string& v);
+  TVarRec(const char16_t* v) : TVarRec(std::u16string(v ? v : u"")) {}
   TVarRec(const void* v) : VType(vtPointer), FPtr(v) {}
   TVarRec(std::nullptr_t) : VType(vtPointer), FPtr(nullptr) {}
 
@@ -186,6 +188,37 @@ std::string DecodeExternalText(std::string_view s);
 // Characters (code points) in UTF-8 text.
 size_t Utf8Length(std::string_view s);
 
+// More of the string routines (StrUtils).
+std::string LeftStr(std::string_view s, int count);
+std::string RightStr(std::string_view s, int count);
+std::string MidStr(std::string_view s, int start, int count);  // 1-based like Copy
+std::string DupeString(std::string_view s, int count);
+std::string ReverseString(std::string_view s);
+inline std::string IfThen(bool value, std::string_view trueText, std::string_view falseText = {}) {
+  return std::string(value ? trueText : falseText);
+}
+// Index of the first entry equal to `text` (without / with regard to case), or -1.
+int AnsiIndexText(std::string_view text, std::initializer_list<std::string_view> values);
+int AnsiIndexStr(std::string_view text, std::initializer_list<std::string_view> values);
+inline bool AnsiMatchText(std::string_view text, std::initializer_list<std::string_view> values) {
+  return AnsiIndexText(text, values) >= 0;
+}
+inline bool AnsiStartsText(std::string_view sub, std::string_view text) { return StartsText(sub, text); }
+inline bool AnsiEndsText(std::string_view sub, std::string_view text) { return EndsText(sub, text); }
+inline bool AnsiContainsText(std::string_view text, std::string_view sub) { return ContainsText(text, sub); }
+inline bool AnsiStartsStr(std::string_view sub, std::string_view text) { return StartsStr(sub, text); }
+inline bool AnsiEndsStr(std::string_view sub, std::string_view text) { return EndsStr(sub, text); }
+inline std::string AnsiReplaceText(std::string_view text, std::string_view from, std::string_view to) {
+  return StringReplace(text, from, to, {rfReplaceAll, rfIgnoreCase});
+}
+inline std::string AnsiReplaceStr(std::string_view text, std::string_view from, std::string_view to) {
+  return StringReplace(text, from, to, {rfReplaceAll});
+}
+// Pieces between any of the delimiter characters, empty ones kept.
+std::vector<std::string> SplitString(std::string_view s, std::string_view delimiters);
+// Wildcards '*' and '?', without regard to case; "*.*" matches every name.
+bool MatchesMask(std::string_view name, std::string_view mask);
+
 // ---------------------------------------------------------------------------
 // Conversions
 
@@ -270,6 +303,37 @@ using TDateTime = double;  // days since 1899-12-30, the fraction is the time of
 TDateTime FileAge(std::string_view fileName);
 bool FileAge(std::string_view fileName, TDateTime& age);
 int64_t FileSize(std::string_view fileName);  // -1 when there is none
+
+// Folder listing in the class library's style.
+inline constexpr int faReadOnly = 0x01;
+inline constexpr int faHidden = 0x02;
+inline constexpr int faSysFile = 0x04;
+inline constexpr int faDirectory = 0x10;
+inline constexpr int faArchive = 0x20;
+inline constexpr int faAnyFile = 0x3F;
+
+struct TSearchRec {
+  std::string Name;  // the name only, as spelt on disk
+  int64_t Size = 0;
+  int Attr = 0;
+  TDateTime Time = 0;
+  std::shared_ptr<void> FindHandle;
+  size_t FIndex = 0;
+};
+// `path` is a folder and a mask ("dir/*.pas"); the folder is found without
+// regard to case. Folders are listed only when `attr` has faDirectory, never
+// "." and "..". Names come in case-insensitive order. Answers 0 when a name
+// was found, else an errno value.
+int FindFirst(std::string_view path, int attr, TSearchRec& rec);
+int FindNext(TSearchRec& rec);
+void FindClose(TSearchRec& rec);
+
+// The program's own file name for 0, else the command-line arguments.
+std::string ParamStr(int index);
+int ParamCount();
+// Milliseconds from an arbitrary start, for measuring intervals.
+uint32_t GetTickCount();
+void Sleep(uint32_t ms);
 
 // ---------------------------------------------------------------------------
 // GUIDs
