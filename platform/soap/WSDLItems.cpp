@@ -36,24 +36,17 @@ bool IsSoapNs(const std::string& ns) { return ns == SWSDLSoapNamespace || ns == 
 // any letter case (the importer's trackers compare without regard to case).
 std::string VisitKey(const std::string& location) { return Lower(ResolveLocation({}, location)); }
 
-bool IsAbsoluteLocation(std::string_view loc) {
-  return IsHttpURL(loc) || HasURIScheme(loc) || (!loc.empty() && (loc[0] == '/' || loc[0] == '\\')) ||
-         (loc.size() >= 2 && std::isalpha(static_cast<unsigned char>(loc[0])) && loc[1] == ':');
-}
-
 std::string TrimCopy(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return std::string(s);
 }
 
-// The spelling a reference is reported in: an absolute one as written (it
-// may have been written back already), else resolved against the base. Under
-// a URL base only URLs are absolute ("/x" is a path on the same host).
+// A reference resolved against the location of the document that names it,
+// by the same rule the schema model and the schema import use, so that one
+// document gets one spelling everywhere.
 std::string ResolveReference(const std::string& base, std::string_view loc) {
-  std::string ref = TrimCopy(loc);
-  bool absolute = IsHttpURL(base) ? HasURIScheme(ref) : IsAbsoluteLocation(ref);
-  return absolute ? ref : ResolveLocation(base, ref);
+  return xml::ResolveSchemaLocation(TrimCopy(loc), base);
 }
 
 bool NamespacesAgree(std::string_view a, std::string_view b) { return a.empty() || b.empty() || a == b; }
@@ -618,13 +611,10 @@ void TWSDLItems::WalkSchema(TXMLSchemaDef* schema, const std::string& base, TWal
     xml::TXMLSchemaRef* ref = refs[i];
     const std::string written = ref->SchemaLocation();
     if (TrimCopy(written).empty()) continue;
-    std::string location = ResolveReference(base, written);
+    // A loaded reference keeps the spelling it was read under.
+    std::string location = ref->Loaded() ? ref->SchemaDef()->Location() : ResolveReference(base, written);
     const std::string key = VisitKey(location);
-    auto it = walk.Visited.find(key);
-    // A location seen before keeps the spelling it was first reported in.
-    if (it != walk.Visited.end()) location = it->second.Location;
-    if (location != written) ref->SetSchemaLocation(location);
-    if (it != walk.Visited.end()) {
+    if (auto it = walk.Visited.find(key); it != walk.Visited.end()) {
       const TWalk::TSeen seen = it->second;
       if (seen.WSDL || seen.Schema) ReportSighting(seen.WSDL, seen.Schema, seen.Location, walk);
       continue;
@@ -644,6 +634,20 @@ void TWSDLItems::WalkSchema(TXMLSchemaDef* schema, const std::string& base, TWal
       continue;
     }
     if (!loaded) continue;
+    // The schema set may hold this document under another spelling already:
+    // that spelling is the one to report.
+    const std::string loadedKey = VisitKey(loaded->Location());
+    if (loadedKey != key) {
+      auto jt = walk.Visited.find(loadedKey);
+      if (jt != walk.Visited.end() && jt->second.Schema) {
+        const TWalk::TSeen seen = jt->second;
+        walk.Visited[key] = seen;
+        ReportSighting(nullptr, seen.Schema, seen.Location, walk);
+        continue;
+      }
+    }
+    location = loaded->Location();
+    walk.Visited[loadedKey] = {nullptr, loaded, location};
     walk.Visited[key] = {nullptr, loaded, location};
     ReportSighting(nullptr, loaded, location, walk);
     WalkSchema(loaded, location, walk);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -78,10 +79,9 @@ TEST(WSDLItems, ImportWalkFollowsRelativeImportsOnceAndEndsOnCycles) {
   // main, portTypes, b, a, c: each read once.
   EXPECT_EQ(items.StreamLoader()->DocumentCount(), 5);
 
-  // The resolved spelling is written back into the schema references.
-  ASSERT_EQ(items.Schemas().size(), 1u);
-  ASSERT_EQ(items.Schemas()[0]->References().size(), 1u);
-  EXPECT_EQ(items.Schemas()[0]->References()[0]->SchemaLocation(), d + "/xsd/A.xsd");
+  // What the walk loaded is in the schema set under the reported spellings.
+  ASSERT_NE(items.SchemaSet()->FindSchema(d + "/xsd/A.xsd"), nullptr);
+  EXPECT_EQ(items.SchemaSet()->FindSchema(d + "/xsd/A.xsd")->TargetNamespace(), "urn:walk:a");
   // The chameleon include took the including schema's namespace.
   for (const TSighting& s : seen) {
     if (s.Schema && s.Location == d + "/xsd/c.xsd") {
@@ -324,4 +324,18 @@ TEST(WSDLItems, DocumentCapStopsTheWalk) {
   again.StreamLoader()->MaxDocuments = 2;
   again.LoadFromLocation(d + "/main.wsdl");
   EXPECT_THROW(again.IterateImports({}), EDocumentLimitError);
+}
+
+TEST(WSDLItems, RelativeFileNamesWalkTheSameDocuments) {
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(kFixtures);
+  TWSDLItems items;
+  items.LoadFromLocation("walk/main.wsdl");
+  auto a = Announcements(Walk(items));
+  const int count = items.StreamLoader()->DocumentCount();
+  std::filesystem::current_path(cwd);
+  ASSERT_EQ(a.size(), 8u);
+  EXPECT_EQ(a[0], "W walk/abstract/portTypes.wsdl");
+  EXPECT_EQ(a[1], "W walk/main.wsdl");
+  EXPECT_EQ(count, 5);
 }
