@@ -255,31 +255,66 @@ void TStrings::SetDelimitedText(std::string_view text) {
 std::string TStrings::CommaText() const { return DelimitedTextWith(',', '"', false); }
 void TStrings::SetCommaText(std::string_view text) { SetDelimitedTextWith(text, ',', '"', false); }
 
-void TStrings::LoadFromFile(const std::string& fileName) {
+void TStrings::LoadFromFile(const std::string& fileName, TTextEncoding encoding) {
   TFileStream fs(fileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(fs);
+  LoadFromStream(fs, encoding);
 }
 
-void TStrings::SaveToFile(const std::string& fileName) const {
+void TStrings::SaveToFile(const std::string& fileName, TTextEncoding encoding) const {
   TFileStream fs(fileName, fmCreate);
-  SaveToStream(fs);
+  SaveToStream(fs, encoding);
 }
 
-void TStrings::LoadFromStream(TStream& stream) {
-  std::string data = stream.ReadAllText();
-  if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-    data.erase(0, 3);
-  } else if (data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0xFF &&
-             static_cast<unsigned char>(data[1]) == 0xFE) {
-    std::u16string w;
-    for (size_t i = 2; i + 1 < data.size(); i += 2)
-      w += char16_t(static_cast<unsigned char>(data[i]) | static_cast<unsigned char>(data[i + 1]) << 8);
-    data = Utf16ToUtf8(w);
+void TStrings::LoadFromStream(TStream& stream, TTextEncoding encoding) {
+  SetText(DecodeText(stream.ReadAllText(), encoding));
+}
+
+void TStrings::SaveToStream(TStream& stream, TTextEncoding encoding) const {
+  stream.WriteString(EncodeText(Text(), encoding));
+}
+
+std::string EncodeText(std::string_view text, TTextEncoding encoding) {
+  switch (encoding) {
+    case teUTF8BOM:
+      return "\xEF\xBB\xBF" + std::string(text);
+    case teANSI:
+      return Utf8ToAnsi(text);
+    case teUTF16LE: {
+      std::string r = "\xFF\xFE";
+      for (char16_t c : Utf8ToUtf16(text)) {
+        r += char(c & 0xFF);
+        r += char(c >> 8);
+      }
+      return r;
+    }
+    default:
+      return std::string(text);
   }
-  SetText(DecodeExternalText(data));
 }
 
-void TStrings::SaveToStream(TStream& stream) const { stream.WriteString(Text()); }
+std::string DecodeText(std::string_view data, TTextEncoding encoding) {
+  bool bom8 = data.size() >= 3 && data.substr(0, 3) == "\xEF\xBB\xBF";
+  bool bom16 = data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0xFF &&
+               static_cast<unsigned char>(data[1]) == 0xFE;
+  if (encoding == teDefault) encoding = bom8 ? teUTF8BOM : bom16 ? teUTF16LE : teDefault;
+  switch (encoding) {
+    case teUTF8:
+    case teUTF8BOM:
+      if (bom8) data.remove_prefix(3);
+      return std::string(data);
+    case teANSI:
+      return AnsiToUtf8(data);
+    case teUTF16LE: {
+      if (bom16) data.remove_prefix(2);
+      std::u16string w;
+      for (size_t i = 0; i + 1 < data.size(); i += 2)
+        w += char16_t(static_cast<unsigned char>(data[i]) | static_cast<unsigned char>(data[i + 1]) << 8);
+      return Utf16ToUtf8(w);
+    }
+    default:
+      return DecodeExternalText(data);
+  }
+}
 
 std::vector<std::string> TStrings::ToVector() const {
   std::vector<std::string> r;
@@ -298,6 +333,11 @@ TStringList::TStringList(std::initializer_list<std::string> items) {
 TStringList::~TStringList() {
   if (FOwnsObjects)
     for (TItem& it : FItems) delete it.Obj;
+}
+
+void TStringList::EndUpdate() {
+  TStrings::EndUpdate();
+  Changed();
 }
 
 void TStringList::CheckIndex(int index) const {

@@ -13,6 +13,13 @@ namespace rtl {
 
 class TStream;
 
+// How text is kept in a file. teDefault reads by the byte order mark, else as
+// UTF-8 when valid and ANSI otherwise, and writes UTF-8 without a mark.
+enum TTextEncoding { teDefault, teUTF8, teUTF8BOM, teANSI, teUTF16LE };
+// Text to bytes and back in an encoding.
+std::string EncodeText(std::string_view text, TTextEncoding encoding);
+std::string DecodeText(std::string_view bytes, TTextEncoding encoding);
+
 // ---------------------------------------------------------------------------
 // TStrings: the abstract list of strings with objects. Derived classes supply
 // the storage (Get, Put, GetObject, PutObject, GetCount, Insert, Delete, Clear).
@@ -86,10 +93,10 @@ public:
 
   // Files are UTF-8; a UTF-8 byte order mark is skipped, and text that is not
   // valid UTF-8 is read as ANSI.
-  virtual void LoadFromFile(const std::string& fileName);
-  virtual void SaveToFile(const std::string& fileName) const;
-  virtual void LoadFromStream(TStream& stream);
-  virtual void SaveToStream(TStream& stream) const;
+  virtual void LoadFromFile(const std::string& fileName, TTextEncoding encoding = teDefault);
+  virtual void SaveToFile(const std::string& fileName, TTextEncoding encoding = teDefault) const;
+  virtual void LoadFromStream(TStream& stream, TTextEncoding encoding = teDefault);
+  virtual void SaveToStream(TStream& stream, TTextEncoding encoding = teDefault) const;
 
   std::vector<std::string> ToVector() const;
 
@@ -140,6 +147,7 @@ public:
   ~TStringList() override;
 
   int Count() const override { return int(FItems.size()); }
+  void EndUpdate() override;
   std::string Get(int index) const override;
   void Put(int index, const std::string& s) override;
   TObject* GetObject(int index) const override;

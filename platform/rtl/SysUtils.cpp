@@ -1186,8 +1186,7 @@ std::string ExpandFileName(std::string_view fileName) {
   std::string r;
   for (const std::string& p : out) r += "/" + p;
   if (r.empty()) return "/";
-  if (IsDelim(fileName.back()) || fileName.ends_with("/.") || fileName.ends_with("\\.") || fileName == ".")
-    r += '/';
+  if (IsDelim(fileName.back())) r += '/';
   return r;
 }
 

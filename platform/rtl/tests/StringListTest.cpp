@@ -250,3 +250,34 @@ TEST(ObjectList, OwnsByDefaultAndExtractHandsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StringList, EncodingsRoundTrip) {
+  std::string text = "caf\xC3\xA9 \xE2\x82\xAC\r\n";
+  struct Case {
+    TTextEncoding Enc;
+    const char* Bytes;
+    size_t Len;
+  };
+  for (const Case& c : {Case{teUTF8BOM, "\xEF\xBB\xBF" "caf\xC3\xA9 \xE2\x82\xAC\r\n", 14},
+                        Case{teANSI, "caf\xE9 \x80\r\n", 8},
+                        Case{teUTF16LE, "\xFF\xFE" "c\0a\0f\0\xE9\0 \0\xAC\x20\r\0\n\0", 18}}) {
+    std::string bytes = EncodeText(text, c.Enc);
+    EXPECT_EQ(bytes, std::string(c.Bytes, c.Len)) << c.Enc;
+    EXPECT_EQ(DecodeText(bytes, teDefault), text) << c.Enc;
+  }
+  EXPECT_EQ(DecodeText("\xE9", teUTF8), "\xE9");  // forced: taken as it is
+}
+
+TEST(StringList, OnChangeFiresOncePerUpdate) {
+  TStringList l;
+  int changes = 0;
+  l.OnChange = [&](TStringList&) { ++changes; };
+  l.Add("a");
+  EXPECT_EQ(changes, 1);
+  l.SetText("x\ny\nz");
+  EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
