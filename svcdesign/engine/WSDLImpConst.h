@@ -33,4 +33,13 @@ inline constexpr const char* SSkipLocation = "(Skip) : %s";
 inline constexpr const char* SUnableToSortType = "Unable to sort type '%s' due to circular reference!";
 inline constexpr const char* SBaseTypes = "Base Types: %s";
 
+// Schema type import and import walk.
+inline constexpr const char* SSchemaErrorLocation = "*Error*: %s";
+inline constexpr const char* SSchemaErrorMessage = "       > %s";
+inline constexpr const char* SImportNotRead = "Unable to read '%s': %s";
+inline constexpr const char* SUnresolvedDataType = "Type of '%s' in '%s' is not resolved and is kept as named: %s";
+inline constexpr const char* SDeclaredTwice = "%s '%s' of namespace '%s' is declared again in '%s'; the first declaration is kept";
+inline constexpr const char* STodoSimpleContent = "TODO: Simple Content Failure: %s";
+inline constexpr const char* STodoMissedDerivation = "TODO: XMLParser missed derivation: %s";
+
 }  // namespace svcdesign

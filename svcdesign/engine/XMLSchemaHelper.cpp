@@ -1,0 +1,309 @@
+#include "svcdesign/engine/XMLSchemaHelper.h"
+#include <cstdlib>
+#include "platform/rtl/SysUtils.h"
+#include "svcdesign/engine/WSDLImpModel.h"
+
+namespace svcdesign {
+
+namespace {
+
+// Nested compositors and anonymous types deeper than this are not walked: a
+// schema that nests without end (group references that refer back) must not
+// exhaust the stack.
+constexpr int MaxNesting = 256;
+
+std::string ResolvedPrefixNamespace(xml::TXMLNode* At, const std::string& QName, bool& Found) {
+  Found = false;
+  std::string prefix = xml::ExtractPrefix(QName);
+  if (prefix.empty() || !At) return std::string();
+  return At->FindNamespaceURI(prefix, &Found);
+}
+
+}  // namespace
+
+std::string NearestDefaultNamespace(xml::TXMLNode* Node) { return Node ? Node->FindNamespaceURI("") : std::string(); }
+
+bool IsUnboundedOccurs(const std::string& MaxOccurs) {
+  if (MaxOccurs == "unbounded") return true;
+  // Text that is no number counts as 0.
+  if (MaxOccurs.empty()) return false;
+  long long v = 0;
+  for (char c : MaxOccurs) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    if (v > 1) return true;
+  }
+  return v > 1;
+}
+
+TDataTypeTie GetDataTypeTie(const xml::TXMLDeclaration* Item) {
+  if (Item->HasAttr("type")) return dtType;
+  if (Item->HasAttr("ref")) return dtRef;
+  return dtUnknown;
+}
+
+bool HasRefAttr(const xml::TXMLDeclaration* Item) { return Item->HasAttr("ref"); }
+
+std::string GetDataTypeName(const xml::TXMLDeclaration* Item) {
+  std::string name;
+  switch (GetDataTypeTie(Item)) {
+    case dtRef: name = xml::ExtractLocalName(Item->RefName()); break;
+    case dtType: name = xml::ExtractLocalName(Item->TypeName()); break;
+    default: break;
+  }
+  if (name.empty())
+    if (const xml::TXMLTypeDef* t = Item->DataType()) name = t->Name();
+  return name;
+}
+
+std::string GetNamespaceOf(const xml::TXMLSchemaItem* Item) {
+  if (!Item) return std::string();
+  if (Item->Kind() == xml::siComplexType || Item->Kind() == xml::siSimpleType) {
+    auto* t = static_cast<const xml::TXMLTypeDef*>(Item);
+    if (t->IsBuiltIn()) return SXMLSchemaNS;
+    if (t->IsPredefined()) return t->Namespace();
+  }
+  if (xml::TXMLSchemaDef* s = Item->Schema())
+    if (s->HasTargetNamespace() || !s->TargetNamespace().empty()) return s->TargetNamespace();
+  return NearestDefaultNamespace(Item->Node());
+}
+
+std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item) {
+  std::string ns;
+  bool found = false;
+  TDataTypeTie tie = GetDataTypeTie(Item);
+  if (tie == dtRef) {
+    if (!xml::ExtractPrefix(Item->RefName()).empty())
+      ns = ResolvedPrefixNamespace(Item->Node(), Item->RefName(), found);
+    else
+      ns = GetNamespaceOf(Item);
+  } else if (tie == dtType) {
+    if (!xml::ExtractPrefix(Item->TypeName()).empty())
+      ns = ResolvedPrefixNamespace(Item->Node(), Item->TypeName(), found);
+  }
+  if (!ns.empty()) return ns;
+  try {
+    return GetNamespaceOf(Item->DataType());
+  } catch (const xml::ESchemaParseError& e) {
+    if (Item->Kind() == xml::siElement) {
+      ns = NearestDefaultNamespace(Item->Node());
+      if (!ns.empty()) return ns;
+    }
+    throw xml::ESchemaParseError(
+        rtl::Format("Unable to resolve DataType of \"%s\"\r\nError '%s'", {Item->Name(), e.Message}));
+  }
+}
+
+std::string GetNameOf(const xml::TXMLDeclaration* Item) {
+  if (Item->HasAttr("ref")) return xml::ExtractLocalName(Item->RefName());
+  return Item->Name();
+}
+
+std::string GetNameOf(const xml::TXMLTypeDef* Type, const std::string& Default) {
+  if (!Type) return Default;
+  std::string n = Type->Name();
+  return n.empty() ? Default : n;
+}
+
+bool IsKnownType(const xml::TXMLTypeDef* Type) { return Type && Type->IsBuiltIn(); }
+
+bool ElementDefinedInline(const xml::TXMLElementDecl* Element) {
+  if (Element->HasAttr("ref") || Element->HasAttr("type")) return false;
+  return Element->InlineType() != nullptr;
+}
+
+bool AttributeDefinedInline(const xml::TXMLAttributeDecl* Attribute) {
+  return !Attribute->HasAttr("ref") && !Attribute->HasAttr("type");
+}
+
+std::string GetDocumentation(const xml::TXMLComplexTypeDef* Type) {
+  try {
+    return Type->Documentation();
+  } catch (const std::exception&) {
+    return std::string();
+  }
+}
+
+ArrayOfXMLNode GetChildNodesOfName(xml::TXMLNode* Node, const std::string& Name) {
+  if (!Node || !Node->HasChildNodes()) return {};
+  return Node->ChildElementsNamed(Name);
+}
+
+bool SOAPArray(const xml::TXMLComplexTypeDef* Type, std::string& ItemName, std::string& ItemNamespace,
+               int& Dimensions) {
+  Dimensions = 1;
+  const auto& elements = Type->ElementDecls();
+  if (xml::TXMLNode* der = Type->DerivationNode()) {
+    std::string base = der->GetAttribute("base");
+    std::string prefix = xml::ExtractPrefix(base);
+    if (!prefix.empty() && xml::ExtractLocalName(base) == "Array") {
+      std::string ns = der->FindNamespaceURI(prefix);
+      if ((ns == SWSDLSoapNS || ns == SSoapEncodingNS) && elements.size() == 1) {
+        ItemName = GetDataTypeName(elements[0]);
+        ItemNamespace = GetDataTypeNamespace(elements[0]);
+        return true;
+      }
+    }
+  }
+  const auto& attrs = Type->AttributeDecls();
+  if (Type->DerivationMethod() == xml::dmComplexRestriction && elements.size() <= 1 && attrs.size() == 1) {
+    const xml::TXMLAttributeDecl* a = attrs[0];
+    xml::TXMLNode* node = a->Node();
+    if (node && node->HasAttributeNS(SWSDLNS, "arrayType")) {
+      std::string value = node->GetAttributeNS(SWSDLNS, "arrayType");
+      std::string text;
+      if (!xml::ExtractPrefix(value).empty()) {
+        ItemNamespace = node->FindNamespaceURI(xml::ExtractPrefix(value));
+        text = xml::ExtractLocalName(value);
+      } else {
+        ItemNamespace = GetNamespaceOf(a);
+        text = value;
+      }
+      size_t br = text.find('[');
+      if (br != std::string::npos) {
+        int dims = 0;
+        for (size_t i = br; i < text.size(); ++i)
+          if (text[i] == '[' || text[i] == ',') ++dims;
+        Dimensions = dims;
+        text.erase(br);
+      }
+      ItemName = text;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsPureCollection(const xml::TXMLComplexTypeDef* Type, bool& Inline) {
+  Inline = false;
+  const auto& elements = Type->ElementDecls();
+  if (elements.size() != 1 || !IsUnboundedOccurs(elements[0]->MaxOccurs())) return false;
+  Inline = ElementDefinedInline(elements[0]);
+  return true;
+}
+
+bool IsPureCollection(const xml::TXMLComplexTypeDef* Type, std::string& ItemName, std::string& ItemNamespace) {
+  const auto& elements = Type->ElementDecls();
+  if (elements.size() != 1 || !IsUnboundedOccurs(elements[0]->MaxOccurs())) return false;
+  ItemName = GetDataTypeName(elements[0]);
+  ItemNamespace = GetDataTypeNamespace(elements[0]);
+  return true;
+}
+
+IPtr<IProcessedTracker> GetProcessedTracker() { return NewProcessedTracker(); }
+
+// ---- the walk ----
+
+void TXMLSchemaGuide::Walk(xml::TXMLSchemaDef* Schema, const std::string& Location, const std::string& NamespaceHint,
+                           const IPtr<IProcessedTracker>& Tracker) {
+  if (!Schema) return;
+  if (Tracker->ProcessedAlready(Location)) {
+    FVisitor->SkipSchema(Location);
+    return;
+  }
+  Tracker->AddProcessed(Location);
+  std::string ns = Schema->TargetNamespace();
+  if (!Schema->HasTargetNamespace() && !NamespaceHint.empty()) {
+    Schema->SetTargetNamespace(NamespaceHint);
+    ns = NamespaceHint;
+  }
+  IPtr<IWSDLType> context;
+  FVisitor->BeginSchema(Schema, Location, context);
+
+  std::vector<xml::TXMLSchemaRef*> refs = Schema->Includes();
+  std::vector<xml::TXMLSchemaRef*> imports = Schema->Imports();
+  refs.insert(refs.end(), imports.begin(), imports.end());
+  for (xml::TXMLSchemaRef* ref : refs) {
+    std::string raw = ref->SchemaLocation();
+    if (raw.empty()) continue;
+    std::string resolved = xml::ResolveSchemaLocation(raw, Location);
+    try {
+      if (resolved != raw) ref->SetSchemaLocation(resolved);
+      if (Tracker->ProcessedAlready(resolved)) {
+        FVisitor->SkipSchema(resolved);
+        continue;
+      }
+      xml::TXMLSchemaDef* sub = ref->SchemaDef();
+      Walk(sub, resolved, ref->RefKind() == xml::srImport ? std::string() : ns, Tracker);
+    } catch (const rtl::Exception& e) {
+      FVisitor->SchemaError(resolved, e.Message);
+    }
+  }
+
+  for (const xml::TXMLComplexTypeDef* ct : Schema->ComplexTypes()) VisitComplex(ct, context);
+  for (const xml::TXMLSimpleTypeDef* st : Schema->SimpleTypes()) {
+    IPtr<IWSDLType> ignored;
+    FVisitor->VisitSimpleType(st, context, ignored);
+  }
+  for (const xml::TXMLAttributeDecl* a : Schema->Attributes()) {
+    IPtr<IWSDLType> ignored;
+    FVisitor->VisitAttribute(a, context, ignored);
+  }
+  for (const xml::TXMLElementDecl* e : Schema->Elements()) VisitElem(e, etGlobal, context, -1);
+  FVisitor->EndSchema(Location);
+}
+
+void TXMLSchemaGuide::VisitComplex(const xml::TXMLComplexTypeDef* Type, const IPtr<IWSDLType>& Parent) {
+  if (FDepth > MaxNesting) return;
+  ++FDepth;
+  struct TLeave {
+    int& D;
+    ~TLeave() { --D; }
+  } leave{FDepth};
+  IPtr<IWSDLType> t;
+  FVisitor->VisitComplexType(Type, Parent, t);
+  if (!t) return;
+  for (const xml::TXMLAttributeDecl* a : Type->AttributeDecls()) {
+    IPtr<IWSDLType> ignored;
+    FVisitor->VisitAttribute(a, t, ignored);
+  }
+  if (const xml::TXMLCompositor* c = Type->ContentModel()) VisitContent(c, t, 0);
+}
+
+void TXMLSchemaGuide::VisitElem(const xml::TXMLElementDecl* Element, TElementType Kind,
+                                const IPtr<IWSDLType>& Parent, int Position) {
+  IPtr<IWSDLType> t;
+  FVisitor->VisitElement(Element, Kind, t, Parent, Position);
+  if (!t || !ElementDefinedInline(Element)) return;
+  const xml::TXMLTypeDef* inl = Element->InlineType();
+  if (inl->IsComplex()) {
+    VisitComplex(static_cast<const xml::TXMLComplexTypeDef*>(inl), t);
+  } else {
+    IPtr<IWSDLType> ignored;
+    FVisitor->VisitSimpleType(static_cast<const xml::TXMLSimpleTypeDef*>(inl), t, ignored);
+  }
+}
+
+void TXMLSchemaGuide::VisitContent(const xml::TXMLCompositor* Compositor, const IPtr<IWSDLType>& Parent, int Depth) {
+  if (Depth > MaxNesting) return;
+  TElementType kind = etGlobal;
+  switch (Compositor->CompositorKind()) {
+    case xml::ckAll: kind = etAll; break;
+    case xml::ckChoice: kind = etChoice; break;
+    case xml::ckSequence: kind = etSequence; break;
+  }
+  if (Compositor->HasNestedCompositors()) {
+    for (const xml::TXMLSchemaItem* p : Compositor->Particles()) {
+      if (p->Kind() == xml::siCompositor)
+        VisitContent(static_cast<const xml::TXMLCompositor*>(p), Parent, Depth + 1);
+      else if (p->Kind() == xml::siElement)
+        VisitElem(static_cast<const xml::TXMLElementDecl*>(p), kind, Parent, 0);
+    }
+  } else {
+    for (const xml::TXMLElementDecl* e : Compositor->Elements()) VisitElem(e, kind, Parent, 0);
+  }
+  if (xml::TXMLNode* any = Compositor->AnyNode())
+    if (xml::IsXMLSchemaNamespace(any->NamespaceURI())) {
+      IPtr<IWSDLType> ignored;
+      FVisitor->VisitAny(any, Parent, ignored);
+    }
+}
+
+bool VisitSchema(xml::TXMLSchemaDef* Schema, const std::string& Location, IXMLSchemaVisitor* Visitor,
+                 const IPtr<IProcessedTracker>& Tracker) {
+  TXMLSchemaGuide guide(Visitor);
+  guide.Walk(Schema, Location, std::string(), Tracker);
+  return true;
+}
+
+}  // namespace svcdesign
