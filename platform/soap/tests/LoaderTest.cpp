@@ -201,3 +201,21 @@ TEST(Loader, FilesMissingOrOfAnotherCase) {
   }
   EXPECT_THROW(loader->Load("ftp://h/x.xsd"), EStreamLoaderError);
 }
+
+TEST(LoopbackServer, BoundsRequestSizeAndCount) {
+  LoopbackHttpServer server(/*maxRequests=*/2, /*maxRequestBytes=*/1024);
+  server.Start();
+  server.Serve("/x", "x");
+  PStreamLoader loader(new TStreamLoader());
+  loader->SetTimeout(5000);
+  try {
+    loader->Load(server.URL("/" + std::string(2000, 'a')));
+    FAIL() << "oversized request served";
+  } catch (const EStreamLoaderError& e) {
+    EXPECT_NE(e.Message.find("400"), std::string::npos) << e.Message;
+  }
+  EXPECT_EQ(loader->Load(server.URL("/x")), "x");
+  EXPECT_THROW(loader->Load(server.URL("/x")), EStreamLoaderError);  // over the count
+  server.Stop();
+  EXPECT_EQ(server.Requests().size(), 1u);  // the oversized one is not recorded
+}

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/rtl/Classes.h"
 #include "platform/soap/Locations.h"
 #include "platform/soap/WSDLItems.h"
 #include "platform/soap/tests/LoopbackHttpServer.h"
@@ -338,4 +339,31 @@ TEST(WSDLItems, RelativeFileNamesWalkTheSameDocuments) {
   EXPECT_EQ(a[0], "W walk/abstract/portTypes.wsdl");
   EXPECT_EQ(a[1], "W walk/main.wsdl");
   EXPECT_EQ(count, 5);
+}
+
+TEST(WSDLItems, RtlStreamsWithTheEncodingTakenFromTheContent) {
+  // UTF-16LE with a byte order mark.
+  const std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><definitions name=\"K\xC3\xA4se\" "
+      "xmlns=\"http://schemas.xmlsoap.org/wsdl/\"/>";
+  std::string utf16 = "\xFF\xFE";
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0xC3) {  // the one two-byte character: U+00E4
+      utf16 += '\xE4';
+      utf16 += '\0';
+      ++i;
+      continue;
+    }
+    utf16 += static_cast<char>(c);
+    utf16 += '\0';
+  }
+  rtl::TStringStream stream(utf16);
+  TWSDLItems items;
+  items.SetFileName("mem.wsdl");
+  items.LoadFromStream(stream);
+  ASSERT_NE(items.GetWSDLDefinition(), nullptr);
+  EXPECT_EQ(items.DefinitionName(), "K\xC3\xA4se");
+  EXPECT_EQ(items.Encoding(), "UTF-16");
+  EXPECT_EQ(items.FileName(), "mem.wsdl");
 }
