@@ -204,31 +204,12 @@ const std::string& TXMLTypeDef::Namespace() const { return FSchema ? FSchema->Ta
 void TXMLComplexTypeDef::Load() const {
   if (FLoaded) return;
   FLoaded = true;
-  TXMLSchemaDef* s = FSchema;
-  auto addAttrs = [&](TXMLNode* holder) {
-    for (TXMLNode* c = holder->FirstChildElement(); c; c = c->NextSiblingElement()) {
-      if (IsXS(c, "attribute")) {
-        FAttributes.push_back(s->NewAttribute(c, false));
-      } else if (IsXS(c, "attributeGroup")) {
-        TXMLAttributeGroupDef* g = s->ResolveAttributeGroup(c, c->GetAttribute("ref"));
-        const auto& list = g->AttributeDecls();
-        FAttributes.insert(FAttributes.end(), list.begin(), list.end());
-      }
-    }
-  };
-  auto findContent = [&](TXMLNode* holder) {
-    for (TXMLNode* c = holder->FirstChildElement(); c; c = c->NextSiblingElement()) {
-      TCompositorKind k;
-      if (CompositorKindOf(c, k) || IsXS(c, "group")) {
-        FContentModel = s->CompositorFor(c);
-        return;
-      }
-    }
-  };
+  FHolder = FNode;
   for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
     if (IsXS(c, "simpleContent") || IsXS(c, "complexContent")) {
-      bool simple = c->LocalName() == "simpleContent";
+      bool simple = c->LocalNameView() == "simpleContent";
       FContentNode = c;
+      FHolder = nullptr;
       for (TXMLNode* d = c->FirstChildElement(); d; d = d->NextSiblingElement()) {
         if (IsXS(d, "extension")) {
           FDerivation = simple ? dmSimpleExtension : dmComplexExtension;
@@ -238,16 +219,11 @@ void TXMLComplexTypeDef::Load() const {
           continue;
         }
         FDerivationNode = d;
-        if (!simple) findContent(d);
-        addAttrs(d);
+        FHolder = d;
         break;
       }
       break;
     }
-  }
-  if (!FContentNode) {
-    findContent(FNode);
-    addAttrs(FNode);
   }
 }
 
@@ -288,10 +264,36 @@ bool TXMLComplexTypeDef::IsMixed() const {
 }
 const std::vector<TXMLAttributeDecl*>& TXMLComplexTypeDef::AttributeDecls() const {
   Load();
+  if (FAttributesLoaded) return FAttributes;
+  std::vector<TXMLAttributeDecl*> list;
+  if (FHolder) {
+    for (TXMLNode* c = FHolder->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      if (IsXS(c, "attribute")) {
+        list.push_back(FSchema->NewAttribute(c, false));
+      } else if (IsXS(c, "attributeGroup")) {
+        const auto& inner = FSchema->ResolveAttributeGroup(c, c->GetAttribute("ref"))->AttributeDecls();
+        list.insert(list.end(), inner.begin(), inner.end());
+      }
+    }
+  }
+  FAttributes = std::move(list);
+  FAttributesLoaded = true;
   return FAttributes;
 }
 TXMLCompositor* TXMLComplexTypeDef::ContentModel() const {
   Load();
+  if (FContentLoaded) return FContentModel;
+  // Simple content has no particle.
+  if (FHolder && FDerivation != dmSimpleExtension && FDerivation != dmSimpleRestriction) {
+    for (TXMLNode* c = FHolder->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      TCompositorKind k;
+      if (CompositorKindOf(c, k) || IsXS(c, "group")) {
+        FContentModel = FSchema->CompositorFor(c, nullptr);
+        break;
+      }
+    }
+  }
+  FContentLoaded = true;
   return FContentModel;
 }
 
@@ -318,16 +320,17 @@ TXMLNode* FindAny(const TXMLCompositor* c, int depth) {
 }  // namespace
 
 const std::vector<TXMLElementDecl*>& TXMLComplexTypeDef::ElementDecls() const {
-  Load();
   if (!FElementsLoaded) {
+    std::vector<TXMLElementDecl*> list;
+    if (TXMLCompositor* c = ContentModel()) Flatten(c, list, 0, this);
+    FElements = std::move(list);
     FElementsLoaded = true;
-    if (FContentModel) Flatten(FContentModel, FElements, 0, this);
   }
   return FElements;
 }
 TXMLNode* TXMLComplexTypeDef::AnyNode() const {
-  Load();
-  return FContentModel ? FindAny(FContentModel, 0) : nullptr;
+  TXMLCompositor* c = ContentModel();
+  return c ? FindAny(c, 0) : nullptr;
 }
 
 // Simple types --------------------------------------------------------------
@@ -443,13 +446,19 @@ TXMLTypeDef* TXMLDeclaration::InlineType() const {
 }
 TXMLTypeDef* TXMLDeclaration::DataType() const {
   if (FType) return FType;
+  // Global declarations with a "ref" are invalid, but must not recurse forever.
+  if (FResolving) throw ESchemaParseError("\"" + Name() + "\" refers to itself at " + Where(FSchema, FNode));
+  struct TGuard {
+    bool& Flag;
+    explicit TGuard(bool& f) : Flag(f) { Flag = true; }
+    ~TGuard() { Flag = false; }
+  } guard(FResolving);
   if (HasAttr("type")) {
     FType = FSchema->ResolveType(FNode, Attr("type"));
   } else if (HasAttr("ref")) {
     TXMLDeclaration* target = FKind == siElement
                                   ? static_cast<TXMLDeclaration*>(static_cast<const TXMLElementDecl*>(this)->ReferencedElement())
                                   : static_cast<const TXMLAttributeDecl*>(this)->ReferencedAttribute();
-    if (target == this) throw ESchemaParseError("\"" + Name() + "\" refers to itself at " + Where(FSchema, FNode));
     FType = target->DataType();
   } else if (TXMLTypeDef* t = InlineType()) {
     FType = t;
@@ -496,18 +505,20 @@ std::string TXMLCompositor::MaxOccurs() const {
 }
 void TXMLCompositor::Load() const {
   if (FLoaded) return;
-  FLoaded = true;
   auto* self = const_cast<TXMLCompositor*>(this);
+  std::vector<TXMLSchemaItem*> list;
   for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
     TCompositorKind k;
     if (IsXS(c, "element")) {
-      FParticles.push_back(FSchema->NewElement(c, false, self));
+      list.push_back(FSchema->NewElement(c, false, self));
     } else if (CompositorKindOf(c, k) || IsXS(c, "group")) {
-      if (TXMLCompositor* n = FSchema->CompositorFor(c)) FParticles.push_back(n);
+      if (TXMLCompositor* n = FSchema->CompositorFor(c, this)) list.push_back(n);
     } else if (IsXS(c, "any")) {
-      FParticles.push_back(FSchema->NewWildcard(c, siAny));
+      list.push_back(FSchema->NewWildcard(c, siAny));
     }
   }
+  FParticles = std::move(list);
+  FLoaded = true;
 }
 const std::vector<TXMLSchemaItem*>& TXMLCompositor::Particles() const {
   Load();
@@ -536,7 +547,7 @@ TXMLCompositor* TXMLGroupDef::ContentModel() const {
     for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
       TCompositorKind k;
       if (CompositorKindOf(c, k)) {
-        FContent = FSchema->NewCompositor(c, k, nullptr);
+        FContent = FSchema->NewCompositor(c, k, nullptr, nullptr);
         break;
       }
     }
@@ -650,10 +661,12 @@ TXMLAttributeDecl* TXMLSchemaDef::NewAttribute(TXMLNode* node, bool global) {
   FOwned.emplace_back(a);
   return a;
 }
-TXMLCompositor* TXMLSchemaDef::NewCompositor(TXMLNode* node, TCompositorKind kind, TXMLNode* groupRef) {
+TXMLCompositor* TXMLSchemaDef::NewCompositor(TXMLNode* node, TCompositorKind kind, TXMLNode* groupRef,
+                                             const TXMLCompositor* parent) {
   auto* c = new TXMLCompositor(FSet, this, node, kind);
   FOwned.emplace_back(c);
   c->FGroupRef = groupRef;
+  c->FParent = parent;
   return c;
 }
 TXMLWildcard* TXMLSchemaDef::NewWildcard(TXMLNode* node, TSchemaItemKind kind) {
@@ -662,15 +675,23 @@ TXMLWildcard* TXMLSchemaDef::NewWildcard(TXMLNode* node, TSchemaItemKind kind) {
   return w;
 }
 
-TXMLCompositor* TXMLSchemaDef::CompositorFor(TXMLNode* node) {
+TXMLCompositor* TXMLSchemaDef::CompositorFor(TXMLNode* node, const TXMLCompositor* parent) {
   TCompositorKind k;
-  if (CompositorKindOf(node, k)) return NewCompositor(node, k, nullptr);
+  if (CompositorKindOf(node, k)) return NewCompositor(node, k, nullptr, parent);
   if (!IsXS(node, "group")) return nullptr;
   TXMLGroupDef* g = ResolveGroup(node, node->GetAttribute("ref"));
+  for (const TXMLCompositor* p = parent; p; p = p->FParent)
+    if (p->FGroup == g)
+      throw ESchemaParseError("Group \"" + node->GetAttribute("ref") + "\" contains itself at " + Where(this, node));
+  if (++FSet->FGroupExpansions > TXMLSchemaSet::MaxGroupExpansions)
+    throw ESchemaParseError("Too many group references expanded (more than " +
+                            std::to_string(TXMLSchemaSet::MaxGroupExpansions) + ") at " + Where(this, node));
   TXMLCompositor* inner = g->ContentModel();
   if (!inner) return nullptr;
   // A compositor of its own per reference: the reference's occurrence applies.
-  return g->Schema()->NewCompositor(inner->Node(), inner->CompositorKind(), node);
+  TXMLCompositor* c = g->Schema()->NewCompositor(inner->Node(), inner->CompositorKind(), node, parent);
+  c->FGroup = g;
+  return c;
 }
 
 TXMLTypeDef* TXMLSchemaDef::InlineTypeOf(TXMLNode* decl) {

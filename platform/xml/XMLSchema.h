@@ -189,6 +189,9 @@ public:
   bool IsMixed() const;
   bool IsAbstract() const { return Attr("abstract") == "true"; }
 
+  // The next four raise ESchemaParseError for a group or attribute group
+  // reference that does not resolve or that contains itself; the other
+  // queries of the type still answer.
   // Attributes in document order, attribute groups expanded.
   const std::vector<TXMLAttributeDecl*>& AttributeDecls() const;
   // The top compositor of the content model (a group reference standing
@@ -209,8 +212,13 @@ private:
   mutable TDerivationMethod FDerivation = dmNone;
   mutable TXMLNode* FContentNode = nullptr;     // complexContent / simpleContent
   mutable TXMLNode* FDerivationNode = nullptr;  // extension / restriction
+  mutable TXMLNode* FHolder = nullptr;          // the node holding attributes and particle
+  // Attributes and content resolve references, so they load on their own:
+  // a broken reference fails those queries only, and fails them every time.
   mutable std::vector<TXMLAttributeDecl*> FAttributes;
+  mutable bool FAttributesLoaded = false;
   mutable TXMLCompositor* FContentModel = nullptr;
+  mutable bool FContentLoaded = false;
   mutable std::vector<TXMLElementDecl*> FElements;
   mutable bool FElementsLoaded = false;
   mutable TXMLTypeDef* FBase = nullptr;
@@ -274,6 +282,7 @@ protected:
   mutable TXMLTypeDef* FInline = nullptr;
   mutable bool FInlineLoaded = false;
   mutable TXMLTypeDef* FType = nullptr;
+  mutable bool FResolving = false;
 };
 
 class TXMLElementDecl : public TXMLDeclaration {
@@ -337,6 +346,8 @@ private:
   void Load() const;
   TCompositorKind FCompositorKind;
   TXMLNode* FGroupRef = nullptr;
+  const TXMLGroupDef* FGroup = nullptr;     // for a group reference
+  const TXMLCompositor* FParent = nullptr;  // the compositor it sits in
   mutable bool FLoaded = false;
   mutable std::vector<TXMLSchemaItem*> FParticles;
 };
@@ -473,10 +484,10 @@ private:
   TXMLSimpleTypeDef* NewSimpleType(TXMLNode* node, bool global);
   TXMLElementDecl* NewElement(TXMLNode* node, bool global, TXMLCompositor* compositor);
   TXMLAttributeDecl* NewAttribute(TXMLNode* node, bool global);
-  TXMLCompositor* NewCompositor(TXMLNode* node, TCompositorKind kind, TXMLNode* groupRef);
+  TXMLCompositor* NewCompositor(TXMLNode* node, TCompositorKind kind, TXMLNode* groupRef, const TXMLCompositor* parent);
   TXMLWildcard* NewWildcard(TXMLNode* node, TSchemaItemKind kind);
   // The compositor a content particle node stands for (sequence/all/choice or group ref).
-  TXMLCompositor* CompositorFor(TXMLNode* node);
+  TXMLCompositor* CompositorFor(TXMLNode* node, const TXMLCompositor* parent);
   // The inline type among a declaration's direct children.
   TXMLTypeDef* InlineTypeOf(TXMLNode* decl);
   std::string AnonymousName(TXMLNode* typeNode) const;
@@ -556,6 +567,9 @@ private:
 
   com::IPtr<IXMLSchemaLoader> FLoader;
   size_t FMaxLoads = 1000;
+  // Group references expanded so far: nested groups can multiply without a cycle.
+  size_t FGroupExpansions = 0;
+  static constexpr size_t MaxGroupExpansions = 1000000;
   size_t FLoads = 0;
   std::vector<TXMLSchemaDef*> FSchemas;
   std::vector<std::unique_ptr<TXMLSchemaDef>> FOwnedSchemas;

@@ -404,7 +404,30 @@ TEST(Schema, CircularGroupsAndAttributeGroupsAreErrors) {
   PXMLSchemaSet set = NewXMLSchemaSet();
   TXMLSchemaDef* s = set->AddSchemaDocument(doc, "circ");
   EXPECT_THROW(s->ComplexTypes()[0]->ElementDecls(), ESchemaParseError);
+  EXPECT_THROW(s->ComplexTypes()[0]->ElementDecls(), ESchemaParseError);  // every time, not once
   EXPECT_THROW(s->ComplexTypes()[1]->AttributeDecls(), ESchemaParseError);
+  // A broken reference fails only the query that needs it.
+  EXPECT_EQ(s->ComplexTypes()[1]->DerivationMethod(), dmNone);
+  EXPECT_EQ(s->ComplexTypes()[1]->ContentModel(), nullptr);
+}
+
+TEST(Schema, IndirectCyclesFailAndRepeatedGroupsExpand) {
+  PXMLDocument doc = LoadXMLData(
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:t='urn:c' targetNamespace='urn:c'>"
+      "<xs:group name='G1'><xs:choice><xs:element name='x'/><xs:group ref='t:G2'/></xs:choice></xs:group>"
+      "<xs:group name='G2'><xs:sequence><xs:group ref='t:G1'/></xs:sequence></xs:group>"
+      "<xs:group name='P'><xs:sequence><xs:element name='p'/></xs:sequence></xs:group>"
+      "<xs:complexType name='Cyc'><xs:group ref='t:G1'/></xs:complexType>"
+      "<xs:complexType name='Twice'><xs:sequence><xs:group ref='t:P'/><xs:group ref='t:P'/></xs:sequence>"
+      "</xs:complexType>"
+      "<xs:element name='e1' ref='t:e2'/><xs:element name='e2' ref='t:e1'/>"
+      "</xs:schema>");
+  PXMLSchemaSet set = NewXMLSchemaSet();
+  TXMLSchemaDef* s = set->AddSchemaDocument(doc, "cyc");
+  EXPECT_THROW(s->ComplexTypes()[0]->ElementDecls(), ESchemaParseError);
+  EXPECT_EQ(Names(s->ComplexTypes()[1]->ElementDecls()), (std::vector<std::string>{"p", "p"}));
+  EXPECT_EQ(s->ComplexTypes()[1]->ContentModel()->CompositorKind(), ckSequence);
+  EXPECT_THROW(s->Elements()[0]->DataType(), ESchemaParseError);
 }
 
 TEST(Schema, FiftyThousandTypesIndexAndResolveFast) {
