@@ -18,6 +18,12 @@ const char* const SReadError = "Stream read error";
 const char* const SWriteError = "Stream write error";
 }  // namespace
 
+void TPersistent::Assign(const TPersistent& source) { source.AssignTo(*this); }
+
+void TPersistent::AssignTo(TPersistent& dest) const {
+  throw EConvertError("Cannot assign a " + ClassName() + " to a " + dest.ClassName());
+}
+
 // ---------------------------------------------------------------------------
 // TStrings
 

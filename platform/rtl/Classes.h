@@ -20,6 +20,20 @@ enum TTextEncoding { teDefault, teUTF8, teUTF8BOM, teANSI, teUTF16LE };
 std::string EncodeText(std::string_view text, TTextEncoding encoding);
 std::string DecodeText(std::string_view bytes, TTextEncoding encoding);
 
+RTL_DECLARE_EXCEPTION(EComponentError, Exception);
+
+// An object that can copy another one's state: Assign asks the source to
+// AssignTo when the target does not know the source's class.
+class TPersistent : public TObject {
+public:
+  virtual void Assign(const TPersistent& source);
+  virtual std::string ClassName() const { return "TPersistent"; }
+  virtual std::string GetNamePath() const { return ClassName(); }
+
+protected:
+  virtual void AssignTo(TPersistent& dest) const;
+};
+
 // ---------------------------------------------------------------------------
 // TStrings: the abstract list of strings with objects. Derived classes supply
 // the storage (Get, Put, GetObject, PutObject, GetCount, Insert, Delete, Clear).

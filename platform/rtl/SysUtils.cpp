@@ -1470,6 +1470,74 @@ void Sleep(uint32_t ms) {
   }
 }
 
+bool FileSetDate(std::string_view fileName, TDateTime age) {
+  int y, mo, d, h, mi, s, ms;
+  DecodeDate(age, y, mo, d);
+  DecodeTime(age, h, mi, s, ms);
+  tm lt{};
+  lt.tm_year = y - 1900;
+  lt.tm_mon = mo - 1;
+  lt.tm_mday = d;
+  lt.tm_hour = h;
+  lt.tm_min = mi;
+  lt.tm_sec = s;
+  lt.tm_isdst = -1;
+  time_t t = mktime(&lt);
+  timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = t;
+  times[0].tv_nsec = times[1].tv_nsec = long(ms) * 1000000L;
+  return ::utimensat(AT_FDCWD, FindFileNoCase(fileName).c_str(), times, 0) == 0;
+}
+
+bool CopyFile(std::string_view source, std::string_view dest, bool failIfExists) {
+  std::string from = FindFileNoCase(source);
+  std::string to = FindFileNoCase(dest);
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC), st.st_mode & 0777);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buf[0x10000];
+  while (ok) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out, buf + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        ok = false;
+        break;
+      }
+      done += w;
+    }
+  }
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  return ok;
+}
+
+std::string FileSearch(std::string_view name, std::string_view dirList) {
+  if (FileExists(name)) return FindFileNoCase(name);
+  for (const std::string& dir : SplitString(dirList, std::string(1, PathSep))) {
+    if (dir.empty()) continue;
+    std::string candidate = IncludeTrailingPathDelimiter(dir) + std::string(name);
+    if (FileExists(candidate)) return FindFileNoCase(candidate);
+  }
+  return {};
+}
+
 // ---------------------------------------------------------------------------
 // GUIDs
 

@@ -303,6 +303,12 @@ using TDateTime = double;  // days since 1899-12-30, the fraction is the time of
 TDateTime FileAge(std::string_view fileName);
 bool FileAge(std::string_view fileName, TDateTime& age);
 int64_t FileSize(std::string_view fileName);  // -1 when there is none
+bool FileSetDate(std::string_view fileName, TDateTime age);
+// Copies a file's bytes; with failIfExists an existing target is left alone.
+bool CopyFile(std::string_view source, std::string_view dest, bool failIfExists);
+// The first folder of `dirList` (PathSep-separated) holding `name`, as a full
+// name; the name itself when it exists as given; else "".
+std::string FileSearch(std::string_view name, std::string_view dirList);
 
 // Folder listing in the class library's style.
 inline constexpr int faReadOnly = 0x01;

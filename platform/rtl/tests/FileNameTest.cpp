@@ -116,3 +116,55 @@ TEST_F(FileSystem, CurrentDirAndUniqueFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileSystem, CopySearchAndDates) {
+  ForceDirectories(FDir + "/Sub");
+  SaveStringToFile(FDir + "/Sub/Data.TXT", "payload");
+  EXPECT_TRUE(CopyFile(FDir + "/sub/data.txt", FDir + "/Sub/other.txt", true));
+  EXPECT_EQ(LoadFileToString(FDir + "/Sub/other.txt"), "payload");
+  SaveStringToFile(FDir + "/Sub/other.txt", "mine");
+  EXPECT_FALSE(CopyFile(FDir + "/Sub/Data.TXT", FDir + "/Sub/other.txt", true));  // left alone
+  EXPECT_EQ(LoadFileToString(FDir + "/Sub/other.txt"), "mine");
+  EXPECT_TRUE(CopyFile(FDir + "/Sub/Data.TXT", FDir + "/Sub/other.txt", false));
+  EXPECT_EQ(LoadFileToString(FDir + "/Sub/other.txt"), "payload");
+  EXPECT_FALSE(CopyFile(FDir + "/Sub/none", FDir + "/Sub/x", false));
+
+  std::string list = std::string("/nonexistent") + PathSep + FDir + "/sub";
+  EXPECT_EQ(FileSearch("DATA.txt", list), FDir + "/Sub/Data.TXT");
+  EXPECT_EQ(FileSearch("absent.txt", list), "");
+
+  TDateTime when = EncodeDate(2011, 6, 7) + EncodeTime(8, 9, 10, 0);
+  ASSERT_TRUE(FileSetDate(FDir + "/Sub/Data.TXT", when));
+  EXPECT_NEAR(FileAge(FDir + "/Sub/Data.TXT"), when, 1.0 / 86400);
+}
+
+class TPoint3 : public TPersistent {
+public:
+  int X = 0;
+  std::string ClassName() const override { return "TPoint3"; }
+  void Assign(const TPersistent& source) override {
+    if (auto* p = dynamic_cast<const TPoint3*>(&source)) {
+      X = p->X;
+      return;
+    }
+    TPersistent::Assign(source);
+  }
+};
+
+TEST(Persistent, AssignOfAnUnknownClassRaises) {
+  TPoint3 a, b;
+  a.X = 5;
+  b.Assign(a);
+  EXPECT_EQ(b.X, 5);
+  TPersistent other;
+  try {
+    b.Assign(other);
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message, "Cannot assign a TPersistent to a TPoint3");
+  }
+}
+
+}  // namespace
