@@ -79,6 +79,8 @@ std::string TStreamLoader::Load(const std::string& location, const std::string& 
                                   " documents; not reading '" + shown + "'",
                               shown);
   if (referrer.empty() && FUserLocation.empty()) FUserLocation = location;
+  if (IsHttpURL(location) && !NetworkAccess)
+    throw EStreamLoaderError("Network access is turned off; not reading '" + shown + "'", shown);
   ++FCount;
   if (IsHttpURL(location)) return LoadURL(location);
   if (IsHttpURL(referrer))

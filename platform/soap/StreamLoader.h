@@ -79,6 +79,9 @@ public:
   int MaxDocuments = DefaultMaxDocuments;
   int64_t MaxResponseSize = DefaultMaxResponseSize;
   int MaxRedirects = DefaultMaxRedirects;
+  // When false, http(s) locations are refused (files only; for tests and
+  // offline use).
+  bool NetworkAccess = true;
 
   // The location the user named; its origin is the one that gets the
   // credentials. Set by the first Load without a referrer when not set.
