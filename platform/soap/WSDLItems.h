@@ -250,9 +250,12 @@ public:
   // loads the document (once per location: the walk keeps its own visited
   // set, so cycles end), calls `callback` with inAnnounce and then with
   // inAfterRead, and then walks the imports of what it found. A location seen
-  // again is announced again but not walked again. Each location is reported
-  // in one spelling: as written when absolute, else resolved against the
-  // naming document (and written back into schema references).
+  // again (in any letter case or spelling of the same path or URL) is
+  // announced again, in the spelling first reported, but not walked again.
+  // Locations are resolved against the naming document with
+  // xml::ResolveSchemaLocation, the rule the schema model and the schema
+  // import use; a schema already loaded is reported under the location the
+  // schema set read it from. A wsdl:import of a schema document reports a schema.
   void IterateImports(const TImportsCallback& callback, const TImportErrorCallback& onError = {});
 
   // --- Messages ------------------------------------------------------------
