@@ -1633,6 +1633,9 @@ int DaysInMonth(int year, int month) {
 // Whole days and milliseconds of the day; negative values count days back
 // while the fraction stays the time of that day.
 void SplitDateTime(TDateTime dt, int64_t& day, int64_t& ms) {
+  // Outside years 1..9999 there is no date; clamp rather than overflow.
+  if (!(dt >= -693593.0)) dt = std::isnan(dt) ? 0.0 : -693593.0;
+  if (dt > 2958465.99999) dt = 2958465.99999;
   if (dt >= 0) {
     int64_t total = std::llround(dt * kMSecsPerDay);
     day = total / kMSecsPerDay;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cmath>
 
 #include "platform/rtl/SysUtils.h"
 
@@ -69,6 +69,13 @@ TEST(Dates, EncodeDecodeAroundTheEpoch) {
   // A time a hair below midnight rounds into the next day instead of hour 24.
   DecodeTime(1.0 - 1e-10, h, n, s, ms);
   EXPECT_EQ(h, 0);
+  // Values without a date clamp to the ends of the calendar instead of overflowing.
+  DecodeDate(1e300, y, m, d);
+  EXPECT_EQ(y, 9999);
+  DecodeDate(-1e300, y, m, d);
+  EXPECT_EQ(y, 1);
+  DecodeDate(std::nan(""), y, m, d);
+  EXPECT_EQ(y, 1899);
 }
 
 TEST(Dates, FormatDateTimePatterns) {
