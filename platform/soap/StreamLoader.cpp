@@ -142,6 +142,7 @@ std::string TStreamLoader::LoadURL(const std::string& location) {
     }
     // Only the configured proxy, never one from the environment.
     curl_easy_setopt(c, CURLOPT_PROXY, FProxy.c_str());
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "");
     if (!FProxy.empty() && (!ProxyUserName.empty() || !ProxyPassword.empty())) {
       curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, ProxyUserName.c_str());
       curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, ProxyPassword.c_str());

@@ -219,3 +219,27 @@ TEST(LoopbackServer, BoundsRequestSizeAndCount) {
   server.Stop();
   EXPECT_EQ(server.Requests().size(), 1u);  // the oversized one is not recorded
 }
+
+TEST(Loader, ProxyCredentialsGoToTheProxyAndUserCredentialsToTheUserHost) {
+  // The loopback server plays the proxy: the targets are never resolved.
+  LoopbackHttpServer proxy;
+  proxy.Start();
+  proxy.Serve("http://service.invalid/x.wsdl", "<x/>");
+  proxy.Serve("http://elsewhere.invalid/y.xsd", "<y/>");
+  PStreamLoader loader(new TStreamLoader());
+  loader->SetProxy(proxy.URL(""));
+  loader->ProxyUserName = "p";
+  loader->ProxyPassword = "q";
+  loader->SetUserName("alice");
+  loader->SetPassword("secret");
+  loader->SetTimeout(5000);
+  EXPECT_EQ(loader->Load("http://service.invalid/x.wsdl"), "<x/>");
+  EXPECT_EQ(loader->Load("http://elsewhere.invalid/y.xsd", "http://service.invalid/x.wsdl"), "<y/>");
+  proxy.Stop();
+  auto reqs = proxy.Requests();
+  ASSERT_EQ(reqs.size(), 2u);
+  EXPECT_EQ(reqs[0].ProxyAuthorization, "Basic cDpx");  // "p:q"
+  EXPECT_EQ(reqs[0].Authorization, "Basic YWxpY2U6c2VjcmV0");
+  EXPECT_EQ(reqs[1].ProxyAuthorization, "Basic cDpx");
+  EXPECT_EQ(reqs[1].Authorization, "");
+}

@@ -1,7 +1,8 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests: serves fixed responses
 // from a map path -> response, records each request (method, path, Host and
 // Authorization headers), and closes every connection after one response.
-// Bounded: requests larger than MaxRequestBytes are cut off and answered 400,
+// As a proxy it serves absolute request targets ("http://host/path") as
+// paths of their own. Bounded: requests larger than MaxRequestBytes are cut off and answered 400,
 // and after MaxRequests requests every further connection is closed unserved.
 // The test starts it (ephemeral port) and stops it; Stop joins the thread.
 #pragma once
@@ -35,7 +36,8 @@ struct TLoopbackRequest {
   std::string Method;
   std::string Path;  // as sent, with the query
   std::string Host;
-  std::string Authorization;  // "" when absent
+  std::string Authorization;       // "" when absent
+  std::string ProxyAuthorization;  // "" when absent
 };
 
 class LoopbackHttpServer {
@@ -172,6 +174,7 @@ private:
           std::string value = h.substr(colon + 1);
           while (!value.empty() && value.front() == ' ') value.erase(0, 1);
           if (name == "authorization") r.Authorization = value;
+          if (name == "proxy-authorization") r.ProxyAuthorization = value;
           if (name == "host") r.Host = value;
         }
         pos = e + 2;
