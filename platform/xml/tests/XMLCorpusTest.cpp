@@ -131,3 +131,54 @@ TEST(XMLCorpus, EveryDocumentReadsWithoutCrash) {
             << n.RefFailures << " unreadable references\n";
   EXPECT_GT(files.size(), 0u);
 }
+
+// Random damage to a schema that uses every construct: references pointed at
+// the wrong kind of declaration, at nothing, or at themselves, and removed
+// nodes. Every query must answer or raise an rtl::Exception.
+TEST(XMLCorpus, DamagedSchemasNeverCrash) {
+  const std::string source = std::string(SUITE_FIXTURES) + "/schema/types.xsd";
+  const char* attrs[] = {"type", "ref", "base", "name", "maxOccurs", "itemType", "memberTypes", "mixed", "targetNamespace"};
+  const char* values[] = {"tns:Base", "xs:string", "tns:G", "tns:AG", "nope:x", "", "tns:Order", "Base",
+                          "G", "unbounded", "tns:Nested", "tns:lang", "soapenc:Array", "tns:Derived"};
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  TCounts n;
+  for (int round = 0; round < 300; ++round) {
+    PXMLDocument doc = LoadXMLDocument(source);
+    std::vector<TXMLNode*> all;
+    std::vector<TXMLNode*> stack{doc->DocumentElement()};
+    while (!stack.empty()) {
+      TXMLNode* e = stack.back();
+      stack.pop_back();
+      all.push_back(e);
+      for (TXMLNode* c : e->ChildElements()) stack.push_back(c);
+    }
+    for (int k = 0; k < 4; ++k) {
+      TXMLNode* e = all[next(static_cast<uint32_t>(all.size()))];
+      if (next(5) == 0 && e->ParentNode()) {
+        // Removing a subtree invalidates its nodes: stop mutating this round.
+        e->ParentNode()->RemoveChild(e);
+        break;
+      }
+      e->SetAttribute(attrs[next(std::size(attrs))], values[next(std::size(values))]);
+    }
+    PXMLSchemaSet set = NewXMLSchemaSet();
+    try {
+      TXMLSchemaDef* s = set->AddSchemaDocument(LoadXMLData(doc->SaveToXML(), source), source);
+      for (size_t i = 0; i < set->Schemas().size(); ++i) {
+        for (TXMLSchemaRef* r : set->Schemas()[i]->References()) {
+          try {
+            (void)r->SchemaDef();
+          } catch (const rtl::Exception&) {
+          }
+        }
+        Query(set->Schemas()[i], n);
+      }
+      (void)s;
+    } catch (const rtl::Exception&) {
+    }
+  }
+}
