@@ -336,3 +336,28 @@ TEST(XMLDoc, InsertAndRemoveChildren) {
   EXPECT_THROW(b->RemoveChild(c), rtl::Exception);
   EXPECT_EQ(doc->SaveToXML(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r xmlns=\"urn:r\"><b/><c/><d/></r>\n");
 }
+
+TEST(XMLDoc, MangledBytesParseOrFailCleanly) {
+  std::string base;
+  {
+    std::ifstream f(std::string(SUITE_FIXTURES) + "/utf16le.xml", std::ios::binary);
+    base.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  base += "<?xml version='1.0' encoding='ISO-8859-1'?><r a='1'>x</r>";
+  uint32_t seed = 7;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::string s = base.substr(next(4) * 2, next(static_cast<uint32_t>(base.size())) + 1);
+    for (int k = 0; k < 3; ++k)
+      if (!s.empty()) s[next(static_cast<uint32_t>(s.size()))] = static_cast<char>(next(256));
+    (void)DetectXMLDecl(s);
+    try {
+      PXMLDocument d = LoadXMLData(s, "m");
+      (void)d->DocumentElement()->XML();
+    } catch (const EDOMParseError&) {
+    }
+  }
+}
