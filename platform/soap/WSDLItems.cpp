@@ -49,7 +49,12 @@ std::string ResolveReference(const std::string& base, std::string_view loc) {
   return xml::ResolveSchemaLocation(TrimCopy(loc), base);
 }
 
-bool NamespacesAgree(std::string_view a, std::string_view b) { return a.empty() || b.empty() || a == b; }
+// Both namespaces known and different: no match. A QName that resolved to
+// the WSDL namespace itself was written unprefixed under the WSDL default
+// namespace, a common slip for "this document's namespace": it counts as unknown.
+bool NamespacesAgree(std::string_view a, std::string_view b) {
+  return a.empty() || b.empty() || a == b || a == SWSDLNamespace || b == SWSDLNamespace;
+}
 
 }  // namespace
 
@@ -377,10 +382,11 @@ const TWSDLMessage* TWSDLItems::FindMessage(const TWSDLQName& name) const {
   for (TWSDLItems* d : AllDocuments())
     if (d != this)
       if (const TWSDLMessage* m = search(d)) return m;
-  // A namespace that matches nothing: fall back to the local name in this document.
+  // A namespace that matches nothing: fall back to the local name, this document first.
   if (!name.Namespace.empty()) {
-    auto it = FMessageIndex.find(name.Name);
-    if (it != FMessageIndex.end()) return &FMessages[it->second.front()];
+    TWSDLQName local;
+    local.Name = name.Name;
+    return FindMessage(local);
   }
   return nullptr;
 }

@@ -367,3 +367,17 @@ TEST(WSDLItems, RtlStreamsWithTheEncodingTakenFromTheContent) {
   EXPECT_EQ(items.Encoding(), "UTF-16");
   EXPECT_EQ(items.FileName(), "mem.wsdl");
 }
+
+// Unprefixed references under the WSDL default namespace mean this document's names.
+TEST(WSDLItems, UnprefixedReferencesUnderTheWSDLDefaultNamespace) {
+  TWSDLItems items;
+  items.LoadFromLocation(kFixtures + "/sloppy.wsdl");
+  const TWSDLPortType* pt = items.FindPortType("PT");
+  ASSERT_NE(pt, nullptr);
+  ASSERT_NE(items.FindMessage(pt->Operations[0].Input.Message), nullptr);
+  auto bindings = items.GetBindingsOfPortType(pt->Namespace, pt->Name);
+  ASSERT_EQ(bindings.size(), 1u);  // not the one bound to urn:other
+  EXPECT_EQ(bindings[0]->Name, "B");
+  std::string service, port;
+  EXPECT_TRUE(items.GetServiceAndPort("B", service, port));
+}
