@@ -23,10 +23,12 @@ public:
   std::string Message;
 };
 
+// Base may be qualified (rtl::Exception): the alias lets the constructors be inherited.
 #define RTL_DECLARE_EXCEPTION(Name, Base)          \
   class Name : public Base {                       \
   public:                                          \
-    using Base::Base;                              \
+    using Inherited = Base;                        \
+    using Inherited::Inherited;                    \
   }
 
 RTL_DECLARE_EXCEPTION(EConvertError, Exception);

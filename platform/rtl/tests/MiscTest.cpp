@@ -105,3 +105,17 @@ TEST(Process, ParamStrAndTicks) {
 }
 
 }  // namespace
+
+namespace outside {
+RTL_DECLARE_EXCEPTION(EQualified, rtl::EConvertError);
+}
+
+namespace {
+TEST(Exceptions, DeclaredOutsideTheNamespaceWithAQualifiedBase) {
+  try {
+    throw outside::EQualified("bad");
+  } catch (const rtl::EConvertError& e) {
+    EXPECT_EQ(e.Message, "bad");
+  }
+}
+}  // namespace
