@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <set>
+#include "platform/soap/WSDLItems.h"
 #include "svcdesign/engine/tests/ImportTestSupport.h"
 
 using namespace importtest;
@@ -107,6 +108,35 @@ TEST(ImportDriver, QuietModeSilencesOnlyTheDocumentAnnouncements) {
   // The schema walk still reports.
   EXPECT_TRUE(Contains(run.Lines, "Import : " + Fixture("walk/main.wsdl") + ">0"));
   EXPECT_TRUE(Contains(run.Lines, "(Skip) : " + Fixture("walk/inc/cham.xsd")));
+}
+
+TEST(ImportDriver, TheDocumentCapEndsTheImportWithAWarning) {
+  IPtr<IWSDLImporter> imp(new TWSDLImporter(nullptr, {ifWriterHasOutParams}));
+  imp->GetWSDLItems()->StreamLoader()->MaxDocuments = 3;
+  imp->Import(Fixture("walk/main.wsdl"), nullptr);
+  EXPECT_TRUE(Contains(imp->GetWarningList()->ToVector(), "at most 3 documents"));
+  EXPECT_LE(imp->GetImportList()->GetCount(), 4);
+  // What was read before the cap is in the model.
+  EXPECT_TRUE(TypeNamed(imp, "Holder", "urn:main"));
+}
+
+TEST(ImportDriver, TheSampleImports) {
+  TFlagsGuard flags(Default_WSDLGenFlags);
+  TImportRun run = RunImport(std::string(SUITE_SOURCE_DIR) + "/samples/StockQuote.wsdl");
+  IPtr<IWSDLPortType> pt = PortTypeNamed(run.Imp, "StockQuoteSoap");
+  ASSERT_TRUE(pt);
+  EXPECT_TRUE(pt->GetPortTypeFlags().Contains(ptfWasUnwrapped));
+  IPtr<IWSDLOperation> op = OperationNamed(pt, "GetQuote");
+  ASSERT_TRUE(op);
+  ASSERT_EQ(op->GetParts().size(), 2u);
+  EXPECT_EQ(op->GetParts()[1]->GetPartType(), pReturn);
+  EXPECT_EQ(op->GetParts()[1]->GetDataType()->GetName(), "Quote");
+  ASSERT_EQ(op->GetHeaders().size(), 1u);
+  EXPECT_EQ(op->GetHeaders()[0]->GetDataType()->GetTypeFlag(), wfHeader);
+  ASSERT_EQ(op->GetFaults().size(), 1u);
+  EXPECT_EQ(op->GetFaults()[0]->GetDataType()->GetTypeFlag(), wfFault);
+  EXPECT_EQ(TypeNamed(run.Imp, "Exchange")->GetDataKind(), wtEnumeration);
+  EXPECT_TRUE(run.Warnings().empty());
 }
 
 TEST(ImportDriver, ADocumentWithoutDefinitionsIsRefusedByName) {
