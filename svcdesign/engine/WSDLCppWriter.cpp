@@ -297,14 +297,18 @@ void TWSDLCppWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
   std::vector<std::string> classFields, classArrayFields;
   IPtr<IWSDLPart> defArray;
   IPtr<IWSDLType> defItemType;
+  auto itemTypeOf = [](const IPtr<IWSDLPart>& m) {
+    IPtr<IWSDLType> t = UnwindType(m->GetDataType());
+    if (t && t->GetDataKind() == wtArray) t = UnwindType(t->GetBaseType(), true);
+    return t;
+  };
   for (const auto& m : members) {
     IPtr<IWSDLType> dt = m->GetDataType();
     if (dt && IsComplex(dt)) classFields.push_back("F" + m->GetLangName());
     if (dt && IsComplexArray(dt)) classArrayFields.push_back("F" + m->GetLangName());
     if (!defArray && m->GetPartType() == pDefaultArray) {
       defArray = m;
-      defItemType = UnwindType(dt);
-      if (defItemType && defItemType->GetDataKind() == wtArray) defItemType = UnwindType(defItemType->GetBaseType(), true);
+      defItemType = itemTypeOf(m);
     }
   }
   IPtr<IWSDLType> baseType = Type->GetBaseType();
@@ -313,7 +317,11 @@ void TWSDLCppWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
   bool collection = (Type->GetSerializationOptions().Contains(soap::xoInlineArrays) ||
                      (IsPureCollection(Type) && members[0]->GetPartType() == pDefaultArray)) &&
                     !members.empty();
-  if (collection && !defArray) defArray = members[0];
+  // An inline-array class without a default-array member indexes its first member.
+  if (collection && !defArray) {
+    defArray = members[0];
+    defItemType = itemTypeOf(defArray);
+  }
   const bool ctor = HasFlag(wfAutoInitMembers) || WriteOutSerialOpts(Type);
   const bool dtor = HasFlag(wfAutoDestroyMembers) && !HasFlag(wfServer) &&
                     (!classFields.empty() || !classArrayFields.empty());

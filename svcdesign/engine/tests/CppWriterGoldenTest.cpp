@@ -149,6 +149,7 @@ inline void BuildHeadersFaults(TModelImporter& m) {
 inline void BuildArraysEnums(TModelImporter& m) {
   m.FileName = "Grid.wsdl";
   m.OutFile = "Grid";
+  m.Options = TWSDLImporterOpts{woHasOptionalElem, woHasUnboundedElem};
   auto i = m.XS("int"), str = m.XS("string");
   auto color = m.Enum("Color", {"red", "delete", "Cell"}, "urn:Grid");
   auto cell = m.Type("Cell", wtClass, "urn:Grid");
@@ -160,6 +161,9 @@ inline void BuildArraysEnums(TModelImporter& m) {
   auto cells = m.Array("ArrayOfCell", cell, 1, "urn:Grid");
   auto row = m.Type("Row", wtClass, "urn:Grid");
   TModelImporter::Member(row, "Cells", cells, TPartFlag{pfUnbounded}, pDefaultArray);
+  auto bag = m.Type("Bag", wtClass, "urn:Grid");
+  bag->SetSerializationOptions(TSerializationOptions{soap::xoInlineArrays});
+  TModelImporter::Member(bag, "Items", cells, TPartFlag{pfUnbounded, pfOptional});
   auto label = m.Type("Label", wtAlias, "urn:Grid");
   label->SetBaseType(str);
   auto pt = m.PortType("Grid", "{99998888-7777-6666-5555-444433332222}");
