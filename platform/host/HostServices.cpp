@@ -1,28 +1,304 @@
 #include "platform/host/HostServices.h"
+#include <unistd.h>
 #include <filesystem>
 #include <system_error>
+#include "platform/host/Gallery.h"
+#include "platform/host/WebDesign.h"
+#include "platform/rtl/Registry.h"
+#include "platform/vcl/Forms.h"
 
 namespace host {
 
-namespace {
-class TModuleInfo : public com::TInterfaced<IOTAModuleInfo> {
-public:
-  explicit TModuleInfo(std::string fileName) : FFileName(std::move(fileName)) {}
-  std::string GetFileName() override { return FFileName; }
+// ---- module objects
 
-private:
+class TModuleEditor : public com::TInterfaced<IOTAEditor> {
+public:
+  TModuleEditor(THostServices* host, std::string fileName) : FHost(host), FFileName(std::move(fileName)) {}
+  std::string GetFileName() override { return FFileName; }
+  void Show() override;
+
+  THostServices* FHost;  // not held; the host outlives the gestures that use it
   std::string FFileName;
 };
 
+class TModule : public com::TInterfaced<IOTAModule> {
+public:
+  TModule(THostServices* host, std::vector<std::string> files, com::IPtr<IOTAProject> owner)
+      : FHost(host), FFiles(std::move(files)), FOwner(std::move(owner)) {}
+  std::string GetFileName() override { return FFiles.empty() ? std::string() : FFiles[0]; }
+  int GetModuleFileCount() override { return static_cast<int>(FFiles.size()); }
+  std::string GetModuleFileName(int index) override {
+    if (index < 0 || index >= GetModuleFileCount()) return {};
+    return FFiles[static_cast<size_t>(index)];
+  }
+  com::IPtr<IOTAProject> GetOwner() override { return FOwner; }
+  com::IPtr<IOTAEditor> PrimaryEditor() override {
+    Record("PrimaryEditor " + GetFileName());
+    return com::IPtr<IOTAEditor>(new TModuleEditor(FHost, GetFileName()));
+  }
+  void Activate() override { Record("Activate " + GetFileName()); }
+
+  void Record(const std::string& call) {
+    if (THostServices* h = IDEServices(); h && h == FHost) h->Calls.push_back(call);
+  }
+
+  THostServices* FHost;
+  std::vector<std::string> FFiles;
+  com::IPtr<IOTAProject> FOwner;
+};
+
+void TModuleEditor::Show() {
+  if (THostServices* h = IDEServices(); h && h == FHost) h->Calls.push_back("Show " + FFileName);
+}
+
+namespace {
+
+class TOTAFile : public com::TInterfaced<IOTAFile> {
+public:
+  explicit TOTAFile(std::string text) : FText(std::move(text)) {}
+  std::string GetSource() override { return FText; }
+  rtl::TDateTime GetAge() override { return -1; }
+
+private:
+  std::string FText;
+};
+
 com::IPtr<THostServices> GServices;
+
+bool HasParentStep(const std::string& name) {
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool HasDirectoryPart(const std::string& name) { return name.find_first_of("/\\") != std::string::npos; }
+
+// The full name of a module file in the folder; refuses names that leave it.
+std::string PlaceInFolder(const std::string& name, const std::string& folder, const char* what) {
+  if (name.empty()) throw ECreateModuleError(std::string("The ") + what + " file name is empty");
+  if (HasParentStep(name))
+    throw ECreateModuleError(std::string("The ") + what + " file name " + name +
+                             " is refused: it must not contain \"..\"");
+  if (!HasDirectoryPart(name)) return folder + name;
+  std::string full = rtl::ExpandFileName(name);
+  if (full.size() <= folder.size() || full.compare(0, folder.size(), folder) != 0)
+    throw ECreateModuleError(std::string("The ") + what + " file name " + name +
+                             " is refused: it lies outside the project folder " + folder);
+  return full;
+}
+
+std::string StemOf(const std::string& fileName) {
+  return rtl::ChangeFileExt(rtl::ExtractFileName(fileName), "");
+}
+
 }  // namespace
 
 com::IPtr<com::IInterface> VarnelIDEServices;
 
-com::IPtr<IOTAModuleInfo> TProject::GetModule(int index) {
-  if (index < 0 || index >= GetModuleCount()) return nullptr;
-  return com::IPtr<IOTAModuleInfo>(new TModuleInfo(ModuleFileNames[static_cast<size_t>(index)]));
+com::IPtr<IOTAFile> StringToIOTAFile(const std::string& text) { return com::IPtr<IOTAFile>(new TOTAFile(text)); }
+
+// ---- THostServices
+
+THostServices::THostServices() = default;
+
+THostServices::~THostServices() {
+  for (auto& m : FModules)
+    if (auto* mod = dynamic_cast<TModule*>(m.get())) mod->FHost = nullptr;
 }
+
+std::string THostServices::GetTemplateDirectory() {
+  return TemplateDirectory.empty() ? std::string() : rtl::IncludeTrailingPathDelimiter(TemplateDirectory);
+}
+
+std::string THostServices::GetSettingsDirectory() {
+  return SettingsDirectory.empty() ? rtl::SettingsFolder() : SettingsDirectory;
+}
+
+int THostServices::GetModuleCount() { return static_cast<int>(FModules.size()); }
+
+com::IPtr<IOTAModule> THostServices::GetModule(int index) {
+  if (index < 0 || index >= GetModuleCount()) return nullptr;
+  return FModules[static_cast<size_t>(index)];
+}
+
+void THostServices::GetNewModuleName(const std::string& prefix, std::string& unitIdent, std::string& fileName,
+                                     std::string& className) {
+  std::string ext = rtl::ExtractFileExt(fileName);
+  if (ext.empty() && !fileName.empty() && fileName[0] == '.') ext = fileName;
+  std::string folder = ActiveProject ? rtl::ExtractFilePath(rtl::ExpandFileName(ActiveProject->GetFileName()))
+                                     : rtl::IncludeTrailingPathDelimiter(rtl::GetCurrentDir());
+  std::vector<std::string> used;
+  for (auto& m : FModules)
+    for (int i = 0, n = m->GetModuleFileCount(); i < n; ++i) used.push_back(StemOf(m->GetModuleFileName(i)));
+  if (ActiveProject)
+    for (int i = 0, n = ActiveProject->GetModuleCount(); i < n; ++i)
+      if (auto info = ActiveProject->GetModule(i)) used.push_back(StemOf(info->GetFileName()));
+  for (int n = 1;; ++n) {
+    std::string ident = prefix + std::to_string(n);
+    bool taken = false;
+    for (const std::string& u : used) taken = taken || rtl::SameText(u, ident);
+    if (taken || rtl::FileExists(rtl::FindFileNoCase(folder + ident + ext))) continue;
+    unitIdent = ident;
+    fileName = folder + ident + ext;
+    className = "T" + ident;
+    return;
+  }
+}
+
+void THostServices::WriteHostFile(const std::string& fileName, const std::string& text) {
+  TWrittenFile w;
+  w.FileName = fileName;
+  w.Existed = rtl::FileExists(fileName);
+  if (w.Existed) w.OldText = ReadTextFile(fileName);
+  WriteTextFileSafely(fileName, text);
+  FWritten.push_back(std::move(w));
+}
+
+void THostServices::SaveProject(TProject& project) {
+  if (project.FileName.empty()) throw EProjectError("The project has no file name");
+  WriteHostFile(project.FileName, project.ToXML());
+}
+
+void THostServices::Rollback() {
+  std::vector<TWrittenFile> written;
+  written.swap(FWritten);
+  for (auto it = written.rbegin(); it != written.rend(); ++it) {
+    try {
+      if (it->Existed)
+        WriteTextFileSafely(it->FileName, it->OldText);
+      else
+        ::unlink(it->FileName.c_str());
+    } catch (const std::exception&) {
+      // best effort: the other files are still put back
+    }
+  }
+}
+
+com::IPtr<IOTAModule> THostServices::CreateModule(IToolsModuleCreator* creator) {
+  if (!creator) throw ECreateModuleError("CreateModule needs a creator");
+  // Every answer and text is read here, before anything is written: the
+  // wizard may free what backs the creator as soon as the call returns.
+  TModuleRecord rec;
+  rec.CreatorType = creator->GetCreatorType();
+  creator->GetExisting();
+  creator->GetFileSystem();
+  com::IPtr<IOTAProject> owner = creator->GetOwner();
+  bool unnamed = creator->GetUnnamed();
+  rec.AncestorName = creator->GetAncestorName();
+  std::string implName = creator->GetImplFileName();
+  std::string intfName = creator->GetIntfFileName();
+  rec.FormName = creator->GetFormName();
+  creator->GetMainForm();
+  creator->GetShowForm();
+  creator->GetShowSource();
+  com::IPtr<IOTAFile> formFile = creator->NewFormFile();
+  com::IPtr<IOTAFile> implFile = creator->NewImplSource();
+  com::IPtr<IOTAFile> intfFile = creator->NewIntfSource();
+  rec.FormText = formFile ? formFile->GetSource() : std::string();
+  std::string implText = implFile ? implFile->GetSource() : std::string();
+  std::string intfText = intfFile ? intfFile->GetSource() : std::string();
+
+  std::string folder = owner ? rtl::ExtractFilePath(rtl::ExpandFileName(owner->GetFileName()))
+                             : rtl::IncludeTrailingPathDelimiter(rtl::GetCurrentDir());
+  if (implName.empty() && unnamed) {
+    std::string personality = owner ? owner->GetPersonality() : Personality;
+    std::string ident, cls;
+    implName = IsPascal(personality) ? ".pas" : ".cpp";
+    GetNewModuleName("Unit", ident, implName, cls);
+    implName = rtl::ExtractFileName(implName);
+  }
+  std::vector<std::string> files;
+  std::vector<const std::string*> texts;
+  files.push_back(PlaceInFolder(implName, folder, "implementation"));
+  texts.push_back(&implText);
+  if (intfFile) {
+    // One file unless the creator gives an interface text; a text without a
+    // name goes to the header beside the implementation.
+    if (intfName.empty() || (HasDirectoryPart(intfName) && rtl::ExtractFileName(intfName).empty()))
+      intfName = rtl::ChangeFileExt(rtl::ExtractFileName(files[0]), ".h");
+    files.push_back(PlaceInFolder(intfName, folder, "interface"));
+    texts.push_back(&intfText);
+    if (rtl::SameFileName(files[0], files[1]))
+      throw ECreateModuleError("The interface and implementation file names are the same: " + files[0]);
+  }
+  if (formFile && !rec.FormText.empty()) {
+    files.push_back(rtl::ChangeFileExt(files[0], "." + (ActiveDesignerType.empty() ? std::string("ofm")
+                                                                                   : rtl::LowerCase(ActiveDesignerType))));
+    texts.push_back(&rec.FormText);
+  }
+
+  TProject* project = owner ? dynamic_cast<TProject*>(owner.get()) : nullptr;
+  bool inProject = owner && [&] {
+    for (int i = 0, n = owner->GetModuleCount(); i < n; ++i)
+      if (auto m = owner->GetModule(i); m && rtl::SameFileName(m->GetFileName(), files[0])) return true;
+    return false;
+  }();
+  com::IPtr<IOTAModule> open;
+  for (auto& m : FModules)
+    if (rtl::SameFileName(m->GetFileName(), files[0])) open = m;
+  rec.Replaced = inProject || open;
+
+  if (owner) {
+    // A file on disk that is no part of this module's project stays untouched.
+    if (!rec.Replaced)
+      for (const std::string& f : files)
+        if (rtl::FileExists(f))
+          throw ECreateModuleError("The file " + f + " exists already and is not a module of the project " +
+                                   owner->GetFileName());
+    if (!rtl::DirectoryExists(folder)) throw ECreateModuleError("The project folder " + folder + " does not exist");
+    size_t mark = FWritten.size();
+    try {
+      for (size_t i = 0; i < files.size(); ++i) WriteHostFile(files[i], *texts[i]);
+      if (project && !inProject) {
+        project->AddModule(files[0]);
+        try {
+          SaveProject(*project);
+        } catch (...) {
+          project->RemoveModule(files[0]);
+          throw;
+        }
+      }
+    } catch (const std::exception& e) {
+      // Only what this call wrote is undone.
+      std::vector<TWrittenFile> keep(FWritten.begin(), FWritten.begin() + static_cast<long>(mark));
+      std::vector<TWrittenFile> undo(FWritten.begin() + static_cast<long>(mark), FWritten.end());
+      FWritten = std::move(undo);
+      Rollback();
+      FWritten = std::move(keep);
+      if (dynamic_cast<const EToolsAPIError*>(&e)) throw;
+      throw ECreateModuleError(std::string("The module could not be written: ") + e.what());
+    }
+    rec.Written = true;
+    rec.ProjectFileName = owner->GetFileName();
+  }
+
+  for (size_t i = 0; i < files.size(); ++i) rec.Files.push_back({files[i], *texts[i]});
+  if (formFile && !rec.FormText.empty()) rec.Files.pop_back();  // the form is kept as FormText
+
+  if (open) {
+    if (auto* mod = dynamic_cast<TModule*>(open.get())) {
+      mod->FFiles = std::vector<std::string>(files.begin(), files.begin() + static_cast<long>(rec.Files.size()));
+      mod->FOwner = owner;
+    }
+  } else {
+    open = com::IPtr<IOTAModule>(new TModule(
+        this, std::vector<std::string>(files.begin(), files.begin() + static_cast<long>(rec.Files.size())), owner));
+    FModules.push_back(open);
+  }
+  for (const TFileRecord& f : rec.Files)
+    Messages.push_back((rec.Replaced ? "Replaced " : (rec.Written ? "Created " : "Created (not saved) ")) +
+                       f.FileName);
+  if (formFile && !rec.FormText.empty()) creator->FormCreated(nullptr);
+  CreatedModules.push_back(std::move(rec));
+  return open;
+}
+
+// ---- globals
 
 void SetIDEServices(THostServices* services) {
   GServices = services;
@@ -51,5 +327,9 @@ std::string GetHostExeFolder() {
   if (ec) return std::filesystem::current_path(ec).string();
   return exe.parent_path().string();
 }
+
+void ShowHelpContext(int context) { vcl::Application->HelpContext(context); }
+
+void RegisterPackageWizard(IOTAWizard* wizard) { Gallery().Register(wizard); }
 
 }  // namespace host

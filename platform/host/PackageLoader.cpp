@@ -1,4 +1,5 @@
 #include "platform/host/PackageLoader.h"
+#include "platform/host/Gallery.h"
 #include <dlfcn.h>
 #include <algorithm>
 #include <cctype>
@@ -100,6 +101,9 @@ TPackage& TPackageLoader::Load(const std::string& fileName) {
   // Resources first: initializations may already read them.
   if (info->Resources) rtl::RegisterResources(info->Resources);
   auto undo = [&](size_t initialized, const std::string& why) -> EPackageError {
+    Gallery().SetRegisteringPackage({});
+    // Its wizards die before its code goes.
+    Gallery().ReleasePackage(name);
     FinalizeUnits(*info, initialized);
     if (info->Resources) rtl::UnregisterResources(info->Resources);
     return fail(why);
@@ -115,6 +119,8 @@ TPackage& TPackageLoader::Load(const std::string& fileName) {
       throw undo(i, "initialization of unit " + UnitName(u, i) + " failed: " + Describe(std::current_exception()));
     }
   }
+  // Wizards registered from here on belong to this package.
+  Gallery().SetRegisteringPackage(name);
   for (size_t i = 0; i < info->UnitCount; ++i) {
     const TPackageUnit& u = info->Units[i];
     const std::pair<TUnitProc, const char*> procs[] = {{u.Register, "Register"}, {u.IDERegister, "IDERegister"}};
@@ -127,6 +133,7 @@ TPackage& TPackageLoader::Load(const std::string& fileName) {
       }
     }
   }
+  Gallery().SetRegisteringPackage({});
   FPackages.push_back(std::move(pkg));
   return *FPackages.back();
 }
@@ -136,6 +143,7 @@ void TPackageLoader::Unload(TPackage& package) {
   if (it == FPackages.end()) throw EPackageError("Package " + package.Name() + " is not loaded by this loader");
   std::unique_ptr<TPackage> pkg = std::move(*it);
   FPackages.erase(it);
+  Gallery().ReleasePackage(pkg->FName);
   std::string failure = FinalizeUnits(*pkg->FInfo, pkg->FInfo->UnitCount);
   if (pkg->FInfo->Resources) rtl::UnregisterResources(pkg->FInfo->Resources);
   std::string closeError;

@@ -1,0 +1,4 @@
+#include "platform/host/ExpertFilter.h"
+
+namespace host {
+}  // namespace host
