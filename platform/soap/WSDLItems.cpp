@@ -554,13 +554,11 @@ void TWSDLItems::IterateImports(const TImportsCallback& callback, const TImportE
   WalkDocument(this, walk);
 }
 
-bool TWSDLItems::ReportSighting(TWSDLItems* wsdl, TXMLSchemaDef* schema, const std::string& location,
+void TWSDLItems::ReportSighting(TWSDLItems* wsdl, TXMLSchemaDef* schema, const std::string& location,
                                 TWalk& walk) {
-  if (walk.Callback) {
-    walk.Callback(inAnnounce, wsdl, schema, location);
-    walk.Callback(inAfterRead, wsdl, schema, location);
-  }
-  return true;
+  if (!walk.Callback) return;
+  walk.Callback(inAnnounce, wsdl, schema, location);
+  walk.Callback(inAfterRead, wsdl, schema, location);
 }
 
 void TWSDLItems::WalkDocument(TWSDLItems* doc, TWalk& walk) {
@@ -610,8 +608,7 @@ void TWSDLItems::WalkDocument(TWSDLItems* doc, TWalk& walk) {
 }
 
 void TWSDLItems::WalkSchema(TXMLSchemaDef* schema, const std::string& base, TWalk& walk) {
-  // References() can grow while we walk (a schema loaded below may add to
-  // nothing here, but keep to indexes to be safe).
+  // By index: the callbacks run the schema import, which may touch the set.
   const auto& refs = schema->References();
   for (size_t i = 0; i < refs.size() && !walk.Stopped; ++i) {
     xml::TXMLSchemaRef* ref = refs[i];

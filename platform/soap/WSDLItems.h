@@ -321,7 +321,7 @@ private:
   struct TWalk;
   void WalkDocument(TWSDLItems* doc, TWalk& walk);
   void WalkSchema(xml::TXMLSchemaDef* schema, const std::string& base, TWalk& walk);
-  bool ReportSighting(TWSDLItems* wsdl, xml::TXMLSchemaDef* schema, const std::string& location, TWalk& walk);
+  void ReportSighting(TWSDLItems* wsdl, xml::TXMLSchemaDef* schema, const std::string& location, TWalk& walk);
   // Loads a wsdl:import target: a WSDL document, or a schema document.
   void LoadImport(const std::string& location, const std::string& referrer, TWSDLItems*& wsdl,
                   xml::TXMLSchemaDef*& schema);
