@@ -19,7 +19,10 @@ void SaveLinesAtomically(const TStrings& lines, const std::string& fileName) {
     throw EFCreateError(Format("Cannot create file \"%s\". %s", {ExpandFileName(fileName), SysErrorMessage(ENOENT)}));
   std::string tmp;
   try {
-    tmp = CreateUniqueFile(dir, "." + ExtractFileName(target) + ".", ".tmp");
+    std::string prefix = ".";
+    prefix += ExtractFileName(target);
+    prefix += '.';
+    tmp = CreateUniqueFile(dir, prefix, ".tmp");
   } catch (const EInOutError&) {
     throw EFCreateError(Format("Cannot create file \"%s\". %s", {ExpandFileName(fileName), SysErrorMessage(errno)}));
   }
@@ -44,7 +47,7 @@ void SaveLinesAtomically(const TStrings& lines, const std::string& fileName) {
 
 int TCustomIniFile::ReadInteger(const std::string& section, const std::string& ident, int def) {
   std::string s = ReadString(section, ident, "");
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = "$" + s.substr(2);
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s.replace(0, 2, "$");
   return StrToIntDef(s, def);
 }
 

@@ -65,8 +65,8 @@ TEST(Properties, IniValuesRoundTripThroughTheFile) {
     ini.Clear();
     std::vector<std::tuple<std::string, std::string, std::string>> written;
     for (int k = 0; k < 6; ++k) {
-      std::string section = "S" + std::to_string(k % 3);
-      std::string key = "k" + RandomText(gen, keyChars, 5) + "k";
+      std::string section = std::string("S").append(std::to_string(k % 3));
+      std::string key = std::string("k").append(RandomText(gen, keyChars, 5)).append("k");
       std::string value = Trim(RandomText(gen, valueChars, 8) + (k % 2 ? "\xC3\xA9" : ""));
       ini.WriteString(section, key, value);
       written.emplace_back(section, key, value);

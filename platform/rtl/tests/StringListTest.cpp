@@ -8,7 +8,10 @@ namespace {
 
 std::string Joined(const TStrings& l) {
   std::string r;
-  for (int i = 0; i < l.Count(); ++i) r += (i ? "|" : "") + l[i];
+  for (int i = 0; i < l.Count(); ++i) {
+    if (i) r += '|';
+    r += l[i];
+  }
   return r;
 }
 
