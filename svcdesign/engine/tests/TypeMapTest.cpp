@@ -1,0 +1,199 @@
+// Type-name mapping and name validation as the writers' constructors apply
+// them to the shared model.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "PasWriterModel.h"
+#include "platform/host/HostServices.h"
+#include "svcdesign/engine/WSDLCppWriter.h"
+#include "svcdesign/engine/WSDLImpTypeMap.h"
+#include "svcdesign/engine/WSDLPasWriter.h"
+
+using namespace paswtest;
+
+namespace {
+
+// Loads the fixture reserved-name file for one test.
+class TSymFileGuard {
+public:
+  TSymFileGuard() { LoadReservedNameFile(std::string(SUITE_FIXTURES) + "/typemap/WSDLImp.sym"); }
+  ~TSymFileGuard() { UnloadReservedNameFile(); }
+};
+
+std::string Lang(const IPtr<TModelImporter>& m, const std::string& xmlName) {
+  for (const auto& t : m->GetTypes())
+    if (t->GetName() == xmlName) return t->GetLangName();
+  return "<no type " + xmlName + ">";
+}
+
+}  // namespace
+
+TEST(TypeMapReserved, SymFileReplacementsAndNoRename) {
+  TOptionGuard guard;
+  TSymFileGuard sym;
+  EXPECT_EQ((std::vector<std::string>{"begin", "END=x"}), ExcludedFromRenameList);
+  IPtr<TModelImporter> m(new TModelImporter());
+  for (const char* n : {"type", "array", "Widget", "Ping", "end", "Plain", "NAME"}) m->Class(n);
+  m->Enum("Kinds", {"begin", "Begin2"});
+  TWSDLPasWriter w(m);
+  EXPECT_EQ("TypeRec", Lang(m, "type"));  // a keyword with a replacement
+  EXPECT_EQ("array_", Lang(m, "array"));   // a keyword without one
+  EXPECT_EQ("Gadget", Lang(m, "Widget"));  // a name the file reserves
+  EXPECT_EQ("Pong_", Lang(m, "Ping"));     // Ping=Pong, Pong=Ping: the cycle ends
+  EXPECT_EQ("end_", Lang(m, "end"));       // a NoRename line "END=x" protects nothing
+  EXPECT_EQ("Plain", Lang(m, "Plain"));
+  EXPECT_EQ("NAME_", Lang(m, "NAME"));     // directives are reserved too
+  IWSDLItemArray values = m->FindType("Kinds", "urn:Sample", {}, {}, false)->GetEnumValues();
+  EXPECT_EQ("begin", values[0]->GetLangName());  // listed in NoRename on a line of its own
+  EXPECT_EQ("Begin2", values[1]->GetLangName());
+}
+
+TEST(TypeMapReserved, FileIsFoundBesideTheHostExecutable) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(SUITE_BINARY_DIR) / "typemap-exe";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  IPtr<host::THostServices> s(new host::THostServices());
+  s->ExeFolder = dir.string();
+  host::SetIDEServices(s.get());
+  EXPECT_EQ((dir / ".." / "bin" / "WSDLImp.sym").string(), FindReservedNameFile());
+  fs::copy_file(std::string(SUITE_FIXTURES) + "/typemap/WSDLImp.sym", dir / "wsdlimp.SYM");
+  EXPECT_EQ((dir / "wsdlimp.SYM").string(), FindReservedNameFile());
+  host::SetIDEServices(nullptr);
+  UnloadReservedNameFile();
+  std::string replacement;
+  LoadReservedNameFile((dir / "missing.sym").string());
+  EXPECT_FALSE(IsReservedNameInSymFile("type", SymLangPascal, replacement));
+  EXPECT_EQ("type", replacement);
+  UnloadReservedNameFile();
+}
+
+TEST(TypeMapReserved, KeywordListsPerLanguage) {
+  for (const char* w : {"begin", "END", "Property", "published", "TStringDynArray", "on"})
+    EXPECT_TRUE(IsPascalReservedWord(w)) << w;
+  for (const char* w : {"Quote", "value", "integer"}) EXPECT_FALSE(IsPascalReservedWord(w)) << w;
+  for (const char* w : {"class", "co_await", "char8_t", "concept", "requires", "xor_eq", "__property", "__fastcall",
+                        "alignas", "thread_local", "nullptr", "consteval", "constinit"})
+    EXPECT_TRUE(IsCppReservedWord(w)) << w;
+  for (const char* w : {"Class", "begin", "override"}) EXPECT_FALSE(IsCppReservedWord(w)) << w;
+}
+
+TEST(TypeMapUnique, CaseClashesPerLanguage) {
+  TOptionGuard guard;
+  {
+    IPtr<TModelImporter> m(new TModelImporter());
+    m->Class("Item");
+    m->Class("ITEM", "urn:Other");
+    TWSDLPasWriter w(m);
+    EXPECT_EQ("Item", Lang(m, "Item"));
+    EXPECT_EQ("ITEM2", Lang(m, "ITEM"));
+  }
+  {
+    IPtr<TModelImporter> m(new TModelImporter());
+    m->Class("Item");
+    m->Class("ITEM", "urn:Other");
+    TWSDLCppWriter w(m);
+    EXPECT_EQ("Item", Lang(m, "Item"));
+    EXPECT_EQ("ITEM", Lang(m, "ITEM"));
+  }
+}
+
+TEST(TypeMapUnique, EnumerationValueEqualToATypeName) {
+  for (bool scoped : {false, true}) {
+    TOptionGuard guard;
+    TOptionGuard::Set(wfUseScopedEnumeration, scoped);
+    IPtr<TModelImporter> m(new TModelImporter());
+    m->Enum("Shape", {"Circle", "Square"});
+    m->Class("Circle");
+    TWSDLPasWriter w(m);
+    EXPECT_EQ("Circle", Lang(m, "Circle"));
+    EXPECT_EQ(scoped ? "Circle" : "Circle2", m->FindType("Shape", "urn:Sample", {}, {}, false)->GetEnumValues()[0]->GetLangName());
+  }
+}
+
+TEST(TypeMapUnique, MembersAgainstEarlierMembersAndFields) {
+  TOptionGuard guard;
+  IPtr<TModelImporter> m(new TModelImporter());
+  IPtr<IWSDLType> str = m->XS("string");
+  IPtr<IWSDLType> c = m->Class("Holder");
+  auto a = m->Member(c, "x", str);
+  auto b = m->Member(c, "X", str);   // same name in another case
+  auto f = m->Member(c, "Fx", str);  // the field of the first
+  auto d = m->Member(c, "bad-name", str);
+  TWSDLPasWriter w(m);
+  EXPECT_EQ("x", a->GetLangName());
+  EXPECT_EQ("X_", b->GetLangName());
+  EXPECT_EQ("Fx__", f->GetLangName());  // "Fx" is the first field, "FX_" the second
+  EXPECT_EQ("bad_name", d->GetLangName());
+}
+
+TEST(TypeMapUnique, MemberNamedLikeItsTypeBeforeAnotherOfThatType) {
+  for (bool cpp : {false, true}) {
+    TOptionGuard guard;
+    IPtr<TModelImporter> m(new TModelImporter());
+    IPtr<IWSDLType> tag = m->Class("Tag");
+    IPtr<IWSDLType> c = m->Class("Holder");
+    auto first = m->Member(c, "Tag", tag);
+    auto second = m->Member(c, "other", tag);
+    if (cpp) {
+      TWSDLCppWriter w(m);
+      EXPECT_EQ("Tag_", first->GetLangName());
+    } else {
+      TWSDLPasWriter w(m);
+      EXPECT_EQ("Tag", first->GetLangName());
+    }
+    EXPECT_EQ("other", second->GetLangName());
+  }
+}
+
+TEST(TypeMapPortTypes, OverloadsAndUniqueNames) {
+  TOptionGuard guard;
+  IPtr<TModelImporter> m(new TModelImporter());
+  IPtr<IWSDLType> i = m->XS("int");
+  auto pt = m->PortType("Svc", "{5A1B2C3D-0030-4E5F-8A9B-0C1D2E3F4A5B}");
+  auto over1 = m->Operation(pt, "Get");
+  auto over2 = m->Operation(pt, "Get");
+  auto plain = m->Operation(pt, "do_");
+  auto renamed = m->Operation(pt, "do");  // becomes "do_", which is taken
+  auto p1 = m->Param(plain, "a-b", pIn, i);
+  auto p2 = m->Param(plain, "a_b", pIn, i);
+  auto p3 = m->Param(plain, "A_B", pIn, i);
+  TWSDLPasWriter w(m);
+  EXPECT_TRUE(over1->IsOverloaded());
+  EXPECT_TRUE(over2->IsOverloaded());
+  EXPECT_EQ("Get", over1->GetLangName());
+  EXPECT_EQ("Get", over2->GetLangName());
+  EXPECT_FALSE(plain->IsOverloaded());
+  EXPECT_EQ("do_", plain->GetLangName());
+  EXPECT_EQ("do_1", renamed->GetLangName());
+  EXPECT_EQ("a_b", p1->GetLangName());
+  EXPECT_EQ("a_b1", p2->GetLangName());
+  EXPECT_EQ("A_B2", p3->GetLangName());
+}
+
+TEST(TypeMapMapping, PredefinedTypesAndDuplicates) {
+  for (bool wide : {false, true}) {
+    TOptionGuard guard;
+    TOptionGuard::Set(wfMapStringsToWideStrings, wide);
+    IPtr<TModelImporter> m(new TModelImporter());
+    m->XS("string");
+    m->XS("int");
+    m->XS("dateTime");
+    m->XS("noSuchType");
+    IPtr<IWSDLType> att = m->FindType("TSOAPAttachment", std::string(soap::SOAPRuntimeTypesNamespace), {}, {}, true);
+    att->SetUsed(true);
+    att->SetDataKind(wtClass);
+    IPtr<IWSDLType> real = m->Class("Real");
+    IPtr<IWSDLType> dup = m->Type("RealDup", wtDuplicate);
+    dup->SetBaseType(real);
+    IPtr<IWSDLType> alias = m->Alias("Nick", dup);
+    TWSDLPasWriter w(m);
+    EXPECT_EQ(wide ? "WideString" : "string", Lang(m, "string"));
+    EXPECT_EQ("Integer", Lang(m, "int"));
+    EXPECT_EQ("TXSDateTime", Lang(m, "dateTime"));
+    EXPECT_EQ("noSuchType", Lang(m, "noSuchType"));
+    EXPECT_EQ(real, alias->GetBaseType());  // a duplicate entry is skipped over
+    EXPECT_EQ(wtClass, att->GetDataKind());  // the runtime's name is its XML name: still declared
+  }
+}
