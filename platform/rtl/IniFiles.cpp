@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,11 @@ bool IsComment(const std::string& line) { return !line.empty() && (line[0] == ';
 // Writes next to the target and renames, so a failed write never leaves half a file.
 void SaveLinesAtomically(const TStrings& lines, const std::string& fileName) {
   std::string target = FindFileNoCase(fileName);
+  // Replace the file a link points at, not the link.
+  if (char* real = ::realpath(target.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
   std::string dir = ExtractFilePath(ExpandFileName(target));
   if (!DirectoryExists(dir))
     throw EFCreateError(Format("Cannot create file \"%s\". %s", {ExpandFileName(fileName), SysErrorMessage(ENOENT)}));

@@ -1201,14 +1201,9 @@ std::string ExcludeTrailingPathDelimiter(std::string_view s) {
 }
 
 std::string ExtractRelativePath(std::string_view baseName, std::string_view destName) {
-  std::string basePath = ExtractFilePath(baseName);
-  std::string destPath = ExtractFilePath(destName);
-  bool baseAbs = !baseName.empty() && IsDelim(baseName[0]);
-  bool destAbs = !destName.empty() && IsDelim(destName[0]);
-  if (baseAbs != destAbs) {
-    basePath = ExtractFilePath(ExpandFileName(baseName));
-    destPath = ExtractFilePath(ExpandFileName(destName));
-  }
+  // Both expanded, so "." and ".." parts and relative names compare as the folders they name.
+  std::string basePath = ExtractFilePath(ExpandFileName(baseName));
+  std::string destPath = ExtractFilePath(ExpandFileName(destName));
   std::vector<std::string> b = SplitPath(basePath), d = SplitPath(destPath);
   size_t common = 0;
   while (common < b.size() && common < d.size() && AnsiSameText(b[common], d[common])) ++common;

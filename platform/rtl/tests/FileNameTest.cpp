@@ -46,6 +46,8 @@ TEST(FileNames, RelativePathsAndComparison) {
   EXPECT_EQ(ExtractRelativePath("/p/proj/", "/p/other/x.pas"), "../other/x.pas");
   EXPECT_EQ(ExtractRelativePath("/P/Proj/a.dpr", "/p/proj/b.pas"), "b.pas");  // folders compare without case
   EXPECT_EQ(ExtractRelativePath("C:\\p\\a.dpr", "C:\\p\\q\\b.pas"), "q/b.pas");
+  EXPECT_EQ(ExtractRelativePath("/p/x/../proj/a.dpr", "/p/proj/./b.pas"), "b.pas");
+  EXPECT_EQ(ExtractRelativePath("a.dpr", GetCurrentDir() + "/sub/b.pas"), "sub/b.pas");
   EXPECT_TRUE(SameFileName("/A/b.PAS", "\\a\\B.pas"));
   EXPECT_FALSE(SameFileName("/a/b", "/a/c"));
 }

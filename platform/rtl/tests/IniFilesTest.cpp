@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "platform/rtl/IniFiles.h"
 
 using namespace rtl;
@@ -99,6 +101,17 @@ TEST_F(IniFiles, FileNameIsFoundWithoutRegardToCase) {
   ini.UpdateFile();  // writes the existing file, not a second one
   EXPECT_EQ(LoadFileToString(FDir + "/Mixed.INI"), "[s]\r\nk=w\r\n\r\n");
   EXPECT_FALSE(FileExists(FDir + "/nothere/x.ini"));
+}
+
+TEST_F(IniFiles, UpdateFileWritesThroughALink) {
+  SaveStringToFile(FDir + "/a.ini", "[s]\nk=1\n");
+  ASSERT_EQ(::symlink((FDir + "/a.ini").c_str(), (FDir + "/b.ini").c_str()), 0);
+  TMemIniFile ini(FDir + "/b.ini");
+  ini.WriteString("s", "k", "2");
+  ini.UpdateFile();
+  EXPECT_EQ(TMemIniFile(FDir + "/a.ini").ReadString("s", "k", ""), "2");
+  char target[512] = {};
+  EXPECT_GT(::readlink((FDir + "/b.ini").c_str(), target, sizeof target - 1), 0);  // still a link
 }
 
 TEST_F(IniFiles, UpdateFileIntoMissingFolderRaises) {
