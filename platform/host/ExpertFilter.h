@@ -15,9 +15,9 @@
 //   {{#include file}}        another template of the same folder, expanded
 //                            with the same variables (nested at most 16 deep)
 //
-// A condition is one test, or tests joined by "and" / "or" (no mixing
-// without parentheses is needed: "and" binds tighter), each optionally
-// preceded by "not":
+// A condition is one test, or tests joined by "and" / "or" ("and" binds
+// tighter; parentheses group), each optionally preceded by "not"; the words
+// ignore case:
 //   Name                     set, not empty, and not "False" or "0"
 //   Name = 'text'            equal to the text, case-insensitive
 //   Name <> 'text'           not equal

@@ -237,8 +237,11 @@ inline void RegisterPackageWizard(const com::IPtr<IOTAWizard>& wizard) { Registe
 // ---- helpers for the packages' own classes
 
 // The reference-counted base of notifiers and wizards: the four notifier
-// members do nothing. A class lists its interfaces as with com::TInterfaced
-// (IOTANotifier's members are supplied here, so list faces derived from it).
+// members do nothing. A class lists its interfaces as with com::TInterfaced;
+// list only the most derived faces (IToolsGalleryWizard3 and
+// IToolsModuleWizard, say): their bases are answered through them. Since
+// such an object holds IOTAWizard more than once, hand it over through a
+// query: RegisterPackageWizard(host::Face<IOTAWizard>(wizard)).
 template <class... Intfs>
 class TNotifierObject : public com::TInterfaced<Intfs...> {
 public:
@@ -247,6 +250,16 @@ public:
   void Destroyed() override {}
   void Modified() override {}
 };
+
+// The object's face I, found by query (none when it does not answer I).
+template <class I, class T>
+com::IPtr<I> Face(T* obj) {
+  return obj ? com::QueryIntf<I>(obj->AsInterface()) : com::IPtr<I>();
+}
+template <class I, class T>
+com::IPtr<I> Face(const com::IPtr<T>& obj) {
+  return Face<I>(obj.get());
+}
 
 // The folder of the host executable, without a trailing delimiter (the
 // services object's ExeFolder when set, else the running program's folder).
