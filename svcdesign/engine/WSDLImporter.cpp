@@ -159,7 +159,7 @@ void TWSDLImporter::ImportsCallback(soap::TImportNotification Notification, soap
 }
 
 void TWSDLImporter::ReportUnreadable(const std::string& Location, const std::string& Message) {
-  if (!FFailed.insert(Location).second) return;
+  if (!FFailed.insert(Location + "\n" + Message).second) return;
   if (FOnWrite) {
     FOnWrite(std::string(SSchemaErrorLocation) + rtl::sLineBreak, {Location});
     FOnWrite(std::string(SSchemaErrorMessage) + rtl::sLineBreak, {Message});

@@ -134,7 +134,7 @@ private:
   IPtr<IImportBindingInfo> FBindingInfo;
   // Types completed by a declaration (see TWSDLTypeImporter).
   std::unordered_set<IWSDLType*> FDeclared;
-  // Locations already reported as unreadable, so each is warned about once.
+  // Failures already reported (location and message), so each is warned about once.
   std::unordered_set<std::string> FFailed;
 };
 

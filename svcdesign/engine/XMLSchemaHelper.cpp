@@ -230,16 +230,27 @@ void TXMLSchemaGuide::Walk(xml::TXMLSchemaDef* Schema, const std::string& Locati
     }
   }
 
-  for (const xml::TXMLComplexTypeDef* ct : Schema->ComplexTypes()) VisitComplex(ct, context);
-  for (const xml::TXMLSimpleTypeDef* st : Schema->SimpleTypes()) {
-    IPtr<IWSDLType> ignored;
-    FVisitor->VisitSimpleType(st, context, ignored);
-  }
-  for (const xml::TXMLAttributeDecl* a : Schema->Attributes()) {
-    IPtr<IWSDLType> ignored;
-    FVisitor->VisitAttribute(a, context, ignored);
-  }
-  for (const xml::TXMLElementDecl* e : Schema->Elements()) VisitElem(e, etGlobal, context, -1);
+  // A declaration the schema model cannot make sense of (a reference that
+  // does not resolve) is reported and passed over; the others still arrive.
+  auto guarded = [&](auto&& visit) {
+    try {
+      visit();
+    } catch (const xml::ESchemaParseError& e) {
+      FVisitor->SchemaError(Location, e.Message);
+    }
+  };
+  for (const xml::TXMLComplexTypeDef* ct : Schema->ComplexTypes()) guarded([&] { VisitComplex(ct, context); });
+  for (const xml::TXMLSimpleTypeDef* st : Schema->SimpleTypes())
+    guarded([&] {
+      IPtr<IWSDLType> ignored;
+      FVisitor->VisitSimpleType(st, context, ignored);
+    });
+  for (const xml::TXMLAttributeDecl* a : Schema->Attributes())
+    guarded([&] {
+      IPtr<IWSDLType> ignored;
+      FVisitor->VisitAttribute(a, context, ignored);
+    });
+  for (const xml::TXMLElementDecl* e : Schema->Elements()) guarded([&] { VisitElem(e, etGlobal, context, -1); });
   FVisitor->EndSchema(Location);
 }
 

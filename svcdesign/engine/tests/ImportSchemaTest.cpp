@@ -159,3 +159,16 @@ TEST_F(ImportSchemaTest, EveryMemberHasADataType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImportSchemaErrors, AnUnresolvableReferenceLosesOnlyItsDeclaration) {
+  TImportRun run = RunImport(Fixture("schema/badref.wsdl"));
+  IPtr<IWSDLType> good = TypeNamed(run.Imp, "Good", "urn:b");
+  ASSERT_TRUE(good);
+  EXPECT_TRUE(MemberNamed(good, "g"));
+  EXPECT_TRUE(TypeNamed(run.Imp, "Bad", "urn:b"));
+  EXPECT_TRUE(Contains(run.Warnings(), "NoGroup")) << ::testing::PrintToString(run.Warnings());
+}
+
+}  // namespace
