@@ -22,42 +22,82 @@ std::string Slurp(const std::string& name) {
   return ss.str();
 }
 
-}  // namespace
+struct TImportCase {
+  const char* Fixture;  // <Fixture>.wsdl in, <Unit>.h and <Unit>.cpp expected
+  const char* Unit;
+  bool Server;
+};
 
-// Document/literal wrapped: the importer unwraps the operation; the writer's
-// header and source match the reviewed files and compile.
-TEST(CppWriterImport, DocumentLiteralWrappedFixture) {
+// Document/literal wrapped (unwrapped by the importer), rpc/encoded with a
+// SOAP-encoded array, SOAP headers and faults, and the server option.
+const TImportCase ImportCases[] = {
+    {"Weather", "Weather", false},
+    {"StockRpc", "StockRpc", false},
+    {"BankHeaders", "BankHeaders", false},
+    {"Weather", "WeatherServer", true},
+};
+
+struct TImported {
+  std::string Header, Source;
+};
+
+TImported ImportAndWrite(const TImportCase& c) {
   const TWSDLGenFlags flags = Global_WSDLGenFlags;
   const bool noDate = NoDateStamp;
+  InitializeWSDLImporter();  // resets the options, so it comes first
   Global_WSDLGenFlags = Default_WSDLGenFlags;
+  if (c.Server) Global_WSDLGenFlags += wfServer;
   NoDateStamp = true;
-  InitializeWSDLImporter();
-  const std::string dir = std::string(SUITE_FIXTURES) + "/cpp/";
   // Read through a stream under a bare name, so the location in the text
   // does not depend on where the tests run.
-  rtl::TStringStream stream(Slurp(dir + "Weather.wsdl"));
-  IPtr<IWSDLImporter> imp = ImportWSDL("Weather.wsdl", &stream, {}, TImporterFlags{ifWriterHasWeakAliases},
-                                       "Weather", "", "", "", 30000, nullptr);
-  std::string header, source;
-  {
+  const std::string location = std::string(c.Fixture) + ".wsdl";
+  rtl::TStringStream stream(Slurp(std::string(SUITE_FIXTURES) + "/cpp/" + location));
+  TImported out;
+  try {
+    IPtr<IWSDLImporter> imp = ImportWSDL(location, &stream, {}, TImporterFlags{ifWriterHasWeakAliases}, c.Unit, "",
+                                         "", "", 30000, nullptr);
     TWSDLCppWriter w(imp);
     w.WriteIntf();
-    header = w.DataToString();
+    out.Header = w.DataToString();
     w.Clear();
     w.WriteSource();
-    source = w.DataToString();
+    out.Source = w.DataToString();
+  } catch (...) {
+    Global_WSDLGenFlags = flags;
+    NoDateStamp = noDate;
+    throw;
   }
   Global_WSDLGenFlags = flags;
   NoDateStamp = noDate;
-  if (std::getenv("CPPWRITER_UPDATE_GOLDEN")) {
-    std::ofstream(dir + "Weather.h", std::ios::binary) << header;
-    std::ofstream(dir + "Weather.cpp", std::ios::binary) << source;
+  return out;
+}
+
+}  // namespace
+
+TEST(CppWriterImport, FixturesMatchExpectedFiles) {
+  const bool update = std::getenv("CPPWRITER_UPDATE_GOLDEN") != nullptr;
+  for (const auto& c : ImportCases) {
+    SCOPED_TRACE(c.Unit);
+    TImported t = ImportAndWrite(c);
+    const std::string base = std::string(SUITE_FIXTURES) + "/cpp/" + c.Unit;
+    if (update) {
+      std::ofstream(base + ".h", std::ios::binary) << t.Header;
+      std::ofstream(base + ".cpp", std::ios::binary) << t.Source;
+    }
+    EXPECT_EQ(t.Header, Slurp(base + ".h"));
+    EXPECT_EQ(t.Source, Slurp(base + ".cpp"));
   }
-  EXPECT_EQ(header, Slurp(dir + "Weather.h"));
-  EXPECT_EQ(source, Slurp(dir + "Weather.cpp"));
+}
+
+TEST(CppWriterImport, FixturesCompile) {
   if (!cppcheck::HaveCompiler()) {
     GTEST_SKIP() << "g++ is not available";
   }
-  cppcheck::TRunResult r = cppcheck::CompileProxy("Weather", header, source);
-  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  std::string failed;
+  for (const auto& c : ImportCases) {
+    TImported t = ImportAndWrite(c);
+    cppcheck::TRunResult r = cppcheck::CompileProxy(c.Unit, t.Header, t.Source);
+    if (r.ExitCode != 0) failed += std::string(c.Unit) + ":\n" + r.Output + "\n";
+  }
+  EXPECT_TRUE(failed.empty()) << "files that fail to compile:\n" << failed;
 }
