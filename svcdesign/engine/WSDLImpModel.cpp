@@ -239,8 +239,12 @@ void TWSDLPortType::SetSOAPAction(const std::string& Action, bool IsList) {
 // ---- TWSDLType ----
 
 namespace {
-// Counts renames of types, so type lists know when their index is stale.
+// Count renames and changes of kind or base of types, so that type lists
+// know when their indexes are stale.
 std::atomic<uint64_t> gTypeRenames{0};
+std::atomic<uint64_t> gTypeShapes{0};
+
+bool IsArrayOrAlias(WSDLTypeKind Kind) { return Kind == wtArray || Kind == wtAlias; }
 
 std::string IndexKey(const std::string& Namespace, const std::string& Name) {
   std::string K;
@@ -264,11 +268,24 @@ void TWSDLType::SetNamespace(const std::string& Value) {
   ++gTypeRenames;
 }
 
+void TWSDLType::SetDataKind(WSDLTypeKind Value) {
+  if (Value == FDataKind) return;
+  FDataKind = Value;
+  ++gTypeShapes;
+}
+
+void TWSDLType::SetBaseType(const IPtr<IWSDLType>& Value) {
+  if (Value == FBaseType) return;
+  FBaseType = Value;
+  ++gTypeShapes;
+}
+
 void TWSDLType::Cleanup() {
   for (const auto& M : FMembers) M->SetDataType(nullptr);
   FDataKind = wtNotDefined;
   FBaseType = nullptr;
   FXSWrapperType = nullptr;
+  ++gTypeShapes;
 }
 
 bool TWSDLType::IsUsed() {
@@ -354,22 +371,71 @@ void TWSDLPartFixer::SetXSWrapperType(const IPtr<IWSDLType>&) { NotImplemented()
 
 // ---- TWSDLTypes ----
 
+TWSDLTypes::~TWSDLTypes() { ReleaseAll(); }
+
+void TWSDLTypes::ReleaseAll() {
+  std::vector<IWSDLType*> Items;
+  Items.swap(FItems);
+  FRaw.clear();
+  for (IWSDLType* T : Items) T->Release();
+}
+
+IWSDLTypeArray TWSDLTypes::GetTypes() { return IWSDLTypeArray(FItems.begin(), FItems.end()); }
+
 void TWSDLTypes::SetSelected(bool Value) {
   FSelected = Value;
-  for (const auto& T : FTypes) T->SetSelected(Value);
+  for (IWSDLType* T : FItems) T->SetSelected(Value);
 }
 
 void TWSDLTypes::EnsureIndex() {
   const uint64_t Stamp = gTypeRenames.load();
   if (FIndexValid && FIndexStamp == Stamp) return;
   FIndex.clear();
-  for (const auto& T : FTypes) FIndex[IndexKey(T->GetNamespace(), T->GetName())].push_back(T.get());
+  for (IWSDLType* T : FItems) FIndex[IndexKey(T->GetNamespace(), T->GetName())].push_back(T);
   FIndexValid = true;
   FIndexStamp = Stamp;
 }
 
+bool TWSDLTypes::ByBaseUsable() {
+  if (FForeign > 0) return false;
+  const uint64_t Stamp = gTypeShapes.load();
+  if (FByBaseValid && FByBaseStamp == Stamp) return true;
+  FByBase.clear();
+  for (size_t i = 0; i < FRaw.size(); ++i)
+    if (IsArrayOrAlias(FRaw[i]->FDataKind) && FRaw[i]->FBaseType) FByBase[FRaw[i]->FBaseType.get()].push_back(i);
+  FByBaseValid = true;
+  FByBaseStamp = Stamp;
+  return true;
+}
+
+// Records a type this list just made an array or alias of Base, when the
+// index was usable before: the only changes since were our own.
+void TWSDLTypes::NoteByBase(const IPtr<IWSDLType>& Type, const IPtr<IWSDLType>& Base, bool WasUsable) {
+  if (!WasUsable) return;
+  for (size_t i = FItems.size(); i-- > 0;)
+    if (FItems[i] == Type.get()) {
+      FByBase[Base.get()].push_back(i);
+      FByBaseStamp = gTypeShapes.load();
+      return;
+    }
+}
+
 void TWSDLTypes::AddType(const IPtr<IWSDLType>& Type) {
-  FTypes.push_back(Type);
+  if (!Type) return;
+  TWSDLType* R = dynamic_cast<TWSDLType*>(Type.get());
+  FItems.push_back(Type.get());
+  try {
+    FRaw.push_back(R);
+  } catch (...) {
+    FItems.pop_back();
+    throw;
+  }
+  Type->AddRef();
+  if (R) R->FPosHint = FItems.size() - 1;
+  if (!R)
+    ++FForeign;
+  else if (FByBaseValid && IsArrayOrAlias(R->FDataKind) && R->FBaseType)
+    FByBase[R->FBaseType.get()].push_back(FItems.size() - 1);
   if (FIndexValid && FIndexStamp == gTypeRenames.load())
     FIndex[IndexKey(Type->GetNamespace(), Type->GetName())].push_back(Type.get());
   else
@@ -377,9 +443,12 @@ void TWSDLTypes::AddType(const IPtr<IWSDLType>& Type) {
 }
 
 void TWSDLTypes::Clear() {
-  FTypes.clear();
+  FForeign = 0;
+  FByBase.clear();
+  FByBaseValid = false;
   FIndex.clear();
   FIndexValid = false;
+  ReleaseAll();
 }
 
 IPtr<IWSDLType> TWSDLTypes::FindType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Required,
@@ -410,12 +479,21 @@ IPtr<IWSDLType> TWSDLTypes::NewType(const std::string& Name, const std::string& 
 
 IPtr<IWSDLType> TWSDLTypes::FindArrayType(const IPtr<IWSDLType>& ItemType, bool Inline) {
   if (!ItemType) return nullptr;
-  // A copy: creating a type below appends to the list.
-  const IWSDLTypeArray Snapshot = FTypes;
-  for (const auto& T : Snapshot) {
-    if (T->GetDataKind() != wtArray || T->GetBaseType() != ItemType) continue;
-    if (Inline && !T->GetSerializationOptions().Contains(xoInlineArrays)) continue;
-    return T;
+  const bool Indexed = ByBaseUsable();
+  if (Indexed) {
+    if (auto It = FByBase.find(ItemType.get()); It != FByBase.end())
+      for (size_t i : It->second) {
+        TWSDLType* R = FRaw[i];
+        if (R->FDataKind != wtArray) continue;
+        if (Inline && !R->FSerializationOptions.Contains(xoInlineArrays)) continue;
+        return IPtr<IWSDLType>(FItems[i]);
+      }
+  } else {
+    for (IWSDLType* T : FItems) {
+      if (T->GetDataKind() != wtArray || T->GetBaseType() != ItemType) continue;
+      if (Inline && !T->GetSerializationOptions().Contains(xoInlineArrays)) continue;
+      return IPtr<IWSDLType>(T);
+    }
   }
   const std::string Name = "Array_Of_" + ItemType->GetName();
   const std::string Namespace = ItemType->GetNamespace();
@@ -436,6 +514,7 @@ IPtr<IWSDLType> TWSDLTypes::FindArrayType(const IPtr<IWSDLType>& ItemType, bool 
   }
   Result->SetDataKind(wtArray);
   Result->SetBaseType(ItemType);
+  NoteByBase(Result, ItemType, Indexed);
   Result->SetDimensions(1);
   if (Inline) Result->SetSerializationOptions(TSerializationOptions{xoInlineArrays});
   return Result;
@@ -443,18 +522,42 @@ IPtr<IWSDLType> TWSDLTypes::FindArrayType(const IPtr<IWSDLType>& ItemType, bool 
 
 IPtr<IWSDLType> TWSDLTypes::FindAliasType(const IPtr<IWSDLType>& BaseType, const std::string& Name,
                                           const std::string& Namespace) {
-  for (const auto& T : FTypes)
-    if (T->GetDataKind() == wtAlias && T->GetBaseType() == BaseType && T->GetName() == Name) return T;
+  const bool Indexed = ByBaseUsable();
+  if (Indexed) {
+    if (auto It = FByBase.find(BaseType.get()); It != FByBase.end())
+      for (size_t i : It->second)
+        if (FRaw[i]->FDataKind == wtAlias && FRaw[i]->FName == Name) return IPtr<IWSDLType>(FItems[i]);
+  } else {
+    for (IWSDLType* T : FItems)
+      if (T->GetDataKind() == wtAlias && T->GetBaseType() == BaseType && T->GetName() == Name)
+        return IPtr<IWSDLType>(T);
+  }
   IPtr<IWSDLType> Result = NewType(Name, Namespace, TXMLItemInfo{xtiFakeAliasType});
   Result->SetDataKind(wtAlias);
   Result->SetBaseType(BaseType);
+  NoteByBase(Result, BaseType, Indexed);
   return Result;
 }
 
 int TWSDLTypes::IndexOf(const IPtr<IWSDLType>& Type) {
-  for (size_t i = 0; i < FTypes.size(); ++i)
-    if (FTypes[i] == Type) return static_cast<int>(i);
-  return -1;
+  IWSDLType* P = Type.get();
+  if (!P) return -1;
+  // Sorting asks for positions after every move, which shifts types by one:
+  // try the last known position and its neighbours before scanning.
+  TWSDLType* R = dynamic_cast<TWSDLType*>(P);
+  if (R) {
+    const size_t H = R->FPosHint;
+    for (size_t C : {H, H - 1, H + 1})
+      if (C < FItems.size() && FItems[C] == P) {
+        R->FPosHint = C;
+        return static_cast<int>(C);
+      }
+  }
+  auto It = std::find(FItems.begin(), FItems.end(), P);
+  if (It == FItems.end()) return -1;
+  const size_t Pos = static_cast<size_t>(It - FItems.begin());
+  if (R) R->FPosHint = Pos;
+  return static_cast<int>(Pos);
 }
 
 namespace {
@@ -466,24 +569,34 @@ void CheckIndex(int Index, size_t Count) {
 
 void TWSDLTypes::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
-  CheckIndex(CurIndex, FTypes.size());
-  CheckIndex(NewIndex, FTypes.size());
-  IPtr<IWSDLType> T = FTypes[CurIndex];
-  FTypes.erase(FTypes.begin() + CurIndex);
-  FTypes.insert(FTypes.begin() + NewIndex, T);
+  CheckIndex(CurIndex, FItems.size());
+  CheckIndex(NewIndex, FItems.size());
+  auto Shift = [&](auto& V) {
+    auto From = V.begin() + CurIndex, To = V.begin() + NewIndex;
+    if (CurIndex < NewIndex)
+      std::rotate(From, From + 1, To + 1);
+    else
+      std::rotate(To, From, From + 1);
+  };
+  Shift(FItems);
+  Shift(FRaw);
+  if (TWSDLType* R = FRaw[NewIndex]) R->FPosHint = static_cast<size_t>(NewIndex);
+  FByBaseValid = false;
   FIndexValid = false;
 }
 
 void TWSDLTypes::Exchange(int Index1, int Index2) {
-  CheckIndex(Index1, FTypes.size());
-  CheckIndex(Index2, FTypes.size());
-  std::swap(FTypes[Index1], FTypes[Index2]);
+  CheckIndex(Index1, FItems.size());
+  CheckIndex(Index2, FItems.size());
+  std::swap(FItems[Index1], FItems[Index2]);
+  std::swap(FRaw[Index1], FRaw[Index2]);
+  FByBaseValid = false;
   FIndexValid = false;
 }
 
 IPtr<IWSDLType> TWSDLTypes::GetType(int Index) {
-  CheckIndex(Index, FTypes.size());
-  return FTypes[Index];
+  CheckIndex(Index, FItems.size());
+  return IPtr<IWSDLType>(FItems[Index]);
 }
 
 // ---- TWSDLPortTypes ----

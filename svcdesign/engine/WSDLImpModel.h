@@ -200,8 +200,8 @@ public:
       : TWSDLItemImpl(std::move(Name), std::move(Namespace)), FTypeInfo(TypeInfo), FXMLInfo(Info) {}
 
   WSDLItemType GetItemType() override { return wiType; }
-  // Type lists index their types by name and namespace; a change of either
-  // makes them rebuild the index.
+  // Type lists index their types by name and namespace, and their arrays and
+  // aliases by base type; a change of any of these makes them rebuild.
   void SetName(const std::string& Value) override;
   void SetNamespace(const std::string& Value) override;
   void Cleanup() override;
@@ -215,11 +215,11 @@ public:
   bool IsUsed() override;
   TXMLItemInfo GetXMLInfo() override { return FXMLInfo; }
   void AddMember(const IPtr<IWSDLPart>& Member) override { FMembers.push_back(Member); }
-  void SetDataKind(WSDLTypeKind Value) override { FDataKind = Value; }
+  void SetDataKind(WSDLTypeKind Value) override;
   void SetTypeFlag(WSDLTypeFlag Value) override { FTypeFlag = Value; }
   void SetTypeInfo(PTypeInfo Value) override { FTypeInfo = Value; }
   void SetEnumValues(const IWSDLItemArray& Value) override { FEnumValues = Value; }
-  void SetBaseType(const IPtr<IWSDLType>& Value) override { FBaseType = Value; }
+  void SetBaseType(const IPtr<IWSDLType>& Value) override;
   void SetMembers(const IWSDLPartArray& Value) override { FMembers = Value; }
   void SetDimensions(int Value) override { FDimensions = Value; }
   void SetUsed(bool Value) override;
@@ -230,6 +230,8 @@ public:
   void SetXSWrapperType(const IPtr<IWSDLType>& Value) override { FXSWrapperType = Value; }
 
 private:
+  friend class TWSDLTypes;  // scans fields directly on large lists
+
   WSDLTypeKind FDataKind = wtNotDefined;
   WSDLTypeFlag FTypeFlag = wfNone;
   PTypeInfo FTypeInfo = nullptr;
@@ -241,6 +243,7 @@ private:
   bool FUsed = false;
   TXMLItemInfo FXMLInfo;
   IPtr<IWSDLType> FXSWrapperType;
+  size_t FPosHint = 0;  // last known position in a type list, checked before use
 };
 
 // A stand-in type for an element or attribute whose type is declared inline:
@@ -287,6 +290,7 @@ private:
 class TWSDLTypes : public TWSDLItemImpl<IWSDLTypes, IWSDLItemNS> {
 public:
   using TWSDLItemImpl::TWSDLItemImpl;
+  ~TWSDLTypes() override;
 
   WSDLItemType GetItemType() override { return wiTypes; }
   void SetSelected(bool Value) override;
@@ -297,7 +301,7 @@ public:
                                 const std::string& Namespace) override;
   void AddType(const IPtr<IWSDLType>& Type) override;
   IPtr<IWSDLType> NewType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Info) override;
-  IWSDLTypeArray GetTypes() override { return FTypes; }
+  IWSDLTypeArray GetTypes() override;
   void Clear() override;
   int IndexOf(const IPtr<IWSDLType>& Type) override;
   void Move(int CurIndex, int NewIndex) override;
@@ -305,14 +309,27 @@ public:
   IPtr<IWSDLType> GetType(int Index) override;
 
 private:
+  void ReleaseAll();
   void EnsureIndex();
+  // True when the by-base index can answer (built and nothing changed since).
+  bool ByBaseUsable();
+  void NoteByBase(const IPtr<IWSDLType>& Type, const IPtr<IWSDLType>& Base, bool WasUsable);
 
-  IWSDLTypeArray FTypes;
+  // One reference held per entry; plain pointers keep reordering cheap.
+  std::vector<IWSDLType*> FItems;
+  // The same types as our own class where they are (else none), so that
+  // scans need no virtual calls or reference counting.
+  std::vector<TWSDLType*> FRaw;
   // Namespace and name to the types of that name in list order, so that
   // lookups stay cheap on large schemas.  Rebuilt after a reorder or a rename.
   std::unordered_map<std::string, std::vector<IWSDLType*>> FIndex;
   bool FIndexValid = false;
   uint64_t FIndexStamp = 0;
+  // Base type to the positions of the arrays and aliases of it.
+  std::unordered_map<IWSDLType*, std::vector<size_t>> FByBase;
+  bool FByBaseValid = false;
+  uint64_t FByBaseStamp = 0;
+  size_t FForeign = 0;  // types not of our class: their changes are not seen
 };
 
 class TWSDLPortTypes : public TWSDLItemImpl<IWSDLPortTypes, IWSDLItemNS> {

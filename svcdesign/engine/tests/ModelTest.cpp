@@ -490,3 +490,26 @@ TEST(ModelTypes, FindTypeFollowsRenamesAndReordering) {
   Types->Clear();
   EXPECT_EQ(Types->FindType("A", "urn:b", {}, {}, false), nullptr);
 }
+
+TEST(ModelTypes, ArrayAndAliasLookupsSeeLaterChangesAndOrder) {
+  IPtr<IWSDLTypes> Types = NewWSDLTypes();
+  IPtr<IWSDLType> Item = Types->NewType("Item", "urn:a", {xtiGlobal});
+  IPtr<IWSDLType> First = Types->FindArrayType(Item, false);
+  // A collection turned into an array of Item after that lookup, placed
+  // before the first array: it is now the first array of Item.
+  IPtr<IWSDLType> List = Types->NewType("ItemList", "urn:a", {xtiGlobal, xtiComplex});
+  List->SetDataKind(wtArray);
+  List->SetBaseType(Item);
+  EXPECT_EQ(Types->FindArrayType(Item, false), First);
+  Types->Move(Types->IndexOf(List), 0);
+  EXPECT_EQ(Types->FindArrayType(Item, false), List);
+  // It stops counting once it is no longer an array.
+  List->SetDataKind(wtClass);
+  EXPECT_EQ(Types->FindArrayType(Item, false), First);
+
+  IPtr<IWSDLType> Alias = Types->FindAliasType(Item, "entry", "urn:a");
+  EXPECT_EQ(Types->FindAliasType(Item, "entry", "urn:b"), Alias);
+  Alias->SetBaseType(List);
+  EXPECT_EQ(Types->FindAliasType(List, "entry", "urn:a"), Alias);
+  EXPECT_NE(Types->FindAliasType(Item, "entry", "urn:a"), Alias);
+}
