@@ -1773,6 +1773,7 @@ void FormatDateTimeTo(std::string& out, std::string_view f, TDateTime dt, int de
       if (token == 'M' && last == 'H') token = 'N';
       last = token;
     }
+    // A run of one pattern letter is one token, as long as it is.
     switch (token) {
       case 'Y':
         out += run <= 2 ? two(year % 100) : std::to_string(year);
@@ -1783,18 +1784,17 @@ void FormatDateTimeTo(std::string& out, std::string_view f, TDateTime dt, int de
         else if (run == 2) out += two(month);
         else if (run == 3) out += kShortMonthNames[month - 1];
         else out += kLongMonthNames[month - 1];
-        i += std::min<size_t>(run, 4);
+        i += run;
         break;
       case 'D': {
         int wd = DayOfWeek(dt) - 1;
-        size_t take = std::min<size_t>(run, 6);
-        if (take == 1) out += std::to_string(day);
-        else if (take == 2) out += two(day);
-        else if (take == 3) out += kShortDayNames[wd];
-        else if (take == 4) out += kLongDayNames[wd];
-        else if (take == 5) FormatDateTimeTo(out, fs.ShortDateFormat, dt, depth + 1);
+        if (run == 1) out += std::to_string(day);
+        else if (run == 2) out += two(day);
+        else if (run == 3) out += kShortDayNames[wd];
+        else if (run == 4) out += kLongDayNames[wd];
+        else if (run == 5) FormatDateTimeTo(out, fs.ShortDateFormat, dt, depth + 1);
         else FormatDateTimeTo(out, fs.LongDateFormat, dt, depth + 1);
-        i += take;
+        i += run;
         break;
       }
       case 'H': {
@@ -1803,47 +1803,36 @@ void FormatDateTimeTo(std::string& out, std::string_view f, TDateTime dt, int de
           h = hour % 12;
           if (h == 0) h = 12;
         }
-        size_t take = std::min<size_t>(run, 2);
-        out += take == 1 ? std::to_string(h) : two(h);
-        i += take;
+        out += run == 1 ? std::to_string(h) : two(h);
+        i += run;
         break;
       }
-      case 'N': {
-        size_t take = std::min<size_t>(run, 2);
-        out += take == 1 ? std::to_string(min) : two(min);
-        i += take;
+      case 'N':
+        out += run == 1 ? std::to_string(min) : two(min);
+        i += run;
         break;
-      }
-      case 'S': {
-        size_t take = std::min<size_t>(run, 2);
-        out += take == 1 ? std::to_string(sec) : two(sec);
-        i += take;
+      case 'S':
+        out += run == 1 ? std::to_string(sec) : two(sec);
+        i += run;
         break;
-      }
       case 'Z': {
-        size_t take = run >= 3 ? 3 : 1;
         std::string ms = std::to_string(msec);
-        if (take == 3) ms.insert(0, 3 - ms.size(), '0');
+        if (run > 1) ms.insert(0, 3 - ms.size(), '0');
         out += ms;
-        i += take;
+        i += run;
         break;
       }
       case 'T':
-        if (run >= 2) {
-          FormatDateTimeTo(out, fs.LongTimeFormat, dt, depth + 1);
-          i += 2;
-        } else {
-          FormatDateTimeTo(out, fs.ShortTimeFormat, dt, depth + 1);
-          i += 1;
-        }
+        FormatDateTimeTo(out, run == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, dt, depth + 1);
+        i += run;
         break;
       case 'C':
         FormatDateTimeTo(out, fs.ShortDateFormat, dt, depth + 1);
-        if (hour || min || sec || msec) {
+        if (hour || min || sec) {
           out += ' ';
           FormatDateTimeTo(out, fs.LongTimeFormat, dt, depth + 1);
         }
-        i += 1;
+        i += run;
         break;
       case 'A': {
         std::string_view rest = f.substr(i);

@@ -87,7 +87,8 @@ TEST(Dates, FormatDateTimePatterns) {
   for (const Case& c : {Case{"yyyy-mm-dd hh:nn:ss", "2007-03-04 15:05:09"}, Case{"d/m/yy", "4/3/07"},
                         Case{"hh:mm", "15:05"}, Case{"h:nn am/pm", "3:05 pm"}, Case{"hh AM/PM", "03 PM"},
                         Case{"h a/p", "3 p"}, Case{"h:nn ampm", "3:05 PM"}, Case{"ddd, mmm d", "Sun, Mar 4"},
-                        Case{"dddd mmmm", "Sunday March"}, Case{"'yyyy' \"mm\" z zzz", "yyyy mm 42 042"},
+                        Case{"dddd mmmm", "Sunday March"}, Case{"'yyyy' \"mm\" z zz", "yyyy mm 42 042"},
+                        Case{"yyy mmmmm dddddd", "2007 March Sunday, March 4, 2007"},
                         Case{"c", "3/4/2007 3:05:09 PM"}, Case{"ddddd", "3/4/2007"}}) {
     EXPECT_EQ(FormatDateTime(c.Fmt, t), c.Out) << c.Fmt;
   }
