@@ -71,7 +71,7 @@ TEST(CppWriterEscape, HostileDocumentStaysInsideLiteralsAndComments) {
   m->Encoding = "utf-8\"); int injected = (\"";
   m->Imports = {"http://x/imp\\"};
   auto str = m->XS("string");
-  auto cls = m->Type("Data", wtClass, "urn:evil*/ int broken; /*\\");
+  auto cls = m->Type("Data", wtClass, "urn:caf\xc3\xa9/evil*/ int broken; /*\\");
   TModelImporter::Member(cls, "Text", str);
   cls->AddDocumentation("doc line\r\nint alsoBroken;");
   auto alias = m->Type("Note", wtAlias, "urn:evil*/ int broken; /*\\");
