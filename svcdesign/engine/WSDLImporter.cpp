@@ -1,4 +1,5 @@
 #include "svcdesign/engine/WSDLImporter.h"
+#include "platform/soap/Locations.h"
 #include "platform/soap/WSDLItems.h"
 #include "svcdesign/engine/WSDLImpConst.h"
 #include "svcdesign/engine/WSDLImpModel.h"
@@ -42,6 +43,13 @@ std::string GetValidIdent(const std::string& Text) {
 }
 
 std::string GetOutFileName(const std::string& Location) { return GetValidIdent(GetNameFromLocation(Location)); }
+
+std::string ShownLocation(const std::string& Location) {
+  if (!soap::IsHttpURL(Location)) return Location;
+  soap::TURLParts parts;
+  if (!soap::SplitURL(Location, parts) || parts.UserInfo.empty()) return Location;
+  return soap::StripUserInfo(Location);
+}
 
 // ---- start-up ----
 
@@ -97,7 +105,7 @@ void TWSDLImporter::Cleanup() {
   FDeclared.clear();
 }
 
-std::string TWSDLImporter::GetFileName() { return FItems->FileName(); }
+std::string TWSDLImporter::GetFileName() { return ShownLocation(FItems->FileName()); }
 std::string TWSDLImporter::GetEncoding() { return FItems->Encoding(); }
 std::string TWSDLImporter::GetVersion() { return FItems->Version(); }
 
@@ -108,7 +116,7 @@ void TWSDLImporter::Import(const std::string& Location, rtl::TStream* Stream) {
   else
     FItems->Load();
   if (!FItems->GetWSDLDefinition())
-    throw rtl::Exception(rtl::Format(SMissingDefinitionNode, {FItems->FileName(), SWSDLNamespaceURI}));
+    throw rtl::Exception(rtl::Format(SMissingDefinitionNode, {GetFileName(), SWSDLNamespaceURI}));
   FDefName = FItems->DefinitionName();
   if (FDefName.empty()) FDefName = GetNameFromLocation(Location);
   FWSDLTracker->Clear();
@@ -142,7 +150,7 @@ void TWSDLImporter::ImportsCallback(soap::TImportNotification Notification, soap
       Schema ? FSchemaTracker->ProcessedAlready(Location) : FWSDLTracker->ProcessedAlready(Location);
   if (Notification == soap::inAnnounce) {
     if (!Global_WSDLGenFlags.Contains(wfQuietMode) && FOnWrite)
-      FOnWrite(std::string(processed ? SSkipLocation : SImportLocation) + rtl::sLineBreak, {Location});
+      FOnWrite(std::string(processed ? SSkipLocation : SImportLocation) + rtl::sLineBreak, {ShownLocation(Location)});
     return;
   }
   if (processed) return;
@@ -161,11 +169,11 @@ void TWSDLImporter::ImportsCallback(soap::TImportNotification Notification, soap
 void TWSDLImporter::ReportUnreadable(const std::string& Location, const std::string& Message) {
   if (!FFailed.insert(Location + "\n" + Message).second) return;
   if (FOnWrite) {
-    FOnWrite(std::string(SSchemaErrorLocation) + rtl::sLineBreak, {Location});
+    FOnWrite(std::string(SSchemaErrorLocation) + rtl::sLineBreak, {ShownLocation(Location)});
     FOnWrite(std::string(SSchemaErrorMessage) + rtl::sLineBreak, {Message});
   }
   // Without a callback nobody would learn that the document's types are missing.
-  AddWarning(SImportNotRead, {Location, Message});
+  AddWarning(SImportNotRead, {ShownLocation(Location), Message});
 }
 
 void TWSDLImporter::SelectItem(const IPtr<IWSDLItem>& Item) {
@@ -235,8 +243,9 @@ void TWSDLImporter::AddWarning(const std::string& Fmt, const TFormatArgs& Args) 
 
 IPtr<IProcessedTracker> TWSDLImporter::GetImportList() {
   IPtr<IProcessedTracker> list = NewProcessedTracker();
-  for (int i = 0; i < FWSDLTracker->GetCount(); ++i) list->AddProcessed(FWSDLTracker->GetItem(i));
-  for (int i = 0; i < FSchemaTracker->GetCount(); ++i) list->AddProcessed(FSchemaTracker->GetItem(i));
+  // The writers print the list into the generated source.
+  for (int i = 0; i < FWSDLTracker->GetCount(); ++i) list->AddProcessed(ShownLocation(FWSDLTracker->GetItem(i)));
+  for (int i = 0; i < FSchemaTracker->GetCount(); ++i) list->AddProcessed(ShownLocation(FSchemaTracker->GetItem(i)));
   return list;
 }
 

@@ -22,6 +22,9 @@ std::string GetNameFromLocation(const std::string& Location);
 std::string GetValidIdent(const std::string& Text);
 // The unit name proposed for a location.
 std::string GetOutFileName(const std::string& Location);
+// A location as it may be shown or written into generated source: a URL
+// loses its user name and password.
+std::string ShownLocation(const std::string& Location);
 
 // Reads the document at Location (or from Stream) with every document it
 // imports; the credentials and the time-out are for URL locations, and the

@@ -32,7 +32,7 @@ void TWSDLTypeImporter::ImportFromWSDL(const std::vector<xml::TXMLSchemaDef*>& S
 void TWSDLTypeImporter::ImportFromSchema(xml::TXMLSchemaDef* Schema, const IPtr<IWSDLTypes>& Types,
                                          const IPtr<IProcessedTracker>& Tracker, const std::string& Location) {
   FTypes = Types;
-  FLocation = Location;
+  FLocation = ShownLocation(Location);
   struct TRelease {
     IPtr<IWSDLTypes>& T;
     ~TRelease() { T = nullptr; }
@@ -89,12 +89,12 @@ bool TWSDLTypeImporter::FirstDeclaration(const IPtr<IWSDLType>& T, const char* W
 
 void TWSDLTypeImporter::BeginSchema(xml::TXMLSchemaDef* /*Schema*/, const std::string& Location,
                                     IPtr<IWSDLType>& Context) {
-  Write(std::string(SImportLocation) + rtl::sLineBreak, {Location});
+  Write(std::string(SImportLocation) + rtl::sLineBreak, {ShownLocation(Location)});
   Context = nullptr;
 }
 
 void TWSDLTypeImporter::SkipSchema(const std::string& Location) {
-  Write(std::string(SSkipLocation) + rtl::sLineBreak, {Location});
+  Write(std::string(SSkipLocation) + rtl::sLineBreak, {ShownLocation(Location)});
 }
 
 void TWSDLTypeImporter::EndSchema(const std::string& /*Location*/) {}
@@ -104,9 +104,9 @@ void TWSDLTypeImporter::SchemaError(const std::string& Location, const std::stri
     FOwner->ReportUnreadable(Location, Message);
     return;
   }
-  Write(std::string(SSchemaErrorLocation) + rtl::sLineBreak, {Location});
+  Write(std::string(SSchemaErrorLocation) + rtl::sLineBreak, {ShownLocation(Location)});
   Write(std::string(SSchemaErrorMessage) + rtl::sLineBreak, {Message});
-  FImporter->AddWarning(SImportNotRead, {Location, Message});
+  FImporter->AddWarning(SImportNotRead, {ShownLocation(Location), Message});
 }
 
 void TWSDLTypeImporter::VisitAny(xml::TXMLNode*, const IPtr<IWSDLType>&, IPtr<IWSDLType>&) {}

@@ -85,4 +85,16 @@ TEST_F(ImportLoopbackTest, FailingAndLocalImportsAreWarnings) {
   EXPECT_TRUE(TypeNamed(run.Imp, "Main"));
 }
 
+TEST_F(ImportLoopbackTest, APasswordInTheLocationIsNotEchoed) {
+  std::string url = Home.URL("/svc/main.wsdl");
+  url.insert(url.find("//") + 2, "alice:secret@");
+  TImportRun run = RunImport(url);
+  EXPECT_TRUE(TypeNamed(run.Imp, "Main"));
+  EXPECT_FALSE(Contains(run.Lines, "secret"));
+  EXPECT_FALSE(Contains(run.Warnings(), "secret"));
+  EXPECT_EQ(run.Imp->GetFileName().find("secret"), std::string::npos);
+  IPtr<IProcessedTracker> list = run.Imp->GetImportList();
+  for (int i = 0; i < list->GetCount(); ++i) EXPECT_EQ(list->GetItem(i).find("secret"), std::string::npos);
+}
+
 }  // namespace
