@@ -1276,7 +1276,8 @@ bool ForceDirectories(std::string_view dir) {
 bool DeleteFile(std::string_view fileName) {
   std::string p = FindFileNoCase(fileName);
   struct stat st;
-  if (::stat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  // A link is deleted itself, even when what it names is gone.
+  if (::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return ::unlink(p.c_str()) == 0;
 }
 

@@ -112,6 +112,8 @@ TEST_F(IniFiles, UpdateFileWritesThroughALink) {
   EXPECT_EQ(TMemIniFile(FDir + "/a.ini").ReadString("s", "k", ""), "2");
   char target[512] = {};
   EXPECT_GT(::readlink((FDir + "/b.ini").c_str(), target, sizeof target - 1), 0);  // still a link
+  DeleteFile(FDir + "/a.ini");
+  EXPECT_TRUE(DeleteFile(FDir + "/b.ini"));  // a dangling link can still be deleted
 }
 
 TEST_F(IniFiles, UpdateFileIntoMissingFolderRaises) {
