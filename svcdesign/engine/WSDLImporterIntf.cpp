@@ -20,8 +20,9 @@ const char* const WSDLGenFlagsStr[32] = {
     "wfProcessOptionalNillable", "wfUseXSTypeForSimpleNillable",
     "wfUseScopedEnumeration",  "wfLastOption"};
 
-TWSDLGenFlags Global_WSDLGenFlags = Default_WSDLGenFlags;
+constinit TWSDLGenFlags Global_WSDLGenFlags = Default_WSDLGenFlags;
 
-std::string DefaultReturnParamNames = "Result;Return";
+// Constant-initialised: no work at load time.
+constinit std::string DefaultReturnParamNames = "Result;Return";
 
 }  // namespace svcdesign
