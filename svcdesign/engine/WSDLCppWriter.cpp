@@ -1,7 +1,5 @@
 #include "svcdesign/engine/WSDLCppWriter.h"
 
-#include <set>
-
 #include "platform/rtl/SysUtils.h"
 #include "platform/soap/IntfInfo.h"
 #include "platform/soap/InvokeRegistry.h"
@@ -432,9 +430,9 @@ void TWSDLCppWriter::WriteInterfaceBegin(const IPtr<IWSDLPortType>& PortType, TP
   } else if (Pass.Contains(ptTypeImpl)) {
     WriteFmt("class T%0:sImpl : public TInvokableClass, public %0:s\r\n{\r\npublic:\r\n\r\n  /* %0:s */\r\n", {name});
   } else if (Pass.Contains(ptTypeFactoryDecl)) {
-    WriteFactory(PortType, false);
+    WriteFactoryProc(PortType, false);
   } else if (Pass.Contains(ptTypeFactoryImpl)) {
-    WriteFactory(PortType, true);
+    WriteFactoryProc(PortType, true);
   }
 }
 
@@ -451,7 +449,7 @@ void TWSDLCppWriter::WriteInterfaceEnd(const IPtr<IWSDLPortType>& PortType, TPas
   }
 }
 
-void TWSDLCppWriter::WriteFactory(const IPtr<IWSDLPortType>& PortType, bool Body) {
+void TWSDLCppWriter::WriteFactoryProc(const IPtr<IWSDLPortType>& PortType, bool Body) {
   if (svcdesign::WriteFactory(PortType) != ftWSDLURL) return;
   const std::string name = PortType->GetLangName();
   if (!Body) {

@@ -53,8 +53,10 @@ public:
 private:
   // The C++ type text of a type: its language name, "*" for a class.
   std::string TypeText(const IPtr<IWSDLType>& Type);
+  // The server skeleton's return statement for a return type (may be empty).
   std::string ReturnStatement(const IPtr<IWSDLType>& Type);
-  void WriteFactory(const IPtr<IWSDLPortType>& PortType, bool Body);
+  // The factory function of an ftWSDLURL port type: declaration or body.
+  void WriteFactoryProc(const IPtr<IWSDLPortType>& PortType, bool Body);
   // Breaks any line splice at the end of a line written since From.
   void FixLineSplices(size_t From);
 
