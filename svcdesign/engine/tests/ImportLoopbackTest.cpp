@@ -97,4 +97,24 @@ TEST_F(ImportLoopbackTest, APasswordInTheLocationIsNotEchoed) {
   for (int i = 0; i < list->GetCount(); ++i) EXPECT_EQ(list->GetItem(i).find("secret"), std::string::npos);
 }
 
+TEST(ImportLoopback, ALocationInAnotherCaseIsProcessedAlready) {
+  soaptest::LoopbackHttpServer server;
+  server.Start();
+  const std::string doc =
+      "<?xml version=\"1.0\"?>"
+      "<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
+      "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:case\">"
+      "<wsdl:import namespace=\"urn:case\" location=\"Self.WSDL\"/>"
+      "<wsdl:types><xs:schema targetNamespace=\"urn:case\">" +
+      ClassOf("Once") + "</xs:schema></wsdl:types></wsdl:definitions>";
+  server.Serve("/svc/self.wsdl", doc);
+  server.Serve("/svc/Self.WSDL", doc);
+  TImportRun run = RunImport(server.URL("/svc/self.wsdl"));
+  EXPECT_EQ(CountTypesNamed(run.Imp, "Once"), 1);
+  EXPECT_EQ(CountContaining(run.Lines, "(Skip) : "), 1) << ::testing::PrintToString(run.Lines);
+  ASSERT_TRUE(TypeNamed(run.Imp, "Once"));
+  EXPECT_EQ(TypeNamed(run.Imp, "Once")->GetMembers().size(), 1u);
+  server.Stop();
+}
+
 }  // namespace
