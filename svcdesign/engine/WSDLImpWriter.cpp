@@ -223,8 +223,13 @@ void AddHeadersForOperation(const IPtr<IWSDLOperation>& Operation, TRegTracker& 
 }
 
 void AddFaultsForOperation(const IPtr<IWSDLOperation>& Operation, TRegTracker& Tracker) {
-  for (const IPtr<IWSDLPart>& part : Operation->GetFaults())
-    Tracker.AddItem(part->GetLangName(), Operation->GetName(), part->GetNamespace(), "hmtAll", false);
+  // The part is named after the message part ("fault", "detail", ...); the
+  // class to register is its data type.
+  for (const IPtr<IWSDLPart>& part : Operation->GetFaults()) {
+    IPtr<IWSDLType> type = part->GetDataType();
+    Tracker.AddItem(type ? type->GetLangName() : part->GetLangName(), Operation->GetName(),
+                    type ? type->GetNamespace() : part->GetNamespace(), "hmtAll", false);
+  }
 }
 
 // ---- registration tracker ----
