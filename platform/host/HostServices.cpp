@@ -84,8 +84,10 @@ std::string PlaceInFolder(const std::string& name, const std::string& folder, co
   if (HasParentStep(name))
     throw ECreateModuleError(std::string("The ") + what + " file name " + name +
                              " is refused: it must not contain \"..\"");
-  if (!HasDirectoryPart(name)) return folder + name;
-  std::string full = rtl::ExpandFileName(name);
+  // An existing file keeps its spelling: names compare without case.
+  if (!HasDirectoryPart(name)) return rtl::FindFileNoCase(folder + name);
+  bool absolute = name[0] == '/' || name[0] == '\\';
+  std::string full = rtl::FindFileNoCase(rtl::ExpandFileName(absolute ? name : folder + name));
   if (full.size() <= folder.size() || full.compare(0, folder.size(), folder) != 0)
     throw ECreateModuleError(std::string("The ") + what + " file name " + name +
                              " is refused: it lies outside the project folder " + folder);

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <filesystem>
+#include "platform/host/Projects.h"
+
+using namespace host;
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kFixtures = std::string(SUITE_FIXTURES) + "/projects/";
+
+class ProjectsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FDir = fs::temp_directory_path() / ("hostproj-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(FDir);
+    fs::create_directories(FDir);
+  }
+  void TearDown() override { fs::remove_all(FDir); }
+  fs::path FDir;
+};
+}  // namespace
+
+TEST_F(ProjectsTest, ReadsEitherSeparatorAndWritesBackslashes) {
+  fs::copy_file(kFixtures + "Mixed.idproj", FDir / "Mixed.idproj");
+  com::IPtr<TProject> p = TProject::Open((FDir / "Mixed.idproj").string());
+  EXPECT_EQ(p->GetPersonality(), CppPersonality);
+  const std::string dir = FDir.string() + "/";
+  EXPECT_EQ(p->ModuleFileNames,
+            (std::vector<std::string>{dir + "src/Weather.cpp", dir + "src/Stock.cpp", dir + "Main.cpp"}));
+  p->Save();
+  std::string text = ReadTextFile(p->FileName);
+  EXPECT_NE(text.find("File=\"src\\Weather.cpp\""), std::string::npos) << text;
+  EXPECT_NE(text.find("File=\"src\\Stock.cpp\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("src/"), std::string::npos) << text;
+
+  // Round trip: what was written reads back the same.
+  com::IPtr<TProject> again = TProject::Open(p->FileName);
+  EXPECT_EQ(again->ModuleFileNames, p->ModuleFileNames);
+  EXPECT_EQ(again->Personality, p->Personality);
+  EXPECT_GE(again->IndexOfModule("src\\weather.cpp"), 0);
+}
+
+TEST_F(ProjectsTest, CreateWritesAnEmptyProjectAndRefusesAnExistingFile) {
+  std::string f = (FDir / "New.idproj").string();
+  com::IPtr<TProject> p = TProject::Create(f, PascalPersonality);
+  EXPECT_EQ(TProject::Open(f)->GetPersonality(), PascalPersonality);
+  EXPECT_EQ(p->GetModuleCount(), 0);
+  EXPECT_THROW(TProject::Create(f, CppPersonality), EProjectError);
+  EXPECT_EQ(TProject::Open(f)->GetPersonality(), PascalPersonality);
+  // Names with XML characters survive.
+  p->AddModule("A&B <x>.pas");
+  p->Save();
+  EXPECT_EQ(TProject::Open(f)->ModuleFileNames[0], FDir.string() + "/A&B <x>.pas");
+}
+
+TEST_F(ProjectsTest, BadProjectFilesNameTheFile) {
+  for (const char* name : {"Missing.idproj", "Foreign.idproj", "Entity.idproj"}) {
+    SCOPED_TRACE(name);
+    try {
+      TProject::Open(kFixtures + name);
+      ADD_FAILURE() << "opened";
+    } catch (const EProjectError& e) {
+      EXPECT_NE(e.Message.find(name), std::string::npos) << e.Message;
+    }
+  }
+}
