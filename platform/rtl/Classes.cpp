@@ -10,18 +10,10 @@
 
 namespace rtl {
 
-namespace {
-const char* const SListIndexError = "List index out of bounds (%d)";
-const char* const SDuplicateString = "String list does not allow duplicates";
-const char* const SSortedListError = "Operation not allowed on sorted list";
-const char* const SReadError = "Stream read error";
-const char* const SWriteError = "Stream write error";
-}  // namespace
-
 void TPersistent::Assign(const TPersistent& source) { source.AssignTo(*this); }
 
 void TPersistent::AssignTo(TPersistent& dest) const {
-  throw EConvertError("Cannot assign a " + ClassName() + " to a " + dest.ClassName());
+  throw EConvertError(Format(SAssignError, {ClassName(), dest.ClassName()}));
 }
 
 // ---------------------------------------------------------------------------
@@ -791,7 +783,7 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : THandleSt
   if ((mode & fmCreate) == fmCreate) {
     FHandle = ::open(FFileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (FHandle < 0)
-      throw EFCreateError(Format("Cannot create file \"%s\". %s", {ExpandFileName(fileName), SysErrorMessage(errno)}));
+      throw EFCreateError(Format(SFCreateErrorEx, {ExpandFileName(fileName), SysErrorMessage(errno)}));
     return;
   }
   int access = mode & 3;
@@ -807,7 +799,7 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : THandleSt
     }
   }
   if (FHandle < 0)
-    throw EFOpenError(Format("Cannot open file \"%s\". %s", {ExpandFileName(fileName), SysErrorMessage(err)}));
+    throw EFOpenError(Format(SFOpenErrorEx, {ExpandFileName(fileName), SysErrorMessage(err)}));
 }
 
 TFileStream::~TFileStream() {

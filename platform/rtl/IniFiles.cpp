@@ -22,7 +22,7 @@ void SaveLinesAtomically(const TStrings& lines, const std::string& fileName) {
   }
   std::string dir = ExtractFilePath(ExpandFileName(target));
   if (!DirectoryExists(dir))
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", {ExpandFileName(fileName), SysErrorMessage(ENOENT)}));
+    throw EFCreateError(Format(SFCreateErrorEx, {ExpandFileName(fileName), SysErrorMessage(ENOENT)}));
   std::string tmp;
   try {
     std::string prefix = ".";
@@ -30,7 +30,7 @@ void SaveLinesAtomically(const TStrings& lines, const std::string& fileName) {
     prefix += '.';
     tmp = CreateUniqueFile(dir, prefix, ".tmp");
   } catch (const EInOutError&) {
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", {ExpandFileName(fileName), SysErrorMessage(errno)}));
+    throw EFCreateError(Format(SFCreateErrorEx, {ExpandFileName(fileName), SysErrorMessage(errno)}));
   }
   try {
     lines.SaveToFile(tmp);
@@ -43,7 +43,7 @@ void SaveLinesAtomically(const TStrings& lines, const std::string& fileName) {
   if (::rename(tmp.c_str(), target.c_str()) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", {ExpandFileName(fileName), SysErrorMessage(err)}));
+    throw EFCreateError(Format(SFCreateErrorEx, {ExpandFileName(fileName), SysErrorMessage(err)}));
   }
 }
 }  // namespace

@@ -9,6 +9,9 @@
 #include <ctime>
 #include <mutex>
 #include <random>
+#include <typeinfo>
+
+#include <cxxabi.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,7 +23,17 @@
 
 namespace rtl {
 
-void Abort() { throw EAbort("Operation aborted"); }
+void Abort() { throw EAbort(SOperationAborted); }
+
+std::string ExceptionClassName(const std::exception& e) {
+  const char* mangled = typeid(e).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : mangled;
+  std::free(demangled);
+  size_t colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
 
 std::string SysErrorMessage(int code) {
   char buf[256];
@@ -405,12 +418,8 @@ std::string IntToHexBits(uint64_t bits, int digits) {
 
 namespace {
 
-[[noreturn]] void FormatInvalid(std::string_view fmt) {
-  throw EConvertError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
-}
-[[noreturn]] void FormatNoArgument(std::string_view fmt) {
-  throw EConvertError("No argument for format '" + std::string(fmt) + "'");
-}
+[[noreturn]] void FormatInvalid(std::string_view fmt) { throw EConvertError(Format(SInvalidFormat, {fmt})); }
+[[noreturn]] void FormatNoArgument(std::string_view fmt) { throw EConvertError(Format(SArgumentMissing, {fmt})); }
 
 std::string Pad(std::string s, int width, bool left) {
   int len = int(Utf8Length(s));
@@ -990,7 +999,7 @@ bool ParseInt64(std::string_view s, int64_t& out, int64_t lo, int64_t hi) {
 }
 
 [[noreturn]] void RaiseNotInteger(std::string_view s) {
-  throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+  throw EConvertError(Format(SInvalidInteger, {s}));
 }
 
 }  // namespace
@@ -1045,7 +1054,7 @@ bool TryStrToBool(std::string_view s, bool& value) {
 
 bool StrToBool(std::string_view s) {
   bool b;
-  if (!TryStrToBool(s, b)) throw EConvertError("'" + std::string(s) + "' is not a valid boolean value");
+  if (!TryStrToBool(s, b)) throw EConvertError(Format(SInvalidBoolean, {s}));
   return b;
 }
 
@@ -1080,7 +1089,7 @@ bool TryStrToFloat(std::string_view s, double& value) {
 
 double StrToFloat(std::string_view s) {
   double v;
-  if (!TryStrToFloat(s, v)) throw EConvertError("'" + std::string(s) + "' is not a valid floating point value");
+  if (!TryStrToFloat(s, v)) throw EConvertError(Format(SInvalidFloat, {s}));
   return v;
 }
 
@@ -1584,7 +1593,7 @@ bool TryStringToGUID(std::string_view s, TGUID& guid) {
 
 TGUID StringToGUID(std::string_view s) {
   TGUID g;
-  if (!TryStringToGUID(s, g)) throw EConvertError("'" + std::string(s) + "' is not a valid GUID value");
+  if (!TryStringToGUID(s, g)) throw EConvertError(Format(SInvalidGUID, {s}));
   return g;
 }
 

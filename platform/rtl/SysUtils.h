@@ -63,6 +63,27 @@ public:
 // Raises the silent exception.
 [[noreturn]] void Abort();
 
+// Message texts of the class library, for Format (arguments are never read as formats).
+inline constexpr const char* SInvalidFormat = "Format '%s' invalid or incompatible with argument";
+inline constexpr const char* SArgumentMissing = "No argument for format '%s'";
+inline constexpr const char* SInvalidInteger = "'%s' is not a valid integer value";
+inline constexpr const char* SInvalidFloat = "'%s' is not a valid floating point value";
+inline constexpr const char* SInvalidBoolean = "'%s' is not a valid boolean value";
+inline constexpr const char* SInvalidGUID = "'%s' is not a valid GUID value";
+inline constexpr const char* SFOpenErrorEx = "Cannot open file \"%s\". %s";
+inline constexpr const char* SFCreateErrorEx = "Cannot create file \"%s\". %s";
+inline constexpr const char* SReadError = "Stream read error";
+inline constexpr const char* SWriteError = "Stream write error";
+inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
+inline constexpr const char* SDuplicateString = "String list does not allow duplicates";
+inline constexpr const char* SSortedListError = "Operation not allowed on sorted list";
+inline constexpr const char* SAssignError = "Cannot assign a %s to a %s";
+inline constexpr const char* SOperationAborted = "Operation aborted";
+
+// The class name of an exception as the class library shows it ("EConvertError"):
+// the C++ type without its namespace.
+std::string ExceptionClassName(const std::exception& e);
+
 // The platform's text for an errno value.
 std::string SysErrorMessage(int code);
 // Raises EOSError for errno (or the code given).

@@ -119,3 +119,17 @@ TEST(Exceptions, DeclaredOutsideTheNamespaceWithAQualifiedBase) {
   }
 }
 }  // namespace
+
+namespace {
+TEST(Exceptions, ClassNameWithoutNamespace) {
+  EXPECT_EQ(ExceptionClassName(EConvertError("x")), "EConvertError");
+  EXPECT_EQ(ExceptionClassName(outside::EQualified("x")), "EQualified");
+  // Text that looks like a format stays as it is in messages.
+  try {
+    StrToInt("%s%d");
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message, "'%s%d' is not a valid integer value");
+  }
+}
+}  // namespace
