@@ -328,6 +328,27 @@ TStringList::TStringList(std::initializer_list<std::string> items) {
   for (const std::string& s : items) Add(s);
 }
 
+TStringList::TStringList(TStringList&& other) noexcept { *this = std::move(other); }
+
+TStringList& TStringList::operator=(TStringList&& other) noexcept {
+  if (this == &other) return *this;
+  if (FOwnsObjects)
+    for (TItem& it : FItems) delete it.Obj;
+  FItems = std::move(other.FItems);
+  other.FItems.clear();
+  FSorted = other.FSorted;
+  FCaseSensitive = other.FCaseSensitive;
+  FOwnsObjects = other.FOwnsObjects;
+  FDuplicates = other.FDuplicates;
+  OnChange = std::move(other.OnChange);
+  SetDelimiter(other.Delimiter());
+  SetQuoteChar(other.QuoteChar());
+  SetNameValueSeparator(other.NameValueSeparator());
+  SetStrictDelimiter(other.StrictDelimiter());
+  SetLineBreak(other.LineBreak());
+  return *this;
+}
+
 TStringList::~TStringList() {
   if (FOwnsObjects)
     for (TItem& it : FItems) delete it.Obj;

@@ -158,6 +158,9 @@ public:
   TStringList() = default;
   explicit TStringList(bool ownsObjects) : FOwnsObjects(ownsObjects) {}
   TStringList(std::initializer_list<std::string> items);
+  // Moving hands over the items, their objects and the settings.
+  TStringList(TStringList&& other) noexcept;
+  TStringList& operator=(TStringList&& other) noexcept;
   ~TStringList() override;
 
   int Count() const override { return int(FItems.size()); }

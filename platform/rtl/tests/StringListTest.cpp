@@ -284,3 +284,28 @@ TEST(StringList, OnChangeFiresOncePerUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+TStringList MakeOwningList(int& live) {
+  TStringList l(true);
+  l.AddObject("x", new Counted(live));
+  l.SetDelimiter(';');
+  return l;
+}
+
+TEST(StringList, MovedListOwnsItsObjectsOnce) {
+  int live = 0;
+  {
+    TStringList a = MakeOwningList(live);
+    TStringList b;
+    b = std::move(a);
+    EXPECT_EQ(b.Count(), 1);
+    EXPECT_EQ(b.Delimiter(), ';');
+    EXPECT_EQ(a.Count(), 0);  // NOLINT: the moved-from list is empty
+    EXPECT_EQ(live, 1);
+  }
+  EXPECT_EQ(live, 0);
+}
+
+}  // namespace
