@@ -45,6 +45,8 @@ TEST(ImportPortType, WrappedDocumentLiteralIsUnwrapped) {
   EXPECT_EQ(quote->GetInputWrapper()->GetDataType()->GetTypeFlag(), wfLiteralParam);
   // Request and response share a member: one in/out parameter, nothing lost.
   EXPECT_EQ(Signature(OperationNamed(pt, "Echo")), (Sig{{"text", pInOut}}));
+  // Also when the response member had become the return value first.
+  EXPECT_EQ(Signature(OperationNamed(pt, "Twice")), (Sig{{"Result", pInOut}}));
 }
 
 TEST(ImportPortType, WithoutUnwindingTheWrappersStayAndUseIsLiteral) {
@@ -138,6 +140,11 @@ TEST_F(ImportRpcTest, SimpleHeadersAndFaultsAreWrapped) {
   IPtr<IWSDLPart> reason = PartNamed(sum->GetFaults(), "reason");
   EXPECT_EQ(reason->GetDataType()->GetTypeFlag(), wfFault);
   EXPECT_EQ(reason->GetDataType()->GetMembers()[0]->GetName(), "Value");
+  // A fault part of the same name but another simple type gets a wrapper of its own.
+  IPtr<IWSDLPart> swapReason = PartNamed(OperationNamed(Calc, "Swap")->GetFaults(), "reason");
+  ASSERT_TRUE(swapReason);
+  EXPECT_NE(swapReason->GetDataType().get(), reason->GetDataType().get());
+  EXPECT_EQ(swapReason->GetDataType()->GetMembers()[0]->GetDataType()->GetName(), "int");
   IPtr<IWSDLPart> detail = PartNamed(sum->GetFaults(), "detail");
   EXPECT_EQ(detail->GetDataType()->GetName(), "Oops");
   EXPECT_EQ(detail->GetDataType()->GetTypeFlag(), wfFault);

@@ -52,7 +52,10 @@ TEST_F(ImportSchemaTest, AttributesBecomeAttributeMembers) {
     const char* Member;
     const char* Type;
     bool Required;
-  } cases[] = {{"untyped", "string", false}, {"needed", "int", true}, {"maybe", "int", false}};
+  } cases[] = {{"untyped", "string", false},
+               {"needed", "int", true},
+               {"maybe", "int", false},
+               {"banned", "int", false}};
   for (const auto& c : cases) {
     IPtr<IWSDLPart> m = MemberNamed(t, c.Member);
     ASSERT_TRUE(m) << c.Member;
