@@ -4,6 +4,7 @@
 #include <ostream>
 #include "idehost/IdeHostGestures.h"
 #include "platform/host/HostServices.h"
+#include "platform/rtl/Registry.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,8 @@ std::string ResolvePackageFile(const std::string& value, const std::string& fold
 }
 
 TIdeHost::TIdeHost(std::ostream& out, std::ostream& err) : FOut(out), FErr(err) {}
+
+void TIdeHost::Warn(const std::string& text) { FErr << "idehost: warning: " << text << '\n'; }
 
 void TIdeHost::LoadPackages(const TIdeHostOptions& options) {
   std::string folder = options.PackagesFolder;
@@ -96,6 +99,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   // until after the last unload.
   com::IPtr<host::THostServices> services(new host::THostServices);
   host::SetIDEServices(services.get());
+  if (!options.SettingsFolder.empty()) rtl::SetSettingsFolder(options.SettingsFolder);
   int status = 0;
   try {
     // Checked before loading, so that a bad answers file runs no package code.

@@ -27,6 +27,8 @@ public:
 
   host::TPackageLoader& Loader() { return FLoader; }
   std::ostream& Out() { return FOut; }
+  // One "idehost: warning: ..." line on standard error; the run still succeeds.
+  void Warn(const std::string& text);
 
 private:
   std::ostream& FOut;

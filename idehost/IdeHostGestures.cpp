@@ -1,15 +1,157 @@
 #include "idehost/IdeHostGestures.h"
+#include <unistd.h>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include "platform/host/Gallery.h"
+#include "platform/host/HostServices.h"
+#include "platform/rtl/Registry.h"
+#include "platform/vcl/UIDriver.h"
 
 namespace idehost {
 
-// The gallery belongs to the host services; until they carry one, the
-// gestures say so rather than pretend to succeed.
-void ListGallery(TIdeHost& /*host*/, const TIdeHostOptions& /*options*/) {
-  throw EHostError("--list-gallery: the gallery is not available in this build");
+namespace {
+
+const char* KindName(host::TGalleryItemKind k) {
+  switch (k) {
+    case host::gkModule: return "module";
+    case host::gkProject: return "project";
+    default: return "other";
+  }
 }
 
-void RunGalleryItem(TIdeHost& /*host*/, const TIdeHostOptions& options) {
-  throw EHostError("--run-gallery " + options.RunGalleryItem + ": the gallery is not available in this build");
+void ListItems(std::ostream& out, const std::string& personality, bool onlyAllPersonalities) {
+  std::string page;
+  bool any = false;
+  for (const host::TGalleryItem& i : host::Gallery().Items(personality)) {
+    if (onlyAllPersonalities && !i.Personality.empty()) continue;
+    if (!any || !rtl::SameText(page, i.Page)) {
+      page = i.Page;
+      out << "  " << (page.empty() ? "(no page)" : page) << "\n";
+    }
+    any = true;
+    out << "    " << i.Name << " [" << i.IDString << "] " << KindName(i.Kind) << " wizard";
+    if (!i.Comment.empty()) out << ": " << i.Comment;
+    out << "\n";
+  }
+  if (!any) out << "  (no items)\n";
+}
+
+// Puts the previous UI driver back however the gesture ends.
+class TDriverScope {
+public:
+  explicit TDriverScope(std::shared_ptr<vcl::TUIDriver> driver) { vcl::SetUIDriver(std::move(driver)); }
+  ~TDriverScope() { vcl::SetUIDriver(nullptr); }
+  TDriverScope(const TDriverScope&) = delete;
+  TDriverScope& operator=(const TDriverScope&) = delete;
+};
+
+}  // namespace
+
+void ListGallery(TIdeHost& host, const TIdeHostOptions& options) {
+  std::ostream& out = host.Out();
+  if (!options.Personality.empty()) {
+    out << "Gallery items for " << options.Personality << ":\n";
+    ListItems(out, options.Personality, false);
+    return;
+  }
+  std::vector<std::string> personalities = host::Gallery().Personalities();
+  for (const std::string& p : personalities) {
+    out << "Gallery items for " << p << ":\n";
+    ListItems(out, p, false);
+  }
+  if (personalities.empty()) {
+    out << "Gallery items:\n";
+    ListItems(out, {}, false);
+  }
+}
+
+void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
+  host::THostServices* services = host::IDEServices();
+  if (!services) throw EHostError("the host services are not installed");
+
+  std::string settings = options.SettingsFolder.empty() ? rtl::SettingsFolder() : options.SettingsFolder;
+  if (!rtl::ForceDirectories(settings)) throw EHostError("cannot create the settings folder " + settings);
+  services->SettingsDirectory = settings;
+
+  // What answers the dialogs, read in full before any wizard runs.
+  std::shared_ptr<vcl::TScriptedUIDriver> script;
+  std::shared_ptr<vcl::TUIDriver> driver;
+  if (!options.AnswersFile.empty()) {
+    script = std::make_shared<vcl::TScriptedUIDriver>();
+    try {
+      script->LoadScript(host::ReadTextFile(options.AnswersFile), options.AnswersFile);
+    } catch (const rtl::Exception& e) {
+      throw EHostError(e.Message);
+    }
+    driver = script;
+  } else if (isatty(STDIN_FILENO)) {
+    driver = std::make_shared<vcl::TConsoleUIDriver>(std::cin, host.Out());
+  } else {
+    driver = std::make_shared<vcl::TScriptedUIDriver>();
+  }
+
+  const std::string& projectFile = options.ProjectFile;
+  com::IPtr<host::TProject> project;
+  try {
+    if (rtl::FileExists(projectFile)) project = host::TProject::Open(projectFile);
+  } catch (const rtl::Exception& e) {
+    throw EHostError(e.Message);
+  }
+  std::string personality = options.Personality;
+  if (personality.empty() && project) personality = project->Personality;
+
+  host::TGalleryItem item;
+  try {
+    item = host::Gallery().Find(options.RunGalleryItem, personality);
+  } catch (const host::EToolsAPIError& e) {
+    throw EHostError(e.Message);
+  }
+  if (personality.empty()) personality = item.Personality;
+  if (project && !rtl::SameText(project->Personality, personality))
+    throw EHostError("the project " + projectFile + " is a " + project->Personality + " project, not " + personality);
+  if (!project) {
+    if (personality.empty())
+      throw EHostError("--personality is needed to create the project " + projectFile);
+    std::string full = rtl::ExpandFileName(projectFile);
+    if (!rtl::DirectoryExists(rtl::ExtractFileDir(full)))
+      throw EHostError("the folder of the project " + projectFile + " does not exist");
+    project = new host::TProject(full, personality);
+  }
+
+  services->ActiveProject = project.get();
+  services->Personality = personality;
+  vcl::UIRecord().Clear();
+  try {
+    TDriverScope scope(driver);
+    // A new project is written first; a failed gesture takes it away again.
+    if (!rtl::FileExists(project->FileName)) services->SaveProject(*project);
+    host::Gallery().Execute(item);
+  } catch (const std::exception& e) {
+    services->Rollback();
+    if (auto* r = dynamic_cast<const rtl::Exception*>(&e)) throw EHostError(r->Message);
+    throw EHostError(e.what());
+  }
+  services->Commit();
+
+  std::ostream& out = host.Out();
+  for (const std::string& shown : vcl::UIRecord().Exceptions) out << "Error shown: " << shown << "\n";
+  if (!services->Messages.empty()) {
+    out << "Messages:\n";
+    for (const std::string& m : services->Messages) out << "  " << m << "\n";
+  }
+  out << "Project: " << project->FileName << "\n";
+  bool any = false;
+  for (const auto& rec : services->CreatedModules) {
+    if (!rec.Written) continue;
+    for (const auto& f : rec.Files) {
+      if (!any) out << "Files:\n";
+      any = true;
+      out << "  " << (rec.Replaced ? "replaced " : "created ") << f.FileName << "\n";
+    }
+  }
+  if (!any) out << "No files were created.\n";
+  if (script && !script->Finished()) host.Warn("answers not used: " + script->Unused());
 }
 
 }  // namespace idehost

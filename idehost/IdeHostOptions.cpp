@@ -19,7 +19,8 @@ const std::map<std::string, TOption>& Options() {
       {"--list-gallery", {false, [](TIdeHostOptions& o, const std::string&) { o.ListGallery = true; }}},
       {"--run-gallery", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunGalleryItem = v; }}},
       {"--personality", {true, [](TIdeHostOptions& o, const std::string& v) { o.Personality = v; }}},
-      {"--project", {true, [](TIdeHostOptions& o, const std::string& v) { o.ProjectFolder = v; }}},
+      {"--project", {true, [](TIdeHostOptions& o, const std::string& v) { o.ProjectFile = v; }}},
+      {"--settings", {true, [](TIdeHostOptions& o, const std::string& v) { o.SettingsFolder = v; }}},
       {"--answers", {true, [](TIdeHostOptions& o, const std::string& v) { o.AnswersFile = v; }}},
   };
   return options;
@@ -60,8 +61,8 @@ TIdeHostOptions ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.ListGallery && !o.RunGalleryItem.empty())
     throw EUsageError("--list-gallery and --run-gallery cannot be used together");
-  if (!o.RunGalleryItem.empty() && o.ProjectFolder.empty())
-    throw EUsageError("--run-gallery needs --project FOLDER");
+  if (!o.RunGalleryItem.empty() && o.ProjectFile.empty())
+    throw EUsageError("--run-gallery needs --project FILE");
   return o;
 }
 
@@ -83,16 +84,41 @@ Packages:
                        the packages folder, with or without ".so"
 
 Gestures:
-  --list-gallery       list the gallery items the packages registered
-  --personality ID     the personality whose gallery items are listed or run
-                       (for example "CSharp.Personality")
-  --run-gallery ITEM   run the gallery item ITEM (its id or its name) and
-                       create what it creates in the project folder
-  --project DIR        the project folder in which new projects and modules
-                       are created (needed by --run-gallery)
-  --answers FILE       the answers to the dialogs the gesture opens, one per
-                       line: "FormClass.Control=value" sets a control,
-                       "FormClass=Button" presses a button
+  --list-gallery       list the gallery items the packages registered, by
+                       personality and page (with --personality: only the
+                       items shown under that personality)
+  --personality ID     the personality whose gallery items are listed or run:
+                       "Orvane.Personality" (Pascal) or
+                       "NimbrelPlusPlus.Personality" (C++); by default the
+                       project's, else the item's own
+  --run-gallery ITEM   run the gallery item ITEM (its id or its name) in the
+                       project; the files it creates are written into the
+                       project's folder and listed at the end, as are the
+                       messages of the message view. When the gesture fails,
+                       the files it wrote are removed again (replaced ones
+                       get their old text back)
+  --project FILE       the project file the item works in (needed by
+                       --run-gallery); a file that does not exist is created
+                       as a new project of the personality. The project file
+                       is XML: <IdeProject Personality="..."> with one
+                       <Module File="..."/> per module, relative to its folder
+  --answers FILE       the answers to the dialogs the gesture opens:
+                         form TFormClass          the commands up to "end"
+                           set Control = value    answer one showing of it
+                           select Tree = A/B
+                           press Button
+                           action ActionName
+                           ok | cancel | close
+                         end
+                         message Yes              the next message's answer
+                         file /path/name          the next file dialog's answer
+                       Lines starting with "#" are comments. Without an
+                       answers file the dialogs are asked at the terminal
+                       when standard input is one; otherwise a dialog that
+                       comes up is an error. Answers left over are reported
+                       as a warning.
+  --settings DIR       the folder where tools keep their settings files; the
+                       default is $IDESUITE_SETTINGS, else ~/.config/idesuite
 
 Other:
   -h, --help           show this text

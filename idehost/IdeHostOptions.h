@@ -21,7 +21,8 @@ struct TIdeHostOptions {
   bool ListGallery = false;           // --list-gallery
   std::string RunGalleryItem;         // --run-gallery
   std::string Personality;            // --personality
-  std::string ProjectFolder;          // --project
+  std::string ProjectFile;            // --project
+  std::string SettingsFolder;         // --settings; empty: rtl::SettingsFolder()
   std::string AnswersFile;            // --answers
 };
 

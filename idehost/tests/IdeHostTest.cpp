@@ -16,6 +16,7 @@ const std::string kBin = std::string(SUITE_BINARY_DIR) + "/bin/idehost";
 const std::string kTestPackages = std::string(SUITE_BINARY_DIR) + "/test-packages";
 const std::string kOrderPackage = kTestPackages + "/testpkg_order.so";
 const std::string kNoEntryPackage = kTestPackages + "/bad/testpkg_noentry.so";
+const std::string kWizardPackage = kTestPackages + "/wizards/testpkg_wizard.so";
 const char* kFullOrder =
     "Alpha.init\nBeta.init\nGamma.init\nAlpha.Register\nresource: Hello from the order package\n"
     "resource: 27 bytes\nBeta.IDERegister\nGamma.Register\nGamma.IDERegister\nGamma.fin\nBeta.fin\nAlpha.fin\n";
@@ -49,7 +50,7 @@ protected:
     unsetenv("IDEHOST_TEST_PACKAGE_LOG");
     unsetenv("IDEHOST_TEST_PACKAGE_FAIL");
   }
-  TRun Run(std::vector<std::string> args, const std::string& program = kBin) {
+  TRun Run(std::vector<std::string> args, const std::string& program = kBin, const std::string& input = "/dev/null") {
     std::vector<char*> argv;
     args.insert(args.begin(), program);
     for (auto& a : args) argv.push_back(a.data());
@@ -57,6 +58,7 @@ protected:
     std::string out = (FDir / "out.txt").string(), err = (FDir / "err.txt").string();
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid;
@@ -99,7 +101,7 @@ TEST_F(IdeHostRun, BadInputGivesOneLineOnStandardErrorAndFails) {
       {{"stray"}, 2, "idehost: unexpected argument stray (see idehost --help)"},
       {{"--package"}, 2, "idehost: option --package needs a value"},
       {{"--help=yes"}, 2, "idehost: option --help takes no value"},
-      {{"--run-gallery", "X"}, 2, "idehost: --run-gallery needs --project FOLDER"},
+      {{"--run-gallery", "X"}, 2, "idehost: --run-gallery needs --project FILE"},
       {{"--packages", "/nonexistent/pk"}, 1, "idehost: package folder /nonexistent/pk not found"},
       {{"--package", "/nonexistent/a.so"}, 1, "idehost: package file /nonexistent/a.so not found"},
       {{"--package", "nosuch", "--packages", kTestPackages}, 1, "idehost: package file nosuch not found"},
@@ -107,8 +109,8 @@ TEST_F(IdeHostRun, BadInputGivesOneLineOnStandardErrorAndFails) {
        "idehost: Cannot load package " + kNoEntryPackage + ": no IdePackageInfo entry point"},
       {{"--package", kOrderPackage, "--answers", "/nonexistent/answers.txt"}, 1,
        "idehost: answers file /nonexistent/answers.txt not found"},
-      {{"--package", kOrderPackage, "--list-gallery"}, 1,
-       "idehost: --list-gallery: the gallery is not available in this build"},
+      {{"--package", kOrderPackage, "--run-gallery", "Nothing", "--project", (FDir / "p.idproj").string()}, 1,
+       "idehost: No gallery item \"Nothing\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -168,9 +170,98 @@ TEST(IdeHostOptions, ParsesValuesInBothFormsAndKeepsPackageOrder) {
   EXPECT_EQ(o.Packages, (std::vector<std::string>{"b.so", "a.so"}));
   EXPECT_EQ(o.Personality, "CSharp.Personality");
   EXPECT_EQ(o.RunGalleryItem, "New Unit");
-  EXPECT_EQ(o.ProjectFolder, "/tmp/p");
+  EXPECT_EQ(o.ProjectFile, "/tmp/p");
   EXPECT_EQ(o.AnswersFile, "ans.txt");
   EXPECT_THROW(idehost::ParseCommandLine({"--list-gallery", "--run-gallery", "x", "--project", "p"}),
                idehost::EUsageError);
   EXPECT_THROW(idehost::ParseCommandLine({"--packages="}), idehost::EUsageError);
+}
+
+namespace {
+// Runs a gallery item of the wizard package into a project of the test folder.
+class IdeHostGallery : public IdeHostRun {
+protected:
+  TRun RunItem(const std::string& item, const std::string& answers, std::vector<std::string> more = {}) {
+    std::ofstream(FDir / "answers.txt") << answers;
+    std::vector<std::string> args = {"--package", kWizardPackage, "--run-gallery", item,
+                                      "--project", Project(), "--settings", (FDir / "settings").string(),
+                                      "--answers", (FDir / "answers.txt").string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return Run(args);
+  }
+  std::string Project() const { return (FDir / "proj" / "App.idproj").string(); }
+  std::string P(const std::string& name) const { return (FDir / "proj" / name).string(); }
+  void SetUp() override {
+    IdeHostRun::SetUp();
+    fs::create_directories(FDir / "proj");
+  }
+};
+const char* const kStockAnswers = "form TNewUnitDlg\n  set UnitName = Stock\n  press OKButton\nend\n";
+}  // namespace
+
+TEST_F(IdeHostGallery, ListsItemsPerPersonality) {
+  TRun r = Run({"--package", kWizardPackage, "--list-gallery", "--personality", "Orvane.Personality"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out,
+            "Gallery items for Orvane.Personality:\n"
+            "  Tests\n"
+            "    Test Note [Test.NoteWizard] module wizard: Creates a note\n"
+            "    Test Unit [Test.UnitWizard.Orvane.Personality] module wizard: Creates a small unit\n");
+  r = Run({"--package", kWizardPackage, "--list-gallery"});
+  EXPECT_NE(r.Out.find("Gallery items for NimbrelPlusPlus.Personality:\n"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("[Test.UnitWizard.NimbrelPlusPlus.Personality]"), std::string::npos) << r.Out;
+}
+
+TEST_F(IdeHostGallery, RunsAnItemThroughAnAnswersFileIntoANewProject) {
+  TRun r = RunItem("Test Unit", kStockAnswers, {"--personality", "NimbrelPlusPlus.Personality"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(r.Err.empty()) << r.Err;
+  EXPECT_EQ(ReadFile(P("Stock.cpp")), "#include \"Stock.h\"\r\n");
+  EXPECT_EQ(ReadFile(P("Stock.h")), "#pragma once\r\n");
+  EXPECT_NE(r.Out.find("  created " + P("Stock.cpp") + "\n  created " + P("Stock.h") + "\n"), std::string::npos)
+      << r.Out;
+  EXPECT_NE(r.Out.find("Messages:\n  Created " + P("Stock.cpp")), std::string::npos) << r.Out;
+  std::string project = ReadFile(Project());
+  EXPECT_NE(project.find("Personality=\"NimbrelPlusPlus.Personality\""), std::string::npos) << project;
+  EXPECT_NE(project.find("<Module File=\"Stock.cpp\"/>"), std::string::npos) << project;
+  EXPECT_TRUE(fs::is_directory(FDir / "settings"));
+
+  // Again in the existing project: its personality picks the item; the
+  // unit is replaced; answers left over are a warning only.
+  r = RunItem("test unit", std::string(kStockAnswers) + "message Yes\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("  replaced " + P("Stock.cpp")), std::string::npos) << r.Out;
+  EXPECT_EQ(r.Err, "idehost: warning: answers not used: 1 message answer(s)\n");
+}
+
+TEST_F(IdeHostGallery, FailedRunsLeaveNoFilesBehind) {
+  struct Case {
+    const char* Answers;
+    std::vector<std::string> More;
+    std::string Error;
+  } cases[] = {
+      {"", {"--personality", "Orvane.Personality"}, "idehost: No answer for the dialog TNewUnitDlg \"New Test Unit\""},
+      {"form TNewUnitDlg\n  set UnitName = RaiseAfterCreate\n  press OKButton\nend\n",
+       {"--personality", "Orvane.Personality"},
+       "idehost: The test wizard failed after creating RaiseAfterCreate"},
+      {"form TNewUnitDlg\n  bogus\nend\n", {"--personality", "Orvane.Personality"}, "idehost: "},
+      {kStockAnswers, {}, "idehost: The gallery item name \"Test Unit\" is ambiguous"},
+      {kStockAnswers, {"--personality", "Other.Personality"}, "idehost: No gallery item \"Test Unit\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Answers);
+    TRun r = RunItem("Test Unit", c.Answers, c.More);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Err.starts_with(c.Error)) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    EXPECT_TRUE(fs::is_empty(FDir / "proj")) << "files left in the project folder";
+  }
+}
+
+TEST_F(IdeHostGallery, WithoutAnswersFileANonTerminalCannotAnswer) {
+  TRun r = Run({"--package", kWizardPackage, "--run-gallery", "Test.UnitWizard.Orvane.Personality", "--project",
+                Project(), "--settings", (FDir / "settings").string()});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_TRUE(r.Err.starts_with("idehost: No answer for the dialog TNewUnitDlg")) << r.Err;
+  EXPECT_FALSE(fs::exists(Project()));
 }
