@@ -389,14 +389,19 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
     }
     taken.MakeUnique(t);
   }
-  if (Opt(wfValidateEnumMembers))
-    for (const IPtr<IWSDLType>& t : Types) {
-      if (t->GetDataKind() != wtEnumeration || SkipType(t, false)) continue;
-      for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) {
+  for (const IPtr<IWSDLType>& t : Types) {
+    if (t->GetDataKind() != wtEnumeration || SkipType(t, false)) continue;
+    for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) {
+      if (Opt(wfValidateEnumMembers)) {
         ValidateName(v, nullptr, nullptr, -1);
         if (!Opt(wfUseScopedEnumeration)) taken.MakeUnique(v);
+      } else if (!IsValidIdent(v->GetName())) {
+        // A value is any text of the document; unvalidated it still has to
+        // be an identifier, or it would be written into the code as it is.
+        v->SetLangName(ValidIdentOf(v->GetName()));
       }
     }
+  }
   for (const IPtr<IWSDLType>& t : Types) {
     WSDLTypeKind k = t->GetDataKind();
     if (k != wtAlias && k != wtArray) continue;

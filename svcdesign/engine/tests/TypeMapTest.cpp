@@ -197,3 +197,29 @@ TEST(TypeMapMapping, PredefinedTypesAndDuplicates) {
     EXPECT_EQ(wtClass, att->GetDataKind());  // the runtime's name is its XML name: still declared
   }
 }
+
+TEST(TypeMapUnique, UnvalidatedEnumerationValuesAreStillIdentifiers) {
+  TOptionGuard guard;
+  TOptionGuard::Set(wfValidateEnumMembers, false);
+  IPtr<TModelImporter> m(new TModelImporter());
+  m->Enum("Evil", {"ok", "x);Halt(1);(y", "2nd", "begin"});
+  TWSDLPasWriter w(m);
+  IWSDLItemArray values = m->FindType("Evil", "urn:Sample", {}, {}, false)->GetEnumValues();
+  EXPECT_EQ("ok", values[0]->GetLangName());
+  EXPECT_EQ("x__Halt_1___y", values[1]->GetLangName());
+  EXPECT_EQ("_2nd", values[2]->GetLangName());
+  EXPECT_EQ("begin", values[3]->GetLangName());  // validation is off: only identifiers are made
+}
+
+TEST(TypeMapMapping, DuplicateRingUnderAnAliasEnds) {
+  TOptionGuard guard;
+  IPtr<TModelImporter> m(new TModelImporter());
+  IPtr<IWSDLType> d1 = m->Type("D1", wtDuplicate);
+  IPtr<IWSDLType> d2 = m->Type("D2", wtDuplicate);
+  d1->SetBaseType(d2);
+  d2->SetBaseType(d1);
+  IPtr<IWSDLType> alias = m->Alias("A", d1);
+  TWSDLPasWriter w(m);
+  EXPECT_EQ(wtDuplicate, alias->GetBaseType()->GetDataKind());
+  d1->SetBaseType(nullptr);  // let the ring go
+}
