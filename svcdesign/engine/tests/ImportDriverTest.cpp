@@ -49,7 +49,7 @@ TEST_F(ImportWalkTest, EveryDocumentIsReadOnceAndCyclesEnd) {
   for (int i = 0; i < list->GetCount(); ++i) items.push_back(list->GetItem(i));
   std::set<std::string> unique(items.begin(), items.end());
   EXPECT_EQ(unique.size(), items.size()) << "a location is listed twice";
-  for (const char* file : {"main.wsdl", "part2.wsdl", "inc/cham.xsd", "other.xsd", "back.xsd", "plain.xsd"})
+  for (const char* file : {"main.wsdl", "part2.wsdl", "inc/cham.xsd", "other.xsd", "back.xsd", "plain.xsd", "direct.xsd"})
     EXPECT_EQ(std::count_if(items.begin(), items.end(),
                             [&](const std::string& s) {
                               return s.size() >= strlen(file) && s.compare(s.size() - strlen(file), std::string::npos, file) == 0;
@@ -72,8 +72,10 @@ TEST_F(ImportWalkTest, IncludedSchemaTakesTheNamespaceAndImportedDoesNot) {
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->GetNamespace(), "");
   EXPECT_EQ(plain->GetDataKind(), wtClass);
-  // The imported WSDL document's own types arrive too.
+  // The imported WSDL document's own types arrive too, and so does a schema
+  // named by a WSDL import.
   EXPECT_TRUE(TypeNamed(Run->Imp, "Extra", "urn:main"));
+  EXPECT_TRUE(TypeNamed(Run->Imp, "Direct", "urn:direct"));
 }
 
 TEST_F(ImportWalkTest, ATypeDeclaredAgainKeepsItsFirstMembers) {
