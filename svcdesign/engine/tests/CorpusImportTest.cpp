@@ -27,10 +27,11 @@ TEST(CorpusImport, EveryCorpusDocumentImports) {
     const std::string loc = fs::weakly_canonical(f).string();
     const auto start = std::chrono::steady_clock::now();
     try {
-      // No callback: the warnings must carry whatever went wrong. A short
-      // time-out: the machine may have no network for remote imports.
-      IPtr<IWSDLImporter> imp =
-          ImportWSDL(loc, nullptr, nullptr, {ifWriterHasOutParams}, "Out", "", "", "", 2000, nullptr);
+      // No callback: the warnings must carry whatever went wrong. Remote
+      // imports go to a "proxy" on a closed loopback port, so the test reaches
+      // no other host and they fail at once.
+      IPtr<IWSDLImporter> imp = ImportWSDL(loc, nullptr, nullptr, {ifWriterHasOutParams}, "Out",
+                                           "http://127.0.0.1:9", "", "", 2000, nullptr);
       for (const auto& t : imp->GetTypes())
         for (const auto& m : t->GetMembers()) EXPECT_TRUE(m->GetDataType()) << loc << ": " << t->GetName();
     } catch (const rtl::Exception& e) {
