@@ -1,0 +1,264 @@
+// Import + Pascal write benchmark.  For documents of several sizes it runs,
+// each in a fresh process (so peak memory is per case), a bare libxml2 parse
+// and the full import with the Pascal writer, prints time and peak memory with
+// their ratios and how cost grows with size, and exits 1 when the largest
+// document misses the targets (3x the parse time, 2.5x its memory, linear growth).
+#include <libxml/parser.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/BenchDocument.h"
+#include "svcdesign/engine/WSDLImporter.h"
+#include "svcdesign/engine/WSDLPasWriter.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr double MaxTimeRatio = 3.0;
+constexpr double MaxMemRatio = 2.5;
+// Per-type cost at the largest size against the size before it; above 1 is
+// super-linear, and a little slack absorbs cache effects and noise.
+constexpr double MaxGrowth = 1.35;
+
+long StatusKB(const char* Key) {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  const size_t n = std::strlen(Key);
+  while (std::getline(f, line))
+    if (line.compare(0, n, Key) == 0) return std::atol(line.c_str() + n);
+  return 0;
+}
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// ---- the measured cases, each run in its own process ----
+
+int ChildParse(const std::string& File) {
+  const long Base = StatusKB("VmRSS:");
+  const double T0 = Now();
+  xmlDocPtr Doc = xmlReadFile(File.c_str(), nullptr, XML_PARSE_NONET);
+  const double T = Now() - T0;
+  if (!Doc) {
+    std::cerr << "parse failed: " << File << "\n";
+    return 2;
+  }
+  const long Hwm = StatusKB("VmHWM:");
+  xmlFreeDoc(Doc);
+  std::cout << "RESULT " << T << " " << Hwm << " " << Base << " 0" << std::endl;
+  return 0;
+}
+
+int ChildImport(const std::string& File, const std::string& Out) {
+  using namespace svcdesign;
+  InitializeWSDLImporter();
+  NoDateStamp = true;
+  const long Base = StatusKB("VmRSS:");
+  const double T0 = Now();
+  size_t Bytes = 0;
+  std::string Text;
+  {
+    IPtr<IWSDLImporter> Imp = ImportWSDL(File, nullptr, {}, TImporterFlags{ifWriterHasOutParams}, "BenchUnit", "", "",
+                                         "", 30000, nullptr);
+    TWSDLPasWriter W(Imp);
+    W.WriteIntf();
+    Text = W.DataToString();
+    Bytes = Text.size();
+    const double T = Now() - T0;
+    const long Hwm = StatusKB("VmHWM:");
+    std::cout << "RESULT " << T << " " << Hwm << " " << Base << " " << Bytes << std::endl;
+  }
+  if (!Out.empty()) std::ofstream(Out, std::ios::binary) << Text;
+  return 0;
+}
+
+// ---- the driver ----
+
+struct TMeasure {
+  double Seconds = 0;
+  long PeakKB = 0;  // above the process's resident size before the work
+  long OutBytes = 0;
+};
+
+bool RunChild(const std::vector<std::string>& Args, TMeasure& M) {
+  int Pipe[2];
+  if (pipe(Pipe) != 0) return false;
+  posix_spawn_file_actions_t Fa;
+  posix_spawn_file_actions_init(&Fa);
+  posix_spawn_file_actions_adddup2(&Fa, Pipe[1], 1);
+  posix_spawn_file_actions_addclose(&Fa, Pipe[0]);
+  std::vector<char*> Argv;
+  for (const auto& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
+  Argv.push_back(nullptr);
+  pid_t Pid = 0;
+  const int Rc = posix_spawn(&Pid, "/proc/self/exe", &Fa, nullptr, Argv.data(), environ);
+  posix_spawn_file_actions_destroy(&Fa);
+  close(Pipe[1]);
+  if (Rc != 0) {
+    close(Pipe[0]);
+    return false;
+  }
+  std::string Output;
+  char Buf[4096];
+  for (ssize_t n; (n = read(Pipe[0], Buf, sizeof Buf)) > 0;) Output.append(Buf, static_cast<size_t>(n));
+  close(Pipe[0]);
+  int Status = 0;
+  waitpid(Pid, &Status, 0);
+  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return false;
+  const size_t P = Output.find("RESULT ");
+  if (P == std::string::npos) return false;
+  std::istringstream In(Output.substr(P + 7));
+  long Hwm = 0, Base = 0;
+  In >> M.Seconds >> Hwm >> Base >> M.OutBytes;
+  M.PeakKB = Hwm - Base;
+  return static_cast<bool>(In);
+}
+
+// Best time of Repeat runs; the peak of the same runs (it hardly varies).
+bool Measure(const std::vector<std::string>& Args, int Repeat, TMeasure& Best) {
+  for (int r = 0; r < Repeat; ++r) {
+    TMeasure M;
+    if (!RunChild(Args, M)) return false;
+    if (r == 0 || M.Seconds < Best.Seconds) Best.Seconds = M.Seconds;
+    Best.PeakKB = r == 0 ? M.PeakKB : std::min(Best.PeakKB, M.PeakKB);
+    Best.OutBytes = M.OutBytes;
+  }
+  return true;
+}
+
+std::vector<int> ParseSizes(const std::string& Text) {
+  std::vector<int> R;
+  std::stringstream S(Text);
+  for (std::string Item; std::getline(S, Item, ',');)
+    if (int n = std::atoi(Item.c_str()); n > 0) R.push_back(n);
+  return R;
+}
+
+int Usage() {
+  std::cerr << "usage: wsdlbench [--sizes N,N,...] [--repeat R] [--keep DIR]\n"
+               "       wsdlbench --generate N FILE\n"
+               "       wsdlbench --child parse FILE | --child import FILE [OUT.pas]\n";
+  return 2;
+}
+
+int Driver(std::vector<int> Sizes, int Repeat, std::string KeepDir) {
+  namespace fs = std::filesystem;
+  std::string Dir = KeepDir;
+  if (Dir.empty()) {
+    std::string Tmpl = (fs::temp_directory_path() / "wsdlbench-XXXXXX").string();
+    if (!mkdtemp(Tmpl.data())) {
+      std::cerr << "cannot create a temporary folder\n";
+      return 2;
+    }
+    Dir = Tmpl;
+  } else {
+    fs::create_directories(Dir);
+  }
+  std::sort(Sizes.begin(), Sizes.end());
+
+  struct TRow {
+    int Size;
+    double FileMB;
+    TMeasure Parse, Import;
+  };
+  std::vector<TRow> Rows;
+  bool Ok = true;
+  for (int Size : Sizes) {
+    const std::string File = Dir + "/bench" + std::to_string(Size) + ".wsdl";
+    const std::string Doc = bench::MakeBenchWSDL(Size);
+    std::ofstream(File, std::ios::binary) << Doc;
+    TRow Row{Size, Doc.size() / 1048576.0, {}, {}};
+    const std::string Self = "wsdlbench";
+    if (!Measure({Self, "--child", "parse", File}, Repeat, Row.Parse) ||
+        !Measure({Self, "--child", "import", File}, Repeat, Row.Import)) {
+      std::cerr << "a measured run failed for " << Size << " types\n";
+      Ok = false;
+      break;
+    }
+    Rows.push_back(Row);
+    std::fprintf(stderr, "  %d types done\n", Size);
+  }
+  if (KeepDir.empty()) fs::remove_all(Dir);
+  if (!Ok || Rows.empty()) return 2;
+
+  std::printf("%8s %8s | %9s %9s | %9s %9s %8s | %7s %7s | %8s %8s\n", "types", "file MB", "parse s", "parse MB",
+              "import s", "import MB", "out KB", "time x", "mem x", "growth", "p.growth");
+  double TimeRatio = 0, MemRatio = 0, Growth = 0;
+  for (size_t i = 0; i < Rows.size(); ++i) {
+    const TRow& R = Rows[i];
+    TimeRatio = R.Import.Seconds / R.Parse.Seconds;
+    MemRatio = static_cast<double>(R.Import.PeakKB) / static_cast<double>(std::max(1L, R.Parse.PeakKB));
+    char G[16] = "-", PG[16] = "-";
+    if (i > 0) {
+      const TRow& P = Rows[i - 1];
+      const double Scale = static_cast<double>(R.Size) / P.Size;
+      Growth = R.Import.Seconds / P.Import.Seconds / Scale;
+      std::snprintf(G, sizeof G, "%.2f", Growth);
+      std::snprintf(PG, sizeof PG, "%.2f", R.Parse.Seconds / P.Parse.Seconds / Scale);
+    }
+    std::printf("%8d %8.1f | %9.3f %9.1f | %9.3f %9.1f %8ld | %7.2f %7.2f | %8s %8s\n", R.Size, R.FileMB,
+                R.Parse.Seconds, R.Parse.PeakKB / 1024.0, R.Import.Seconds, R.Import.PeakKB / 1024.0,
+                R.Import.OutBytes / 1024, TimeRatio, MemRatio, G, PG);
+  }
+  std::printf("growth: per-type import time against the size before (1.00 = linear); p.growth: the same for the parse\n");
+  bool Met = TimeRatio <= MaxTimeRatio && MemRatio <= MaxMemRatio && (Rows.size() < 2 || Growth <= MaxGrowth);
+  std::printf("largest: time %.2fx (target <= %.1f), memory %.2fx (target <= %.1f), growth %.2f (target <= %.2f): %s\n",
+              TimeRatio, MaxTimeRatio, MemRatio, MaxMemRatio, Growth, MaxGrowth, Met ? "met" : "MISSED");
+  return Met ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> A(argv + 1, argv + argc);
+  if (A.size() >= 3 && A[0] == "--child") {
+    try {
+      if (A[1] == "parse") return ChildParse(A[2]);
+      if (A[1] == "import") return ChildImport(A[2], A.size() > 3 ? A[3] : "");
+    } catch (const std::exception& E) {
+      std::cerr << "wsdlbench: " << E.what() << "\n";
+      return 2;
+    }
+    return Usage();
+  }
+  if (A.size() == 3 && A[0] == "--generate") {
+    std::ofstream(A[2], std::ios::binary) << bench::MakeBenchWSDL(std::atoi(A[1].c_str()));
+    return 0;
+  }
+  std::vector<int> Sizes{1000, 10000, 50000};
+  int Repeat = 3;
+  std::string Keep;
+  for (size_t i = 0; i < A.size(); ++i) {
+    if (A[i] == "--sizes" && i + 1 < A.size())
+      Sizes = ParseSizes(A[++i]);
+    else if (A[i] == "--repeat" && i + 1 < A.size())
+      Repeat = std::max(1, std::atoi(A[++i].c_str()));
+    else if (A[i] == "--keep" && i + 1 < A.size())
+      Keep = A[++i];
+    else
+      return Usage();
+  }
+  if (Sizes.empty()) return Usage();
+  try {
+    return Driver(Sizes, Repeat, Keep);
+  } catch (const std::exception& E) {
+    std::cerr << "wsdlbench: " << E.what() << "\n";
+    return 2;
+  }
+}
