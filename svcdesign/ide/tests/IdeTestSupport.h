@@ -90,6 +90,7 @@ protected:
 
   // A new active project of that personality.
   void UsePersonality(const std::string& personality) {
+    std::filesystem::remove(ProjectDir + "/Project1.ideproj");
     Project = host::TProject::Create(ProjectDir + "/Project1.ideproj", personality);
     Services->ActiveProject = Project.get();
     Services->Personality = personality;
