@@ -101,6 +101,9 @@ public:
   void BusSerChange(rtl::TObject* Sender, vcl::TTreeNode* Node);
   void XMLUpDownClick(rtl::TObject* Sender, vcl::TUDBtnType Button);
 
+  // The question after a failure while listing businesses; true for Yes.
+  bool AskContinue(const std::exception& e);
+
 private:
   enum TMode { mdBusiness, mdService };
 
@@ -124,8 +127,6 @@ private:
   void ShowDetails(const std::string& nameLabel, const std::string& name, const std::string& description,
                    const std::string& oneLabel, const std::string& one, const std::string& twoLabel,
                    const std::string& two);
-  // The question after a failure while listing; true for Yes.
-  bool AskContinue(const std::exception& e);
 
   void TraceRequest(const std::string& request);
   void TraceResponse(const std::string& response);
