@@ -1,4 +1,5 @@
 #include "svcdesign/ide/SOAPDmX.h"
+#include "platform/host/ExpertFilter.h"
 #include "svcdesign/ide/tests/SoapWizTestSupport.h"
 
 using namespace soapwiztest;

@@ -17,7 +17,10 @@
 #include "platform/host/Projects.h"
 #include "platform/vcl/UIDriver.h"
 #include "svcdesign/engine/tests/PasWriterCompile.h"
+#include "platform/rtl/Resources.h"
 #include "svcdesign/ide/soapdesconst.h"
+
+RTL_DECLARE_RESOURCE_TABLE(svcdesign)
 
 namespace soapwiztest {
 
@@ -93,6 +96,7 @@ inline std::string CompilePascal(const std::vector<std::pair<std::string, std::s
 class THostFixture : public ::testing::Test {
 protected:
   void SetUp() override {
+    rtl::RegisterResources(rtl::resources::svcdesign());
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     Dir = fs::temp_directory_path() /
           ("soapwiz-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
