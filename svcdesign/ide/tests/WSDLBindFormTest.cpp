@@ -114,13 +114,16 @@ TEST_F(WSDLBindFormTest, FailedImportStaysOnTheSourcePage) {
   for (const std::string& bad : {Fixture("Broken.wsdl"), Fixture("Missing.wsdl")}) {
     vcl::UIRecord().Clear();
     auto dlg = NewDialog();
-    vcl::Screen->Cursor = vcl::crDefault;
+    const vcl::TCursor before = 5;  // whatever the host showed
+    vcl::Screen->Cursor = before;
     ImportFrom(*dlg, bad);
     EXPECT_EQ(dlg->BindingPages().ActivePage(), &dlg->SourcePage()) << bad;
     EXPECT_FALSE(dlg->Importer());
-    EXPECT_EQ(vcl::Screen->Cursor, vcl::crDefault);
+    EXPECT_EQ(vcl::Screen->Cursor, before);
     ASSERT_EQ(vcl::UIRecord().Exceptions.size(), 1u) << bad;
-    EXPECT_FALSE(vcl::UIRecord().Exceptions[0].empty());
+    // The message names the document.
+    EXPECT_NE(vcl::UIRecord().Exceptions[0].find(rtl::ExtractFileName(bad)), std::string::npos)
+        << vcl::UIRecord().Exceptions[0];
     EXPECT_EQ(dlg->NextPage().Caption, "&Next >");
     EXPECT_TRUE(dlg->WSDLSource().Items.ToVector().empty()) << "history saved only after a successful import";
   }
@@ -243,6 +246,27 @@ TEST_F(WSDLBindFormTest, PreviewIsSelectiveAndLeavesNoSelectionBehind) {
   dlg->PreviewPages().SelectPage(&dlg->CodePreviewSheet());
   EXPECT_NE(dlg->CodePreview().Text(), one);
   EXPECT_NE(dlg->CodePreview().Text().find("Report"), std::string::npos);
+}
+
+// A preview that fails half-way (here: the overwrite question nobody
+// answers) keeps the last text and leaves no selective flag or selection.
+TEST_F(WSDLBindFormTest, FailedPreviewKeepsTheTextAndResetsTheSelection) {
+  auto dlg = NewDialog();
+  ImportFrom(*dlg, Fixture("Forecast.wsdl"));
+  ASSERT_TRUE(dlg->ItemTree().SelectPath("Forecast/Interfaces/ForecastPort/GetReport"));
+  std::string shown = dlg->CodePreview().Text();
+  Project->AddModule(ProjectDir + "/Forecast.pas");
+  vcl::UIRecord().Clear();
+  try {
+    dlg->ItemTree().SelectPath("Forecast/Types/Report");
+  } catch (const std::exception&) {
+    // the tree may pass the handler's failure on; either way it must not stick
+  }
+  EXPECT_EQ(vcl::UIRecord().Messages.size() + vcl::UIRecord().Exceptions.size() > 0, true);
+  EXPECT_EQ(dlg->CodePreview().Text(), shown);
+  EXPECT_FALSE(Global_WSDLGenFlags.Contains(wfSelectiveCodeGen));
+  for (const auto& t : dlg->Importer()->GetTypes()) EXPECT_FALSE(t->IsSelected()) << t->GetName();
+  for (const auto& p : dlg->Importer()->GetPortTypes()) EXPECT_FALSE(p->IsSelected());
 }
 
 TEST_F(WSDLBindFormTest, CppPersonalityPreviewsTheHeader) {
