@@ -1,0 +1,143 @@
+// Shared by the tests of the SOAP server wizards: a host with a project in a
+// fresh folder and the installed templates, a scripted UI, expected texts
+// from fixtures, and Free Pascal compile checks against stub units.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "platform/host/DesignIntf.h"
+#include "platform/host/Gallery.h"
+#include "platform/host/HostServices.h"
+#include "platform/host/Projects.h"
+#include "platform/vcl/UIDriver.h"
+#include "svcdesign/engine/tests/PasWriterCompile.h"
+#include "platform/rtl/Resources.h"
+#include "svcdesign/ide/soapdesconst.h"
+
+RTL_DECLARE_RESOURCE_TABLE(svcdesign)
+
+namespace soapwiztest {
+
+namespace fs = std::filesystem;
+
+inline std::string InstalledTemplates() { return std::string(SUITE_BINARY_DIR) + "/bin/templates/"; }
+
+inline std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+// GUIDs differ on every run: expected texts hold "{GUID}" instead.
+inline std::string MaskGUIDs(const std::string& text) {
+  static const std::regex guid("\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}");
+  return std::regex_replace(text, guid, "{GUID}");
+}
+
+inline std::vector<std::string> GUIDsIn(const std::string& text) {
+  static const std::regex guid("\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}");
+  std::vector<std::string> r;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), guid); it != std::sregex_iterator(); ++it)
+    r.push_back(it->str());
+  return r;
+}
+
+// Compares a created file with its reviewed text in fixtures/expected/<name>
+// (GUIDs masked). With SOAPWIZ_BLESS=1 a missing expected file is written.
+inline void ExpectText(const std::string& name, const std::string& actual) {
+  fs::path p = fs::path(SUITE_FIXTURES) / "expected" / name;
+  if (!fs::exists(p) && std::getenv("SOAPWIZ_BLESS")) WriteFile(p, MaskGUIDs(actual));
+  ASSERT_TRUE(fs::exists(p)) << "no expected text " << p;
+  EXPECT_EQ(MaskGUIDs(actual), ReadFile(p)) << "differs from " << p;
+}
+
+// Compiles Pascal units (unit name -> text) with Free Pascal against the
+// proxy writer's stubs overlaid with ours; each unit's resource directive is
+// dropped, as no form resource exists for it. Empty string: compiled;
+// otherwise the log.
+inline std::string CompilePascal(const std::vector<std::pair<std::string, std::string>>& units,
+                                 const std::string& testName) {
+  std::string fpc = paswtest::FindFpc();
+  if (fpc.empty()) return "";
+  fs::path dir = fs::path(SUITE_BINARY_DIR) / "soapwiz-fpc" / testName;
+  fs::remove_all(dir);
+  fs::create_directories(dir / "stubs");
+  for (const char* stubs : {"/svcdesign/engine/tests/fpcstubs", "/svcdesign/ide/tests/fpcstubs"})
+    for (auto& e : fs::directory_iterator(std::string(SUITE_SOURCE_DIR) + stubs))
+      fs::copy_file(e.path(), dir / "stubs" / e.path().filename(), fs::copy_options::overwrite_existing);
+  static const std::regex resource("\\{\\$R \\*\\.[A-Za-z]+\\}");
+  for (auto& [name, text] : units) WriteFile(dir / (name + ".pas"), std::regex_replace(text, resource, ""));
+  std::string all;
+  for (auto& [name, text] : units) {
+    std::string log;
+    int rc = paswtest::RunProgram({fpc, "-Mdelphi", "-vew", "-Fu" + (dir / "stubs").string(), "-Fu" + dir.string(),
+                                   "-FU" + dir.string(), (dir / (name + ".pas")).string()},
+                                  dir.string(), log);
+    if (rc != 0) all += name + ":\n" + log;
+  }
+  return all;
+}
+
+// A host with an active project in a fresh folder, the installed templates
+// and a scripted UI. Registers nothing: each test registers its unit.
+class THostFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    rtl::RegisterResources(rtl::resources::svcdesign());
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    Dir = fs::temp_directory_path() /
+          ("soapwiz-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    fs::remove_all(Dir);
+    fs::create_directories(Dir / "settings");
+    Services = com::IPtr<host::THostServices>(new host::THostServices);
+    Services->TemplateDirectory = InstalledTemplates();
+    Services->SettingsDirectory = (Dir / "settings").string();
+    host::SetIDEServices(Services.get());
+    svcdesign::DoneSoapDesConst();
+    Driver = std::make_shared<vcl::TScriptedUIDriver>();
+    vcl::SetUIDriver(Driver);
+    vcl::UIRecord().Clear();
+    host::Gallery().Clear();
+    host::DesignRegistry().Clear();
+  }
+  void TearDown() override {
+    host::Gallery().Clear();
+    host::DesignRegistry().Clear();
+    vcl::SetUIDriver(nullptr);
+    host::SetIDEServices(nullptr);
+    svcdesign::DoneSoapDesConst();
+    Services = nullptr;
+    fs::remove_all(Dir);
+  }
+  void OpenProject(const std::string& personality, const std::string& name = "App.idproj") {
+    Services->ActiveProject = host::TProject::Create((Dir / name).string(), personality).get();
+    Services->Personality = personality;
+  }
+  // The text of a file the host created, by its name in the project folder.
+  std::string Created(const std::string& name) const { return ReadFile(Dir / name); }
+  std::vector<std::string> CreatedNames() const {
+    std::vector<std::string> r;
+    for (auto& m : Services->CreatedModules)
+      for (auto& f : m.Files) r.push_back(fs::path(f.FileName).filename().string());
+    return r;
+  }
+
+  fs::path Dir;
+  com::IPtr<host::THostServices> Services;
+  std::shared_ptr<vcl::TScriptedUIDriver> Driver;
+};
+
+}  // namespace soapwiztest
