@@ -2,19 +2,31 @@
 // start-up, shut-down and registration procedures.
 #include "platform/host/Package.h"
 #include "svcdesign/engine/WSDLImporter.h"
+#include "svcdesign/ide/InvokableWizard.h"
+#include "svcdesign/ide/SOAPDmX.h"
+#include "svcdesign/ide/SOAPReg.h"
+#include "svcdesign/ide/SOAPWiz.h"
 #include "svcdesign/ide/WSDLWizCpp.h"
 #include "svcdesign/ide/soapdesconst.h"
 
 RTL_DECLARE_RESOURCE_TABLE(svcdesign)
 
 IDE_PACKAGE_ENTRY {
+  namespace sd = svcdesign;
   static const host::TPackageUnit units[] = {
-      {"WSDLImporter", svcdesign::InitializeWSDLImporter, svcdesign::FinalizeWSDLImporter, nullptr, nullptr, nullptr},
-      {"soapdesconst", nullptr, svcdesign::DoneSoapDesConst, nullptr, nullptr, nullptr},
+      // The importer's globals: default options, return-part names, reserved names.
+      {"WSDLImporter", sd::InitializeWSDLImporter, sd::FinalizeWSDLImporter, nullptr, nullptr, nullptr},
+      {"soapdesconst", nullptr, sd::DoneSoapDesConst, nullptr, nullptr, nullptr},
       {"GenWizard", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"ImportOptDlg", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"WSDLBindForm", nullptr, nullptr, nullptr, nullptr, nullptr},
-      {"WSDLWizCpp", nullptr, nullptr, svcdesign::Register, nullptr, nullptr},
+      {"WSDLWizCpp", nullptr, nullptr, sd::Register, nullptr, nullptr},
+      {"SOAPReg", nullptr, sd::SOAPReg::Finalize, sd::SOAPReg::Register, nullptr, nullptr},
+      {"WebServiceCrtrs", nullptr, nullptr, nullptr, nullptr, nullptr},
+      {"SOAPWiz", nullptr, nullptr, sd::SOAPWiz::Register, nullptr, nullptr},
+      {"SOAPDmX", nullptr, sd::SOAPDmX::Finalize, sd::SOAPDmX::Register, nullptr, nullptr},
+      {"InvokableWizard", nullptr, nullptr, sd::InvokableWizard::Register, nullptr, nullptr},
+      {"UDDIBrow_Unit1", nullptr, nullptr, nullptr, nullptr, nullptr},
   };
   static const host::TPackageInfo info = host::MakePackageInfo("svcdesign", units, rtl::resources::svcdesign());
   return &info;

@@ -1,12 +1,9 @@
 // The wizard and creator bases, the template folders and the package entry.
 #include "platform/host/Icons.h"
-#include "platform/host/Package.h"
 #include "svcdesign/ide/GenWizard.h"
 #include "svcdesign/ide/WSDLWizCpp.h"
 #include "svcdesign/ide/soapdesconst.h"
 #include "svcdesign/ide/tests/IdeTestSupport.h"
-
-extern "C" const host::TPackageInfo* IdePackageInfo();
 
 using namespace idetest;
 
@@ -116,17 +113,20 @@ TEST_F(GenWizardTest, PackageEntryRegistersTheImporterForBothPersonalities) {
   EXPECT_STREQ(info->Name, "svcdesign");
   ASSERT_NE(info->Resources, nullptr);
   EXPECT_NE(rtl::FindResource(*info->Resources, "WSDLBindForm.frm"), nullptr);
+  EXPECT_NE(rtl::FindResource(*info->Resources, "ImportOptDlg.frm"), nullptr);
   // The importer's start-up comes before the units that use it.
   EXPECT_STREQ(info->Units[0].Name, "WSDLImporter");
-  for (size_t i = 0; i < info->UnitCount; ++i)
-    if (info->Units[i].Register) info->Units[i].Register();
-  auto pascal = host::Gallery().Items(host::PascalPersonality);
-  auto cpp = host::Gallery().Items(host::CppPersonality);
-  ASSERT_EQ(pascal.size(), 1u);
-  ASSERT_EQ(cpp.size(), 1u);
-  EXPECT_EQ(pascal[0].Name, "WSDL Importer");
-  EXPECT_EQ(pascal[0].Kind, host::gkModule);
-  EXPECT_EQ(cpp[0].IDString, "Varnel.WSDLWizard.NimbrelPlusPlus.Personality");
+  TPackageRun package;
+  package.Load();
+  for (const char* personality : {host::PascalPersonality, host::CppPersonality}) {
+    host::TGalleryItem item = host::Gallery().Find("WSDL Importer", personality);
+    EXPECT_EQ(item.IDString, std::string("Varnel.WSDLWizard.") + personality);
+    EXPECT_EQ(item.Kind, host::gkModule);
+    EXPECT_EQ(item.Page, "WebServices");
+    EXPECT_EQ(item.Package, "svcdesign");
+  }
+  package.Unload();
+  EXPECT_THROW(host::Gallery().Find("WSDL Importer", host::PascalPersonality), host::EToolsAPIError);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include "platform/host/Gallery.h"
 #include "platform/host/HostServices.h"
+#include "platform/host/Package.h"
 #include "platform/host/Projects.h"
 #include "platform/rtl/Resources.h"
 #include "platform/vcl/UIDriver.h"
@@ -19,6 +20,8 @@
 #include "svcdesign/ide/WSDLBindForm.h"
 
 RTL_DECLARE_RESOURCE_TABLE(svcdesign)
+
+extern "C" const host::TPackageInfo* IdePackageInfo();
 
 namespace idetest {
 
@@ -51,6 +54,34 @@ inline std::vector<std::string> Lines(const std::string& text) {
   }
   return out;
 }
+
+// Runs the package's units as the package loader does: start-up and
+// registration now, shut-down in reverse order on Unload.
+class TPackageRun {
+public:
+  void Load() {
+    const host::TPackageInfo* info = IdePackageInfo();
+    for (size_t i = 0; i < info->UnitCount; ++i)
+      if (info->Units[i].Initialization) info->Units[i].Initialization();
+    host::Gallery().SetRegisteringPackage("svcdesign");
+    for (size_t i = 0; i < info->UnitCount; ++i)
+      if (info->Units[i].Register) info->Units[i].Register();
+    host::Gallery().SetRegisteringPackage("");
+    FLoaded = true;
+  }
+  void Unload() {
+    if (!FLoaded) return;
+    FLoaded = false;
+    host::Gallery().ReleasePackage("svcdesign");
+    const host::TPackageInfo* info = IdePackageInfo();
+    for (size_t i = info->UnitCount; i-- > 0;)
+      if (info->Units[i].Finalization) info->Units[i].Finalization();
+  }
+  ~TPackageRun() { Unload(); }
+
+private:
+  bool FLoaded = false;
+};
 
 class THostTest : public ::testing::Test {
 protected:

@@ -7,8 +7,6 @@
 #include "svcdesign/ide/ImportOptDlg.h"
 #include "svcdesign/ide/tests/IdeTestSupport.h"
 
-extern "C" const host::TPackageInfo* IdePackageInfo();
-
 using namespace idetest;
 
 namespace {
@@ -17,13 +15,13 @@ class WizardEndToEndTest : public THostTest {
 protected:
   void SetUp() override {
     THostTest::SetUp();
-    // What the package loader does: start-up, then registration.
-    const host::TPackageInfo* info = IdePackageInfo();
-    host::Gallery().SetRegisteringPackage("svcdesign");
-    for (size_t i = 0; i < info->UnitCount; ++i)
-      if (info->Units[i].Register) info->Units[i].Register();
-    host::Gallery().SetRegisteringPackage("");
+    Package.Load();
   }
+  void TearDown() override {
+    Package.Unload();
+    THostTest::TearDown();
+  }
+  TPackageRun Package;
 
   void RunItem(const std::string& personality) {
     host::TGalleryItem item = host::Gallery().Find("WSDL Importer", personality);
