@@ -83,8 +83,27 @@ std::string TWSDLPasWriter::GetTypeInfo(const IPtr<IWSDLType>& Type) {
   return rtl::Format("  { %s }", {BraceCommentText(TypeSummary(Type))});
 }
 
+namespace {
+// Names the generated unit refers to by themselves (units, the runtime's
+// classes and registries, the predefined types): a document type or member
+// of such a name would hide them from the code that follows.
+bool IsRuntimeName(const std::string& name) {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> s;
+    for (const char* n : {"System", "SysUtils", "InvokeRegistry", "SOAPHTTPClient", "Types", "XSBuiltIns", "SOAPQuorl",
+                          "Boolean", "Integer", "InvRegistry", "RemClassRegistry", "THTTPRIO", "TRemotable",
+                          "TSOAPHeader", "ERemotableException", "TInvokableClass", "IInvokable", "IAppServerSOAP",
+                          "TypeInfo", "Assigned", "Create", "Destroy", "True", "False"})
+      s.insert(rtl::UpperCase(n));
+    for (PTypeInfo ti : soap::PredefinedTypeInfos()) s.insert(rtl::UpperCase(ti->Name()));
+    return s;
+  }();
+  return names.count(rtl::UpperCase(name)) != 0;
+}
+}  // namespace
+
 bool TWSDLPasWriter::IsReservedWord(const std::string& Name, std::string& Replacement) {
-  if (IsPascalReservedWord(Name)) {
+  if (IsPascalReservedWord(Name) || IsRuntimeName(Name)) {
     // The reserved-name file may still give a keyword its replacement.
     if (!IsReservedNameInSymFile(Name, SymLangPascal, Replacement)) Replacement.clear();
     return true;

@@ -280,3 +280,49 @@ TEST(PasWriterUnitName, MadeFreeAndValid) {
   }
   host::SetIDEServices(nullptr);
 }
+
+// Schemas from outside can make fault classes derive from each other in a
+// ring; writing such a model ends.
+TEST(PasWriterLayout, FaultBaseRingEnds) {
+  TOptionGuard guard;
+  for (bool server : {false, true}) {
+    TOptionGuard::Set(wfServer, server);
+    IPtr<TModelImporter> m(new TModelImporter());
+    IPtr<IWSDLType> a = m->Class("FaultA");
+    IPtr<IWSDLType> b = m->Class("FaultB");
+    a->SetTypeFlag(wfFault);
+    b->SetTypeFlag(wfFault);
+    a->SetBaseType(b);
+    b->SetBaseType(a);
+    a->SetUsed(false);
+    b->SetUsed(false);
+    auto pt = m->PortType("Svc", "{5A1B2C3D-0014-4E5F-8A9B-0C1D2E3F4A5B}");
+    auto op = m->Operation(pt, "Do");
+    m->Fault(op, a);
+    std::string text = Unit(m);
+    EXPECT_NE(std::string::npos, text.find("  FaultA = class(FaultB)")) << text;
+    EXPECT_NE(std::string::npos, text.find("  FaultB = class(FaultA)")) << text;
+  }
+}
+
+// Document types named like what the unit itself refers to (the Boolean of
+// the "specified" functions, the System unit of the factories) are renamed.
+TEST(PasWriterLayout, DocumentNamesDoNotHideTheRuntime) {
+  TOptionGuard guard;
+  IPtr<TModelImporter> m(new TModelImporter());
+  m->Options = TWSDLImporterOpts{woHasOptionalElem};
+  IPtr<IWSDLType> b = m->Alias("boolean", m->XS("string"));
+  IPtr<IWSDLType> sys = m->Class("SYSTEM");
+  m->Member(sys, "flag", b, TPartFlag{pfOptional});
+  m->Member(sys, "Double", m->XS("double"));
+  auto pt = m->PortType("Svc", "{5A1B2C3D-0015-4E5F-8A9B-0C1D2E3F4A5B}");
+  pt->SetService("S");
+  pt->SetPort("P");
+  auto op = m->Operation(pt, "Get");
+  m->Param(op, "return", pReturn, sys);
+  std::string text = Unit(m);
+  EXPECT_EQ("boolean_", b->GetLangName());
+  EXPECT_EQ("SYSTEM_", sys->GetLangName());
+  EXPECT_NE(std::string::npos, text.find("RemClassRegistry.RegisterXSInfo(TypeInfo(boolean_), 'urn:Sample', 'boolean_', 'boolean');"));
+  ExpectCompiles(m->OutFile, text, "runtime-names");
+}

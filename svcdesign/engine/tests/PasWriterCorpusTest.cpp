@@ -1,0 +1,79 @@
+// Every WSDL document of the shared corpus that the importer reads gives a
+// Pascal unit that Free Pascal compiles against the stub runtime.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <fstream>
+#include <sstream>
+
+#include "PasWriterCompile.h"
+#include "PasWriterModel.h"
+#include "platform/rtl/Classes.h"
+#include "svcdesign/engine/WSDLImporter.h"
+#include "svcdesign/engine/WSDLPasWriter.h"
+
+using namespace paswtest;
+namespace fs = std::filesystem;
+
+TEST(PasWriterCorpus, ImportedDocumentsCompile) {
+  fs::path corpus = fs::path(SUITE_SOURCE_DIR) / ".." / "shared" / "corpus";
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus folder at " << corpus.string();
+  std::string fpc = FindFpc();
+  if (fpc.empty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed; generated units not compiled";
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(corpus))
+    if (e.is_regular_file() && e.path().extension() == ".wsdl") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> failed;
+  int compiled = 0, skipped = 0;
+  // Units that fail stay here for a look.
+  fs::path keep = fs::path(SUITE_BINARY_DIR) / "paswriter-fpc" / "corpus-failed";
+  fs::remove_all(keep);
+  for (const fs::path& f : files) {
+    TOptionGuard guard;
+    InitializeWSDLImporter();
+    Global_WSDLGenFlags = Default_WSDLGenFlags;
+    NoDateStamp = true;
+    std::string rel = fs::relative(f, corpus).string();
+    std::string text, unit;
+    try {
+      IPtr<IWSDLImporter> imp = ImportWSDL(f.string(), nullptr, {}, TImporterFlags{ifWriterHasOutParams},
+                                           GetOutFileName(f.string()), "", "", "", 30000, nullptr);
+      TWSDLPasWriter w(imp);
+      // A document that uses types it never declares (or whose schemas could
+      // not be read) gives a unit naming them; that is the document's fault.
+      bool undeclared = false;
+      for (const IPtr<IWSDLType>& t : imp->GetTypes())
+        if (t->GetDataKind() == wtNotDefined && !t->GetTypeInfo() && !imp->SkipType(t, false)) undeclared = true;
+      if (undeclared) {
+        ++skipped;
+        continue;
+      }
+      w.WriteIntf();
+      text = w.DataToString();
+      unit = w.UnitName();
+    } catch (const std::exception&) {
+      continue;  // documents the importer refuses are its own tests' business
+    }
+    std::string log;
+    if (!CompilePascalUnit(fpc, unit, text, "corpus", log)) {
+      std::string errors;
+      std::stringstream ss(log);
+      for (std::string line; std::getline(ss, line);)
+        if (line.find("Error:") != std::string::npos || line.find("Fatal:") != std::string::npos) errors += "  " + line + "\n";
+      fs::create_directories(keep);
+      fs::path copy = keep / (std::to_string(failed.size()) + "_" + unit + ".pas");
+      std::ofstream(copy, std::ios::binary) << text;
+      failed.push_back(rel + " (" + copy.string() + "):\n" + errors);
+    }
+    ++compiled;
+  }
+  EXPECT_GT(compiled, 0);
+  std::cout << compiled << " units compiled, " << skipped << " documents skipped for undeclared types\n";
+  EXPECT_TRUE(failed.empty()) << failed.size() << " of " << compiled << " units do not compile:\n" << [&] {
+    std::string r;
+    for (const auto& s : failed) r += s;
+    return r;
+  }();
+}
