@@ -1,5 +1,7 @@
 #include "svcdesign/engine/WSDLCppWriter.h"
 
+#include <algorithm>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/soap/IntfInfo.h"
 #include "platform/soap/InvokeRegistry.h"
@@ -136,6 +138,46 @@ bool TWSDLCppWriter::IsReservedWord(const std::string& Name, std::string& Replac
   std::string fromFile;
   Replacement = IsReservedNameInSymFile(Name, SymLangCpp, fromFile) ? fromFile : std::string();
   return true;
+}
+
+namespace {
+
+// Appends "_" to Item's language name until it differs from Owner and from
+// every name in Taken.
+void RenameFromOwner(const IPtr<IWSDLItem>& Item, const std::string& Owner, const std::vector<std::string>& Taken) {
+  std::string name = Item->GetLangName();
+  if (name != Owner) return;
+  auto taken = [&](const std::string& n) {
+    return n == Owner || std::find(Taken.begin(), Taken.end(), n) != Taken.end();
+  };
+  while (taken(name)) name += "_";
+  Item->SetLangName(name);
+}
+
+}  // namespace
+
+void TWSDLCppWriter::ValidateTypes(const IWSDLTypeArray& Types) {
+  TWSDLWriter::ValidateTypes(Types);
+  for (const auto& t : Types) {
+    if (t->GetDataKind() != wtClass) continue;
+    IWSDLPartArray members = t->GetMembers();
+    std::vector<std::string> names;
+    for (const auto& m : members) {
+      names.push_back(m->GetLangName());
+      names.push_back("F" + m->GetLangName());
+    }
+    for (const auto& m : members) RenameFromOwner(m, t->GetLangName(), names);
+  }
+}
+
+void TWSDLCppWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
+  TWSDLWriter::ValidatePortTypes(PortTypes);
+  for (const auto& pt : PortTypes) {
+    IWSDLOperationArray ops = pt->GetOperations();
+    std::vector<std::string> names;
+    for (const auto& op : ops) names.push_back(op->GetLangName());
+    for (const auto& op : ops) RenameFromOwner(op, pt->GetLangName(), names);
+  }
 }
 
 std::string TWSDLCppWriter::Escape(const std::string& Text) { return CppEscapeLiteral(Text); }

@@ -23,6 +23,10 @@ public:
 
   std::string GetTypeInfo(const IPtr<IWSDLType>& Type) override;
   bool IsReservedWord(const std::string& Name, std::string& Replacement) override;
+  // As the base, then no member may carry its class's name (C++ would take
+  // it for a constructor).
+  void ValidateTypes(const IWSDLTypeArray& Types) override;
+  void ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) override;
   void WriteInterfaceBegin(const IPtr<IWSDLPortType>& PortType, TPassWriterType Pass) override;
   void WriteInterfaceEnd(const IPtr<IWSDLPortType>& PortType, TPassWriterType Pass) override;
   void WriteMethod(const IPtr<IWSDLOperation>& Operation, const IPtr<IWSDLPortType>& PortType,

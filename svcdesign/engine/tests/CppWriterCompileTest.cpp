@@ -81,8 +81,13 @@ std::string LowerDialect(const std::string& text) {
 
 TRunResult RunProgram(const std::vector<std::string>& argv) {
   TRunResult r;
+  // Everything the child needs is built before fork: with other threads
+  // running, the child may only make async-signal-safe calls.
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   int fds[2];
-  if (pipe(fds) != 0) return r;
+  if (pipe2(fds, O_CLOEXEC) != 0) return r;
   pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
@@ -94,9 +99,6 @@ TRunResult RunProgram(const std::vector<std::string>& argv) {
     dup2(fds[1], 2);
     close(fds[0]);
     close(fds[1]);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
   }

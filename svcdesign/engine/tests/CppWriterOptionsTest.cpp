@@ -233,3 +233,28 @@ TEST(CppWriterOptions, RepeatableAndOrderIndependent) {
   w.WriteIntf();
   EXPECT_EQ(w.DataToString(), first.Header);
 }
+
+// C++ takes a member named like its class for a constructor: such members and
+// operations are renamed, and registered under their document names.
+TEST(CppWriterOptions, MembersNamedLikeTheirClassAreRenamed) {
+  TGlobals globals;
+  IPtr<TModelImporter> m(new TModelImporter());
+  auto item = m->Type("Item", wtClass);
+  auto member = TModelImporter::Member(item, "Item", m->XS("string"));
+  TModelImporter::Member(item, "Item_", m->XS("int"));
+  auto pt = m->PortType("Apply", "{01234567-89AB-CDEF-0123-456789ABCDE1}");
+  pt->SetService("S");
+  pt->SetPort("P");
+  auto op = TModelImporter::Operation(pt, "Apply");
+  TModelImporter::Param(op, "Apply", pIn, item);
+  TTexts t = Write(m);
+  EXPECT_EQ(member->GetLangName(), "Item__");
+  EXPECT_EQ(op->GetLangName(), "Apply_");
+  EXPECT_NE(t.Source.find("RegisterExternalMethName(__orvanertti(Apply), L\"Apply_\", L\"Apply\");"), std::string::npos);
+  EXPECT_NE(t.Source.find("RegisterExternalPropName(__typeinfo(Item), L\"Item__\", L\"Item\");"), std::string::npos);
+  if (!cppcheck::HaveCompiler()) {
+    GTEST_SKIP() << "g++ is not available";
+  }
+  cppcheck::TRunResult r = cppcheck::CompileProxy("Stock", t.Header, t.Source);
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+}
