@@ -23,11 +23,6 @@ uses
   ModuleApp,
   %1:s in '%1:s.pas';
 
-exports
-  GetExtensionVersion,
-  HttpExtensionProc,
-  TerminateExtension;
-
 begin
   Application.Initialize;
   Application.WebModuleClass := T%2:s;
