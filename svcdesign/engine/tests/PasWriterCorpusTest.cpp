@@ -16,7 +16,9 @@
 using namespace paswtest;
 namespace fs = std::filesystem;
 
-TEST(PasWriterCorpus, ImportedDocumentsCompile) {
+namespace {
+
+void CompileCorpus(const std::vector<std::pair<WSDLGenFlags, bool>>& flags, const std::string& tag) {
   fs::path corpus = fs::path(SUITE_SOURCE_DIR) / ".." / "shared" / "corpus";
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus folder at " << corpus.string();
   std::string fpc = FindFpc();
@@ -28,12 +30,13 @@ TEST(PasWriterCorpus, ImportedDocumentsCompile) {
   std::vector<std::string> failed;
   int compiled = 0, skipped = 0;
   // Units that fail stay here for a look.
-  fs::path keep = fs::path(SUITE_BINARY_DIR) / "paswriter-fpc" / "corpus-failed";
+  fs::path keep = fs::path(SUITE_BINARY_DIR) / "paswriter-fpc" / ("corpus-failed-" + tag);
   fs::remove_all(keep);
   for (const fs::path& f : files) {
     TOptionGuard guard;
     InitializeWSDLImporter();
     Global_WSDLGenFlags = Default_WSDLGenFlags;
+    for (auto [f, on] : flags) TOptionGuard::Set(f, on);
     NoDateStamp = true;
     std::string rel = fs::relative(f, corpus).string();
     std::string text, unit;
@@ -57,7 +60,7 @@ TEST(PasWriterCorpus, ImportedDocumentsCompile) {
       continue;  // documents the importer refuses are its own tests' business
     }
     std::string log;
-    if (!CompilePascalUnit(fpc, unit, text, "corpus", log)) {
+    if (!CompilePascalUnit(fpc, unit, text, "corpus-" + tag, log)) {
       std::string errors;
       std::stringstream ss(log);
       for (std::string line; std::getline(ss, line);)
@@ -76,4 +79,20 @@ TEST(PasWriterCorpus, ImportedDocumentsCompile) {
     for (const auto& s : failed) r += s;
     return r;
   }();
+}
+
+}  // namespace
+
+TEST(PasWriterCorpus, ImportedDocumentsCompile) { CompileCorpus({}, "default"); }
+
+// The options that add code, all at once, with enumerations unscoped.
+TEST(PasWriterCorpus, ImportedDocumentsCompileWithCodeOptions) {
+  CompileCorpus({{wfServer, true},
+                 {wfAutoInitMembers, true},
+                 {wfMapArraysToClasses, true},
+                 {wfUseSettersAndGetters, true},
+                 {wfUseXSTypeForSimpleNillable, true},
+                 {wfUseScopedEnumeration, false},
+                 {wfVerbose, false}},
+                "options");
 }
