@@ -433,6 +433,47 @@ TEST_F(WSDLBindFormTest, OpenFileStoresItsFolderAndStatusBarShowsTheBindingKey) 
   EXPECT_EQ(dlg->StatusBar1().Panels.at(1).Text, "");
 }
 
+// The registry browser's choice: its location goes into the combo box, the
+// record is kept and shown in the tree, and Next is pressed.
+TEST_F(WSDLBindFormTest, UDDIChoiceImportsItsDocument) {
+  struct TSeen {
+    std::string User, Password, Proxy;
+  };
+  static TSeen seen;
+  static bool choose;
+  auto browse = [](const std::string& u, const std::string& p, const std::string& x, IPtr<IImportBindingInfo>& chosen) {
+    seen = {u, p, x};
+    if (!choose) return false;
+    com::IPtr<TImportBindingInfo> info(new TImportBindingInfo());
+    info->SetWSDLLocation(Fixture("Forecast.wsdl"));
+    info->SetOperator("http://registry.invalid/inquire");
+    info->SetBindingKey("uuid:42");
+    chosen = info.get();
+    return true;
+  };
+  TUDDIBrowseProc saved = UDDIBrowse;
+  UDDIBrowse = browse;
+  auto dlg = NewDialog();
+  dlg->SetConnection("proxy:8080", "ann", "pw");
+  choose = false;
+  dlg->UDDIBrowClick();
+  EXPECT_EQ(seen.User, "ann");
+  EXPECT_EQ(seen.Proxy, "proxy:8080");
+  EXPECT_FALSE(dlg->BindingInfo());
+  EXPECT_EQ(dlg->BindingPages().ActivePage(), &dlg->SourcePage());
+
+  choose = true;
+  dlg->UDDIBrowClick();
+  UDDIBrowse = saved;
+  ASSERT_EQ(dlg->BindingPages().ActivePage(), &dlg->SelectionPage());
+  EXPECT_EQ(dlg->StatusBar1().Panels.at(1).Text, "uuid:42");
+  vcl::TTreeNode* uddi = dlg->ItemTree().Items.FindPath("Forecast/UDDI");
+  ASSERT_NE(uddi, nullptr);
+  ASSERT_EQ(uddi->Count(), 2) << "no access point, no third leaf";
+  EXPECT_EQ(uddi->Item(0)->Text, "http://registry.invalid/inquire");
+  EXPECT_EQ(uddi->Item(1)->Text, "uuid:42");
+}
+
 TEST_F(WSDLBindFormTest, FormMatchesItsDesign) {
   auto dlg = NewDialog();
   EXPECT_EQ(dlg->Caption, "WSDL Import Wizard");
