@@ -257,12 +257,10 @@ TEST_F(WSDLBindFormTest, FailedPreviewKeepsTheTextAndResetsTheSelection) {
   std::string shown = dlg->CodePreview().Text();
   Project->AddModule(ProjectDir + "/Forecast.pas");
   vcl::UIRecord().Clear();
-  try {
-    dlg->ItemTree().SelectPath("Forecast/Types/Report");
-  } catch (const std::exception&) {
-    // the tree may pass the handler's failure on; either way it must not stick
-  }
-  EXPECT_EQ(vcl::UIRecord().Messages.size() + vcl::UIRecord().Exceptions.size() > 0, true);
+  ASSERT_TRUE(dlg->ItemTree().SelectPath("Forecast/Types/Report"));
+  // The tree's change event shows the failure as the message loop would.
+  ASSERT_EQ(vcl::UIRecord().Exceptions.size(), 1u);
+  EXPECT_NE(vcl::UIRecord().Exceptions[0].find("No answer for the message"), std::string::npos);
   EXPECT_EQ(dlg->CodePreview().Text(), shown);
   EXPECT_FALSE(Global_WSDLGenFlags.Contains(wfSelectiveCodeGen));
   for (const auto& t : dlg->Importer()->GetTypes()) EXPECT_FALSE(t->IsSelected()) << t->GetName();
@@ -332,7 +330,6 @@ TEST_F(WSDLBindFormTest, ChangedOptionsReimportTheDocument) {
   auto dlg = NewDialog();
   ImportFrom(*dlg, Fixture("Forecast.wsdl"));
   ASSERT_TRUE(dlg->ItemTree().SelectPath("Forecast/Types/Report"));
-  IWSDLImporter* first = dlg->Importer().get();
 
   // Unchanged flags: the same model, the preview redone.
   Driver->OnForm("TImportOptDlg", [](vcl::TCustomForm& f) { vcl::RunFormCommand(f, "press OKBtn"); });
@@ -350,7 +347,6 @@ TEST_F(WSDLBindFormTest, ChangedOptionsReimportTheDocument) {
   ASSERT_TRUE(Global_WSDLGenFlags.Contains(wfMapStringsToWideStrings));
   ASSERT_TRUE(dlg->Importer());
   EXPECT_NE(dlg->Importer().get(), second);
-  (void)first;
   ASSERT_TRUE(dlg->ItemTree().Selected());
   EXPECT_EQ(dlg->ItemTree().Selected()->Path(), "Forecast/Types/Report");
 
