@@ -7,6 +7,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/FormResource.h"
 #include "platform/xml/XMLDoc.h"
+#include "svcdesign/ide/WSDLBindForm.h"
 
 namespace svcdesign {
 
@@ -548,6 +549,25 @@ void TUDDIBrowMainForm::XMLUpDownClick(rtl::TObject*, vcl::TUDBtnType Button) {
   }
   ShowTraceSlot();
   UpdateTraceLabel();
+}
+
+// ------------------------------------------------------ the import dialog
+
+bool BrowseUDDIForImport(const std::string& UserName, const std::string& Password, const std::string& Proxy,
+                         com::IPtr<IImportBindingInfo>& Chosen) {
+  Chosen = nullptr;
+  TUDDIBrowMainForm browser(nullptr);
+  browser.SetProxyInfo(UserName, Password, Proxy);
+  browser.ShowModal();
+  if (!browser.ImportChosen) return false;
+  Chosen = browser.BindingInfo;
+  return true;
+}
+
+void InitializeUDDIBrow() { UDDIBrowse = BrowseUDDIForImport; }
+
+void FinalizeUDDIBrow() {
+  if (UDDIBrowse == BrowseUDDIForImport) UDDIBrowse = nullptr;
 }
 
 }  // namespace svcdesign

@@ -149,4 +149,14 @@ private:
   int FTotal = 0, FLatest = 0, FShown = 0;
 };
 
+// What the import dialog's "Search &UDDI..." runs: shows the browser with
+// the dialog's connection settings; true, with the browser's binding record
+// in Chosen, when the user chose "&Import WSDL".
+bool BrowseUDDIForImport(const std::string& UserName, const std::string& Password, const std::string& Proxy,
+                         com::IPtr<IImportBindingInfo>& Chosen);
+
+// Offer the browser to the import dialog, and take it back.
+void InitializeUDDIBrow();
+void FinalizeUDDIBrow();
+
 }  // namespace svcdesign

@@ -23,7 +23,8 @@ namespace soaptest {
 inline std::string UDDIRegistryFixture() { return SUITE_SOURCE_DIR "/platform/soap/tests/fixtures/UDDIRegistry.xml"; }
 
 struct TUDDIRegistryRequest {
-  std::string Operation;  // the body's first element, "" when none
+  // The body's first element, "" when none; "GET <path>" for a document.
+  std::string Operation;
   std::string Body;
   std::string Authorization;
   std::string UserAgent;
@@ -48,6 +49,11 @@ public:
   void FaultOn(const std::string& operation, std::string errCode, std::string errText) {
     std::lock_guard<std::mutex> lock(FMutex);
     FFaults[operation] = {std::move(errCode), std::move(errText)};
+  }
+  // Answers a GET of that path (a WSDL document a tModel points to).
+  void ServeDocument(const std::string& path, std::string body, std::string contentType = "text/xml") {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FDocuments[path] = {200, std::move(body), std::move(contentType), {}};
   }
   // Answers that operation with this HTTP response as it stands.
   void RawOn(const std::string& operation, TLoopbackResponse response) {
@@ -343,7 +349,17 @@ private:
       if (got <= 0) return;
       r.Body.append(buf, static_cast<size_t>(got));
     }
-    TLoopbackResponse resp = Answer(r.Body, &r.Operation);
+    std::string line = data.substr(0, data.find("\r\n"));
+    TLoopbackResponse resp;
+    if (line.rfind("GET ", 0) == 0) {
+      std::string path = line.substr(4, line.rfind(' ') - 4);
+      r.Operation = "GET " + path;
+      std::lock_guard<std::mutex> lock(FMutex);
+      auto it = FDocuments.find(path);
+      resp = it != FDocuments.end() ? it->second : TLoopbackResponse{404, "not found", "text/plain", {}};
+    } else {
+      resp = Answer(r.Body, &r.Operation);
+    }
     {
       std::lock_guard<std::mutex> lock(FMutex);
       FRequests.push_back(r);
@@ -375,6 +391,7 @@ private:
   xml::PXMLDocument FData;
   std::map<std::string, std::pair<std::string, std::string>> FFaults;
   std::map<std::string, TLoopbackResponse> FRaw;
+  std::map<std::string, TLoopbackResponse> FDocuments;
   std::vector<TUDDIRegistryRequest> FRequests;
   std::string FLastError, FLastErrorText;
 };

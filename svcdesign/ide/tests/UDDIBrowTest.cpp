@@ -11,29 +11,15 @@
 #include "platform/soap/tests/UDDITestRegistry.h"
 #include "platform/vcl/UIDriver.h"
 #include "svcdesign/ide/UDDIBrow_Unit1.h"
+#include "svcdesign/ide/WSDLBindForm.h"
+#include "svcdesign/ide/tests/IdeTestSupport.h"
 
 using namespace svcdesign;
 using soaptest::UDDITestRegistry;
 
 namespace {
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The package embeds its resources; this test binary registers the form's
-// text from the source tree instead.
-void RegisterFormResource() {
-  if (rtl::FindResource("UDDIBrow_Unit1.frm")) return;
-  static const std::string text = ReadFile(SUITE_SOURCE_DIR "/resources/svcdesign/UDDIBrow_Unit1.frm");
-  static const rtl::TResourceEntry entry{"UDDIBrow_Unit1.frm", reinterpret_cast<const unsigned char*>(text.data()),
-                                         text.size()};
-  static const rtl::TResourceTable table{"uddibrowtest", &entry, 1};
-  rtl::RegisterResources(&table);
-}
+void RegisterFormResource() { rtl::RegisterResources(rtl::resources::svcdesign()); }
 
 class UDDIBrowTest : public ::testing::Test {
 protected:
@@ -417,4 +403,79 @@ TEST_F(UDDIBrowTest, CredentialsGoOnlyToTheRegistryShownWhenTheyWereGiven) {
   for (const auto& r : Registry.Requests()) EXPECT_EQ(r.Authorization, "Basic YW5uOnNlY3JldA==");
   ASSERT_FALSE(other.Requests().empty());
   for (const auto& r : other.Requests()) EXPECT_EQ(r.Authorization, "");
+}
+
+namespace {
+
+// The browser as the import dialog reaches it: through the function its
+// hidden "Search &UDDI..." button calls.
+class UDDIBrowImportTest : public idetest::THostTest {
+protected:
+  void SetUp() override {
+    THostTest::SetUp();
+    Registry.Start();
+    InitializeUDDIBrow();
+    std::filesystem::create_directories(SettingsDir);
+    std::ofstream(SettingsDir + "/UDDIBrow.ini") << "[Registries]\nLoopback=" << Registry.URL()
+                                                 << "\n[Settings]\nLastRegistry=Loopback\nTimeout=5000\n";
+  }
+  void TearDown() override {
+    FinalizeUDDIBrow();
+    Registry.Stop();
+    THostTest::TearDown();
+  }
+  // The user's part in the browser: search, open the business down to the
+  // binding, then import or cancel.
+  void ScriptBrowser(bool import) {
+    Driver->OnForm("TUDDIBrowMainForm", [import](vcl::TCustomForm& form) {
+      auto& f = dynamic_cast<TUDDIBrowMainForm&>(form);
+      f.NameEdit->SetValueText("Acme W");
+      f.Find->Press();
+      f.BusSer->SelectPath("(1 Entries)/Acme Widgets/Widget Ordering/SOAP binding");
+      (import ? f.ImportButton : f.CancelButton)->Press();
+    });
+  }
+  UDDITestRegistry Registry;
+};
+
+}  // namespace
+
+TEST_F(UDDIBrowImportTest, TheImportDialogReceivesTheRecordAndImportsTheLocation) {
+  ASSERT_EQ(UDDIBrowse, &BrowseUDDIForImport);
+  Registry.ServeDocument("/wsdl/orders.wsdl", idetest::ReadFile(idetest::Fixture("Forecast.wsdl")));
+  auto dlg = std::make_unique<TWSDLBindingDlg>(nullptr);
+  dlg->SetPersonality(host::PascalPersonality);
+  dlg->SetConnection("", "ann", "secret");
+  ScriptBrowser(true);
+  dlg->UDDIBrowClick();
+
+  const std::string location = Registry.Base() + "/wsdl/orders.wsdl";
+  ASSERT_TRUE(dlg->BindingInfo());
+  EXPECT_EQ(dlg->BindingInfo()->GetWSDLLocation(), location);
+  EXPECT_EQ(dlg->BindingInfo()->GetOperator(), Registry.URL());
+  EXPECT_EQ(dlg->BindingInfo()->GetBindingKey(), "T-0001");
+  EXPECT_EQ(dlg->BindingInfo()->GetAccessPoint(), Registry.Base() + "/orders");
+  EXPECT_EQ(dlg->WSDLSource().Text(), location);
+  // the dialog went on to import the document the registry named
+  EXPECT_TRUE(vcl::UIRecord().Exceptions.empty()) << vcl::UIRecord().Exceptions.front();
+  EXPECT_EQ(dlg->BindingPages().ActivePage(), &dlg->SelectionPage());
+  ASSERT_TRUE(dlg->Importer());
+  EXPECT_EQ(dlg->Importer()->GetUDDIImportInfo().get(), dlg->BindingInfo().get());
+  auto ops = Registry.Operations();
+  EXPECT_NE(std::find(ops.begin(), ops.end(), "GET /wsdl/orders.wsdl"), ops.end());
+  // the dialog's credentials went to the registry it was shown with
+  EXPECT_EQ(Registry.Requests().front().Authorization, "Basic YW5uOnNlY3JldA==");
+}
+
+TEST_F(UDDIBrowImportTest, CancellingTheBrowserHandsNothingOver) {
+  auto dlg = std::make_unique<TWSDLBindingDlg>(nullptr);
+  ScriptBrowser(false);
+  dlg->UDDIBrowClick();
+  EXPECT_FALSE(dlg->BindingInfo());
+  EXPECT_EQ(dlg->BindingPages().ActivePage(), &dlg->SourcePage());
+
+  com::IPtr<IImportBindingInfo> chosen = GetImportBindingInfo();
+  ScriptBrowser(false);
+  EXPECT_FALSE(BrowseUDDIForImport("", "", "", chosen));
+  EXPECT_FALSE(chosen);
 }
