@@ -276,3 +276,23 @@ TEST(UDDIClientCredentials, GoOnlyToTheNamedOrigin) {
   ASSERT_EQ(other.Requests().size(), 1u);
   EXPECT_EQ(other.Requests()[0].Authorization, "");
 }
+
+TEST(UDDITestRegistryBounds, RequestCountAndSizeAreCapped) {
+  UDDITestRegistry registry(soaptest::UDDIRegistryFixture(), /*maxRequests=*/2, /*maxRequestBytes=*/2048);
+  registry.Start();
+  auto rio = ClientFor(registry.URL());
+  FindBusiness small;
+  small.name = "Zeta";
+  EXPECT_EQ(rio->find_business(small)->businessInfos.size(), 1u);
+  FindBusiness large;
+  large.name = std::string(4096, 'x');
+  try {
+    rio->find_business(large);
+    ADD_FAILURE() << "a request over the size cap was served";
+  } catch (const ESOAPHTTPException& e) {
+    EXPECT_EQ(e.StatusCode, 413) << e.Message;
+  }
+  EXPECT_THROW(rio->find_business(small), ESOAPHTTPException);  // past the request cap
+  registry.Stop();
+  EXPECT_EQ(registry.Requests().size(), 1u);
+}

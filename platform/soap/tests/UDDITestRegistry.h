@@ -9,6 +9,7 @@
 // Bounded like that server: at most MaxRequests requests, at most
 // MaxRequestBytes per request, two-second socket time-outs; Stop joins.
 #pragma once
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -323,7 +324,8 @@ private:
       ssize_t got = ::recv(fd, buf, sizeof buf, 0);
       if (got <= 0) return;
       data.append(buf, static_cast<size_t>(got));
-      if (data.size() > FMaxRequestBytes) return Send(fd, {400, "request too large", "text/plain", {}});
+      if (data.size() > FMaxRequestBytes && data.find("\r\n\r\n") == std::string::npos)
+        return Send(fd, {400, "request too large", "text/plain", {}});
     }
     TUDDIRegistryRequest r;
     size_t contentLength = 0;
@@ -342,7 +344,17 @@ private:
       else if (name == "content-type") r.ContentType = value;
       else if (name == "soapaction") r.SOAPAction = value;
     }
-    if (headEnd + 4 + contentLength > FMaxRequestBytes) return Send(fd, {413, "request too large", "text/plain", {}});
+    if (headEnd + 4 + contentLength > FMaxRequestBytes) {
+      // Read the rest without keeping it (at most 1 MiB): closing on unread
+      // data would reset the connection before the client sees the answer.
+      size_t left = std::min<size_t>(contentLength - std::min(contentLength, data.size() - headEnd - 4), 1 << 20);
+      while (left > 0) {
+        ssize_t got = ::recv(fd, buf, std::min(left, sizeof buf), 0);
+        if (got <= 0) break;
+        left -= static_cast<size_t>(got);
+      }
+      return Send(fd, {413, "request too large", "text/plain", {}});
+    }
     r.Body = data.substr(headEnd + 4);
     while (r.Body.size() < contentLength) {
       ssize_t got = ::recv(fd, buf, sizeof buf, 0);
