@@ -299,7 +299,9 @@ std::string TWSDLWriter::GetDataType(const IPtr<IWSDLType>& Type) {
     ti = soap::XSDToTypeInfo(soap::XMLSchemaNameSpace, name);
   std::string result;
   if (ti) {
-    if (ti == soap::AnsiStringTypeInfo())
+    // The string types of the table are single-byte; the option picks the
+    // language's (also for a type mapped before the option changed).
+    if (ti == soap::AnsiStringTypeInfo() || ti == soap::WideStringTypeInfo() || ti == soap::NativeStringTypeInfo())
       ti = Opt(wfMapStringsToWideStrings) ? soap::WideStringTypeInfo() : soap::NativeStringTypeInfo();
     result = TypeNameFromTypeInfo(ti);
     Type->SetTypeInfo(ti);
@@ -310,8 +312,14 @@ std::string TWSDLWriter::GetDataType(const IPtr<IWSDLType>& Type) {
 }
 
 void TWSDLWriter::MapTypes(const IWSDLTypeArray& Types) {
+  auto isString = [](PTypeInfo ti) {
+    return ti && (ti == soap::WideStringTypeInfo() || ti == soap::NativeStringTypeInfo());
+  };
   for (const IPtr<IWSDLType>& t : Types) {
-    if (t->GetLangName() == t->GetName()) {
+    // Every preview makes a writer over the same model: a string type mapped
+    // by an earlier writer follows the current string option.
+    bool mappedString = isString(t->GetTypeInfo()) && t->GetLangName() == TypeNameFromTypeInfo(t->GetTypeInfo());
+    if (t->GetLangName() == t->GetName() || mappedString) {
       std::string mapped = GetDataType(t);
       if (mapped != t->GetLangName()) t->SetLangName(mapped);
     }

@@ -223,3 +223,18 @@ TEST(TypeMapMapping, DuplicateRingUnderAnAliasEnds) {
   EXPECT_EQ(wtDuplicate, alias->GetBaseType()->GetDataKind());
   d1->SetBaseType(nullptr);  // let the ring go
 }
+
+// The wizard previews with one writer after another over the same model.
+TEST(TypeMapMapping, StringTypesFollowTheOptionOfEachWriter) {
+  TOptionGuard guard;
+  IPtr<TModelImporter> m(new TModelImporter());
+  m->XS("string");
+  m->XS("token");
+  TOptionGuard::Set(wfMapStringsToWideStrings, true);
+  { TWSDLPasWriter w(m); }
+  EXPECT_EQ("WideString", Lang(m, "string"));
+  TOptionGuard::Set(wfMapStringsToWideStrings, false);
+  { TWSDLPasWriter w(m); }
+  EXPECT_EQ("string", Lang(m, "string"));
+  EXPECT_EQ("string", Lang(m, "token"));
+}
