@@ -85,7 +85,7 @@ std::string TWSDLPasWriter::GetTypeInfo(const IPtr<IWSDLType>& Type) {
 
 namespace {
 // Names the generated unit refers to by themselves (units, the runtime's
-// classes and registries, the predefined types): a document type or member
+// classes and registries, the types schema types map to): a document type or member
 // of such a name would hide them from the code that follows.
 bool IsRuntimeName(const std::string& name) {
   static const std::set<std::string> names = [] {
@@ -95,7 +95,9 @@ bool IsRuntimeName(const std::string& name) {
                           "TSOAPHeader", "ERemotableException", "TInvokableClass", "IInvokable", "IAppServerSOAP",
                           "TypeInfo", "Assigned", "Create", "Destroy", "True", "False"})
       s.insert(rtl::UpperCase(n));
-    for (PTypeInfo ti : soap::PredefinedTypeInfos()) s.insert(rtl::UpperCase(ti->Name()));
+    // the types the schema types map to
+    for (const soap::TXSTypeMapping& row : soap::XSTypeTable()) s.insert(rtl::UpperCase(row.RuntimeName));
+    for (PTypeInfo ti : {soap::WideStringTypeInfo(), soap::NativeStringTypeInfo()}) s.insert(rtl::UpperCase(ti->Name()));
     return s;
   }();
   return names.count(rtl::UpperCase(name)) != 0;
