@@ -239,10 +239,9 @@ void TWSDLPortType::SetSOAPAction(const std::string& Action, bool IsList) {
 // ---- TWSDLType ----
 
 namespace {
-// Count renames and changes of kind or base of types, so that type lists
-// know when their indexes are stale.
+// Count renames of types, so that type lists know when their name indexes
+// are stale.
 std::atomic<uint64_t> gTypeRenames{0};
-std::atomic<uint64_t> gTypeShapes{0};
 
 bool IsArrayOrAlias(WSDLTypeKind Kind) { return Kind == wtArray || Kind == wtAlias; }
 
@@ -271,13 +270,13 @@ void TWSDLType::SetNamespace(const std::string& Value) {
 void TWSDLType::SetDataKind(WSDLTypeKind Value) {
   if (Value == FDataKind) return;
   FDataKind = Value;
-  ++gTypeShapes;
+  if (FOwner) FOwner->ShapeChanged(this);
 }
 
 void TWSDLType::SetBaseType(const IPtr<IWSDLType>& Value) {
   if (Value == FBaseType) return;
   FBaseType = Value;
-  ++gTypeShapes;
+  if (FOwner) FOwner->ShapeChanged(this);
 }
 
 void TWSDLType::Cleanup() {
@@ -285,7 +284,6 @@ void TWSDLType::Cleanup() {
   FDataKind = wtNotDefined;
   FBaseType = nullptr;
   FXSWrapperType = nullptr;
-  ++gTypeShapes;
 }
 
 bool TWSDLType::IsUsed() {
@@ -376,6 +374,8 @@ TWSDLTypes::~TWSDLTypes() { ReleaseAll(); }
 void TWSDLTypes::ReleaseAll() {
   std::vector<IWSDLType*> Items;
   Items.swap(FItems);
+  for (TWSDLType* R : FRaw)
+    if (R && R->FOwner == this) R->FOwner = nullptr;
   FRaw.clear();
   for (IWSDLType* T : Items) T->Release();
 }
@@ -397,27 +397,26 @@ void TWSDLTypes::EnsureIndex() {
 }
 
 bool TWSDLTypes::ByBaseUsable() {
-  if (FForeign > 0) return false;
-  const uint64_t Stamp = gTypeShapes.load();
-  if (FByBaseValid && FByBaseStamp == Stamp) return true;
+  if (FForeign > 0 || FShared > 0) return false;
+  if (FByBaseValid) return true;
   FByBase.clear();
-  for (size_t i = 0; i < FRaw.size(); ++i)
+  for (size_t i = 0; i < FRaw.size(); ++i) {
+    FRaw[i]->FPosHint = i;
     if (IsArrayOrAlias(FRaw[i]->FDataKind) && FRaw[i]->FBaseType) FByBase[FRaw[i]->FBaseType.get()].push_back(i);
+  }
   FByBaseValid = true;
-  FByBaseStamp = Stamp;
   return true;
 }
 
-// Records a type this list just made an array or alias of Base, when the
-// index was usable before: the only changes since were our own.
-void TWSDLTypes::NoteByBase(const IPtr<IWSDLType>& Type, const IPtr<IWSDLType>& Base, bool WasUsable) {
-  if (!WasUsable) return;
-  for (size_t i = FItems.size(); i-- > 0;)
-    if (FItems[i] == Type.get()) {
-      FByBase[Base.get()].push_back(i);
-      FByBaseStamp = gTypeShapes.load();
-      return;
-    }
+// While the index is valid no type has moved, so a type's position hint is
+// its position.
+void TWSDLTypes::ShapeChanged(TWSDLType* Type) {
+  if (!FByBaseValid || !IsArrayOrAlias(Type->FDataKind) || !Type->FBaseType) return;
+  const size_t Pos = Type->FPosHint;
+  if (Pos < FRaw.size() && FRaw[Pos] == Type)
+    FByBase[Type->FBaseType.get()].push_back(Pos);
+  else
+    FByBaseValid = false;
 }
 
 void TWSDLTypes::AddType(const IPtr<IWSDLType>& Type) {
@@ -431,11 +430,16 @@ void TWSDLTypes::AddType(const IPtr<IWSDLType>& Type) {
     throw;
   }
   Type->AddRef();
-  if (R) R->FPosHint = FItems.size() - 1;
-  if (!R)
+  if (!R) {
     ++FForeign;
-  else if (FByBaseValid && IsArrayOrAlias(R->FDataKind) && R->FBaseType)
-    FByBase[R->FBaseType.get()].push_back(FItems.size() - 1);
+  } else if (R->FOwner) {
+    ++FShared;
+  } else {
+    R->FOwner = this;
+    R->FPosHint = FItems.size() - 1;
+    if (FByBaseValid && IsArrayOrAlias(R->FDataKind) && R->FBaseType)
+      FByBase[R->FBaseType.get()].push_back(FItems.size() - 1);
+  }
   if (FIndexValid && FIndexStamp == gTypeRenames.load())
     FIndex[IndexKey(Type->GetNamespace(), Type->GetName())].push_back(Type.get());
   else
@@ -444,6 +448,7 @@ void TWSDLTypes::AddType(const IPtr<IWSDLType>& Type) {
 
 void TWSDLTypes::Clear() {
   FForeign = 0;
+  FShared = 0;
   FByBase.clear();
   FByBaseValid = false;
   FIndex.clear();
@@ -481,13 +486,15 @@ IPtr<IWSDLType> TWSDLTypes::FindArrayType(const IPtr<IWSDLType>& ItemType, bool 
   if (!ItemType) return nullptr;
   const bool Indexed = ByBaseUsable();
   if (Indexed) {
+    size_t Best = FItems.size();
     if (auto It = FByBase.find(ItemType.get()); It != FByBase.end())
       for (size_t i : It->second) {
         TWSDLType* R = FRaw[i];
-        if (R->FDataKind != wtArray) continue;
+        if (i >= Best || R->FDataKind != wtArray || R->FBaseType.get() != ItemType.get()) continue;
         if (Inline && !R->FSerializationOptions.Contains(xoInlineArrays)) continue;
-        return IPtr<IWSDLType>(FItems[i]);
+        Best = i;
       }
+    if (Best < FItems.size()) return IPtr<IWSDLType>(FItems[Best]);
   } else {
     for (IWSDLType* T : FItems) {
       if (T->GetDataKind() != wtArray || T->GetBaseType() != ItemType) continue;
@@ -514,7 +521,6 @@ IPtr<IWSDLType> TWSDLTypes::FindArrayType(const IPtr<IWSDLType>& ItemType, bool 
   }
   Result->SetDataKind(wtArray);
   Result->SetBaseType(ItemType);
-  NoteByBase(Result, ItemType, Indexed);
   Result->SetDimensions(1);
   if (Inline) Result->SetSerializationOptions(TSerializationOptions{xoInlineArrays});
   return Result;
@@ -524,9 +530,13 @@ IPtr<IWSDLType> TWSDLTypes::FindAliasType(const IPtr<IWSDLType>& BaseType, const
                                           const std::string& Namespace) {
   const bool Indexed = ByBaseUsable();
   if (Indexed) {
+    size_t Best = FItems.size();
     if (auto It = FByBase.find(BaseType.get()); It != FByBase.end())
       for (size_t i : It->second)
-        if (FRaw[i]->FDataKind == wtAlias && FRaw[i]->FName == Name) return IPtr<IWSDLType>(FItems[i]);
+        if (i < Best && FRaw[i]->FDataKind == wtAlias && FRaw[i]->FBaseType.get() == BaseType.get() &&
+            FRaw[i]->FName == Name)
+          Best = i;
+    if (Best < FItems.size()) return IPtr<IWSDLType>(FItems[Best]);
   } else {
     for (IWSDLType* T : FItems)
       if (T->GetDataKind() == wtAlias && T->GetBaseType() == BaseType && T->GetName() == Name)
@@ -535,7 +545,6 @@ IPtr<IWSDLType> TWSDLTypes::FindAliasType(const IPtr<IWSDLType>& BaseType, const
   IPtr<IWSDLType> Result = NewType(Name, Namespace, TXMLItemInfo{xtiFakeAliasType});
   Result->SetDataKind(wtAlias);
   Result->SetBaseType(BaseType);
-  NoteByBase(Result, BaseType, Indexed);
   return Result;
 }
 
@@ -590,6 +599,8 @@ void TWSDLTypes::Exchange(int Index1, int Index2) {
   CheckIndex(Index2, FItems.size());
   std::swap(FItems[Index1], FItems[Index2]);
   std::swap(FRaw[Index1], FRaw[Index2]);
+  if (TWSDLType* R = FRaw[Index1]) R->FPosHint = static_cast<size_t>(Index1);
+  if (TWSDLType* R = FRaw[Index2]) R->FPosHint = static_cast<size_t>(Index2);
   FByBaseValid = false;
   FIndexValid = false;
 }

@@ -193,6 +193,8 @@ private:
   TPortTypeFlags FPortTypeFlags;
 };
 
+class TWSDLTypes;
+
 class TWSDLType : public TWSDLItemImpl<IWSDLType> {
 public:
   TWSDLType() = default;
@@ -244,6 +246,9 @@ private:
   TXMLItemInfo FXMLInfo;
   IPtr<IWSDLType> FXSWrapperType;
   size_t FPosHint = 0;  // last known position in a type list, checked before use
+  // The list that holds this type (the first, if several do): told of changes
+  // of kind and base so that it keeps its by-base index without rebuilding.
+  TWSDLTypes* FOwner = nullptr;
 };
 
 // A stand-in type for an element or attribute whose type is declared inline:
@@ -309,11 +314,14 @@ public:
   IPtr<IWSDLType> GetType(int Index) override;
 
 private:
+  friend class TWSDLType;  // reports its changes of kind and base
+
   void ReleaseAll();
   void EnsureIndex();
-  // True when the by-base index can answer (built and nothing changed since).
+  // True when the by-base index can answer: every type is ours and held by
+  // this list alone, so every change of kind or base reaches us.
   bool ByBaseUsable();
-  void NoteByBase(const IPtr<IWSDLType>& Type, const IPtr<IWSDLType>& Base, bool WasUsable);
+  void ShapeChanged(TWSDLType* Type);
 
   // One reference held per entry; plain pointers keep reordering cheap.
   std::vector<IWSDLType*> FItems;
@@ -325,11 +333,13 @@ private:
   std::unordered_map<std::string, std::vector<IWSDLType*>> FIndex;
   bool FIndexValid = false;
   uint64_t FIndexStamp = 0;
-  // Base type to the positions of the arrays and aliases of it.
+  // Base type to the positions of the arrays and aliases of it, and of
+  // types that were so once: entries are checked on use, and the first in
+  // list order is the smallest position that still matches.
   std::unordered_map<IWSDLType*, std::vector<size_t>> FByBase;
   bool FByBaseValid = false;
-  uint64_t FByBaseStamp = 0;
   size_t FForeign = 0;  // types not of our class: their changes are not seen
+  size_t FShared = 0;   // types listed twice or held by another list first
 };
 
 class TWSDLPortTypes : public TWSDLItemImpl<IWSDLPortTypes, IWSDLItemNS> {

@@ -1,6 +1,10 @@
 #include "svcdesign/engine/WSDLImpPostProcess.h"
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 #include "platform/rtl/SysUtils.h"
 #include "svcdesign/engine/WSDLImpConst.h"
 
@@ -123,7 +127,7 @@ void MarkTypes(const IPtr<IWSDLPortTypes>& PortTypes) {
     }
 }
 
-void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, const TAddWarningFunc& AddWarning) {
+void SortTypesStepwise(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, const TAddWarningFunc& AddWarning) {
   if (!Types) return;
   const int N = static_cast<int>(Types->GetTypes().size());
   if (N < 2) return;
@@ -177,6 +181,215 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
     else
       ++i;
     ++c;
+  }
+}
+
+
+namespace {
+
+// The sort below replays the stepwise sort on a linked list.  Positions
+// before the current one never change again, and a move always takes the
+// current type to just behind its furthest dependency, so a list with order
+// labels answers "is it further on" and "put it behind that one" in constant
+// time, where the list of types needed a shift and a position scan.
+class TSortList {
+public:
+  explicit TSortList(size_t Count) : FNext(Count, None), FPrev(Count, None), FLabel(Count, 0), FPlaced(Count, 0) {}
+
+  static constexpr size_t None = static_cast<size_t>(-1);
+
+  // Builds the list in the given order.
+  void Assign(const std::vector<size_t>& Order) {
+    FHead = None;
+    size_t Last = None;
+    for (size_t Node : Order) {
+      FPrev[Node] = Last;
+      FNext[Node] = None;
+      if (Last == None)
+        FHead = Node;
+      else
+        FNext[Last] = Node;
+      Last = Node;
+    }
+    FTail = Last;
+    Relabel();
+  }
+  size_t Head() const { return FHead; }
+  bool Placed(size_t Node) const { return FPlaced[Node] != 0; }
+  uint64_t Label(size_t Node) const { return FLabel[Node]; }
+
+  // The head keeps its position for good.
+  size_t PlaceHead() {
+    const size_t Node = FHead;
+    FPlaced[Node] = 1;
+    Unlink(Node);
+    return Node;
+  }
+  // Moves the head to just behind After (a node further on).
+  void MoveHeadBehind(size_t After) {
+    const size_t Node = FHead;
+    Unlink(Node);
+    const size_t Next = FNext[After];
+    FPrev[Node] = After;
+    FNext[Node] = Next;
+    FNext[After] = Node;
+    if (Next == None)
+      FTail = Node;
+    else
+      FPrev[Next] = Node;
+    const uint64_t Low = FLabel[After];
+    const uint64_t High = Next == None ? UINT64_MAX : FLabel[Next];
+    if (High - Low < 2) {
+      Relabel();
+    } else {
+      FLabel[Node] = Low + (High - Low) / 2;
+    }
+  }
+
+private:
+  void Unlink(size_t Node) {
+    const size_t P = FPrev[Node], N = FNext[Node];
+    if (P == None)
+      FHead = N;
+    else
+      FNext[P] = N;
+    if (N == None)
+      FTail = P;
+    else
+      FPrev[N] = P;
+    FPrev[Node] = FNext[Node] = None;
+  }
+  // Spreads the labels of the nodes still in the list evenly.
+  void Relabel() {
+    size_t Count = 0;
+    for (size_t N = FHead; N != None; N = FNext[N]) ++Count;
+    const uint64_t Step = UINT64_MAX / (Count + 2);
+    uint64_t L = Step;
+    for (size_t N = FHead; N != None; N = FNext[N], L += Step) FLabel[N] = L;
+  }
+
+  std::vector<size_t> FNext, FPrev;
+  std::vector<uint64_t> FLabel;
+  std::vector<char> FPlaced;
+  size_t FHead = None, FTail = None;
+};
+
+}  // namespace
+
+void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, const TAddWarningFunc& AddWarning) {
+  if (!Types) return;
+  const IWSDLTypeArray Initial = Types->GetTypes();
+  const size_t N = Initial.size();
+  if (N < 2) return;
+  // Nodes are the initial positions.  A type listed twice makes "the
+  // position of a type" ambiguous: such a list takes the stepwise sort.
+  std::unordered_map<IWSDLType*, size_t> NodeOf;
+  NodeOf.reserve(N * 2);
+  for (size_t k = 0; k < N; ++k)
+    if (!NodeOf.emplace(Initial[k].get(), k).second) return SortTypesStepwise(Types, SkipType, AddWarning);
+
+  // 1. Unused types go to the end: the type at i that is unused goes behind
+  // the rest, and the one that takes its place keeps position i unexamined.
+  std::vector<size_t> Order;
+  Order.reserve(N);
+  {
+    std::deque<size_t> Rest;
+    for (size_t k = 0; k < N; ++k) Rest.push_back(k);
+    for (size_t i = 0; i + 1 < N; ++i) {
+      const size_t X = Rest.front();
+      Rest.pop_front();
+      if (!Initial[X]->IsUsed()) {
+        Rest.push_back(X);
+        Order.push_back(Rest.front());
+        Rest.pop_front();
+      } else {
+        Order.push_back(X);
+      }
+    }
+    Order.push_back(Rest.front());
+  }
+
+  // 2. Move each type behind what it needs; give up on a position after more
+  // than N moves (a dependency cycle).
+  TSortList L(N);
+  L.Assign(Order);
+  std::vector<size_t> Final;
+  Final.reserve(N);
+  // The furthest of the dependencies still ahead of the head, if any.
+  size_t Head = 0, Furthest = TSortList::None;
+  auto Consider = [&](const IPtr<IWSDLType>& D) {
+    if (!D) return;
+    auto It = NodeOf.find(D.get());
+    if (It == NodeOf.end()) return;
+    const size_t Node = It->second;
+    if (Node == Head || L.Placed(Node)) return;
+    if (Furthest == TSortList::None || L.Label(Node) > L.Label(Furthest)) Furthest = Node;
+  };
+  size_t i = 0, c = 0;
+  bool AnchorSet = false;
+  size_t a = 0;
+  IPtr<IWSDLType> Anchor;
+  while (i < N) {
+    if (c > N) {
+      if (AddWarning) AddWarning(rtl::Format(SUnableToSortType, {Anchor->GetLangName()}));
+      Final.push_back(L.PlaceHead());
+      ++i;
+      if (i >= N) break;
+    }
+    Head = L.Head();
+    const IPtr<IWSDLType>& T = Initial[Head];
+    if (!AnchorSet || i > a) {
+      AnchorSet = true;
+      a = i;
+      c = 0;
+      Anchor = T;
+    }
+    if (SkipType && SkipType(T)) {
+      Final.push_back(L.PlaceHead());
+      ++i;
+      continue;
+    }
+    Furthest = TSortList::None;
+    switch (T->GetDataKind()) {
+      case wtAlias:
+        Consider(T->GetBaseType());
+        break;
+      case wtArray:
+        if (IPtr<IWSDLType> B = T->GetBaseType(); B && B->GetDataKind() != wtClass) Consider(B);
+        break;
+      case wtClass: {
+        for (const auto& M : T->GetMembers()) {
+          IPtr<IWSDLType> D = M->GetDataType();
+          if (D && D->GetDataKind() != wtClass) Consider(D);
+        }
+        Consider(T->GetBaseType());
+        break;
+      }
+      default:
+        break;
+    }
+    if (Furthest != TSortList::None) {
+      L.MoveHeadBehind(Furthest);
+    } else {
+      Final.push_back(L.PlaceHead());
+      ++i;
+    }
+    ++c;
+  }
+
+  // Put the list in that order, one exchange per position.
+  std::vector<size_t> At(N), Pos(N);
+  for (size_t k = 0; k < N; ++k) At[k] = Pos[k] = k;
+  for (size_t p = 0; p < N; ++p) {
+    const size_t Want = Final[p];
+    const size_t Cur = Pos[Want];
+    if (Cur == p) continue;
+    Types->Exchange(static_cast<int>(p), static_cast<int>(Cur));
+    const size_t Displaced = At[p];
+    At[Cur] = Displaced;
+    Pos[Displaced] = Cur;
+    At[p] = Want;
+    Pos[Want] = p;
   }
 }
 

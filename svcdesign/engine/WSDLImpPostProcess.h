@@ -40,4 +40,10 @@ void MarkTypes(const IPtr<IWSDLPortTypes>& PortTypes);
 // be empty (nothing skipped, warnings dropped).
 void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, const TAddWarningFunc& AddWarning);
 
+// The same sort done move by move on the list itself: the same order and
+// warnings, but quadratic on large lists.  SortTypes falls back to it for a
+// list that holds one type twice.
+void SortTypesStepwise(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType,
+                       const TAddWarningFunc& AddWarning);
+
 }  // namespace svcdesign
