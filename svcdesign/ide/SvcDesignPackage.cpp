@@ -6,6 +6,7 @@
 #include "svcdesign/ide/SOAPDmX.h"
 #include "svcdesign/ide/SOAPReg.h"
 #include "svcdesign/ide/SOAPWiz.h"
+#include "svcdesign/ide/UDDIBrow_Unit1.h"
 #include "svcdesign/ide/WSDLWizCpp.h"
 #include "svcdesign/ide/soapdesconst.h"
 
@@ -26,7 +27,8 @@ IDE_PACKAGE_ENTRY {
       {"SOAPWiz", nullptr, nullptr, sd::SOAPWiz::Register, nullptr, nullptr},
       {"SOAPDmX", nullptr, sd::SOAPDmX::Finalize, sd::SOAPDmX::Register, nullptr, nullptr},
       {"InvokableWizard", nullptr, nullptr, sd::InvokableWizard::Register, nullptr, nullptr},
-      {"UDDIBrow_Unit1", nullptr, nullptr, nullptr, nullptr, nullptr},
+      // Offers the registry browser to the import dialog's "Search UDDI".
+      {"UDDIBrow_Unit1", sd::InitializeUDDIBrow, sd::FinalizeUDDIBrow, nullptr, nullptr, nullptr},
   };
   static const host::TPackageInfo info = host::MakePackageInfo("svcdesign", units, rtl::resources::svcdesign());
   return &info;
