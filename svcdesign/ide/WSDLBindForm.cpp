@@ -268,16 +268,17 @@ void TWSDLBindingDlg::SaveHistory() {
 
 void TWSDLBindingDlg::SelectionPageInit() {
   vcl::TTreeView& tree = ItemTree();
-  tree.Items.BeginUpdate();
   vcl::TTreeNode* root = nullptr;
-  std::vector<vcl::TTreeNode*> branches;
-  try {
+  {
+    struct TUpdate {
+      vcl::TTreeNodes& Items;
+      explicit TUpdate(vcl::TTreeNodes& items) : Items(items) { Items.BeginUpdate(); }
+      ~TUpdate() { Items.EndUpdate(); }
+    } update(tree.Items);
     tree.Items.Clear();
-    if (!FImporter) {
-      tree.Items.EndUpdate();
-      return;
-    }
+    if (!FImporter) return;
     root = AddNode(tree, nullptr, FImporter->GetDefName(), -1, nullptr);
+    std::vector<vcl::TTreeNode*> branches;
 
     IPtr<IWSDLTypes> typeList = FImporter->GetWSDLTypes();
     IWSDLTypeArray shown;
@@ -316,11 +317,7 @@ void TWSDLBindingDlg::SelectionPageInit() {
 
     root->Expand(false);
     for (vcl::TTreeNode* b : branches) b->Collapse(true);
-  } catch (...) {
-    tree.Items.EndUpdate();
-    throw;
   }
-  tree.Items.EndUpdate();
   tree.SetSelected(root);
 }
 
@@ -456,7 +453,6 @@ void TWSDLBindingDlg::ShowOptionsExecute() {
     TWaitCursor wait;
     ItemTree().Items.Clear();
     ItemList().Items.Clear();
-    IPtr<IWSDLImporter> old = std::move(FImporter);
     FImporter = nullptr;
     try {
       Import(FLocation);
