@@ -363,6 +363,33 @@ TEST_F(WSDLBindFormTest, ChangedOptionsReimportTheDocument) {
   EXPECT_NE(dlg->CodePreview().Text().find("WideString"), std::string::npos);
 }
 
+// The first opening in a dialog shows the saved defaults, later ones what
+// the user confirmed last.
+TEST_F(WSDLBindFormTest, OptionsShowSavedDefaultsFirstThenTheConfirmedOnes) {
+  std::filesystem::create_directories(SettingsDir);
+  WriteFile(IniFile(), "[Import Options]\nVerboseMode=True\n");
+  auto dlg = NewDialog();
+  std::vector<std::string> shown;
+  auto look = [&shown](vcl::TCustomForm& f) {
+    auto& o = dynamic_cast<TImportOptDlg&>(f);
+    shown.push_back(rtl::IntToStr(static_cast<int64_t>(o.GetWSDLGenFlags().Bits())));
+  };
+  Driver->OnForm("TImportOptDlg", std::vector<vcl::TFormStep>{
+                                      look,
+                                      [](vcl::TCustomForm& f) { vcl::RunFormCommand(f, "set WarningsCb = True"); },
+                                      [](vcl::TCustomForm& f) { vcl::RunFormCommand(f, "press OKBtn"); }});
+  Driver->OnForm("TImportOptDlg", std::vector<vcl::TFormStep>{look, [](vcl::TCustomForm& f) {
+                                                                 vcl::RunFormCommand(f, "press CancelBtn");
+                                                               }});
+  dlg->Control<vcl::TAction>("ShowOptions").Execute();
+  EXPECT_TRUE(dlg->OptionsSet());
+  EXPECT_EQ(Global_WSDLGenFlags.Bits(), TWSDLGenFlags({wfVerbose, wfGenerateWarnings}).Bits());
+  dlg->Control<vcl::TAction>("ShowOptions").Execute();
+  EXPECT_EQ(shown, (std::vector<std::string>{rtl::IntToStr(static_cast<int64_t>(TWSDLGenFlags{wfVerbose}.Bits())),
+                                             rtl::IntToStr(static_cast<int64_t>(Global_WSDLGenFlags.Bits()))}));
+  EXPECT_EQ(ReadFile(IniFile()).find("GenWarnings"), std::string::npos) << "not saved without Default";
+}
+
 TEST_F(WSDLBindFormTest, CancelledOptionsChangeNothing) {
   auto dlg = NewDialog();
   TWSDLGenFlags before = Global_WSDLGenFlags;
