@@ -19,6 +19,14 @@ namespace {
 
 constexpr const char* kSectionMarker = "@@section ";
 
+// The project file the dialog's text names: expanded, with the project
+// extension when it has none.
+std::string ProjectFileOf(const std::string& text) {
+  std::string file = rtl::ExpandFileName(rtl::Trim(text));
+  if (rtl::ExtractFileExt(file).empty()) file += ".idproj";
+  return file;
+}
+
 const char* const kKindCaptions[] = {
     "CGI stand-alone executable",
     "Shared library module",
@@ -70,12 +78,12 @@ private:
   }
 
   void OKClick() {
-    std::string file = rtl::Trim(ProjectFile->Text());
     if (AppKind->ItemIndex() < 0) return Refuse("Choose the kind of web server application.");
-    if (file.empty()) return Refuse("The project file name is empty.");
-    if (rtl::FileExists(rtl::ExpandFileName(file))) return Refuse("The file " + file + " exists already.");
-    if (!rtl::IsValidIdent(rtl::ChangeFileExt(rtl::ExtractFileName(file), "")))
-      return Refuse("'" + rtl::ChangeFileExt(rtl::ExtractFileName(file), "") + "' is not a valid project name.");
+    if (rtl::Trim(ProjectFile->Text()).empty()) return Refuse("The project file name is empty.");
+    std::string file = ProjectFileOf(ProjectFile->Text());
+    if (rtl::FileExists(file)) return Refuse("The file " + file + " exists already.");
+    std::string name = rtl::ChangeFileExt(rtl::ExtractFileName(file), "");
+    if (!rtl::IsValidIdent(name)) return Refuse("'" + name + "' is not a valid project name.");
     if (Kind() == wakHosted && !rtl::IsValidIdent(ClassNameEdit->Text()))
       return Refuse("'" + ClassNameEdit->Text() + "' is not a valid class name.");
     ModalResult = vcl::mrOk;
@@ -181,8 +189,7 @@ bool ExecuteWebWizardExt(IWebWizardExt* ext, const std::string& personality) {
 
   uint8_t kind = dlg.Kind();
   ext->SetProjectKind(kind);
-  std::string projectFile = rtl::ExpandFileName(rtl::Trim(dlg.ProjectFile->Text()));
-  if (rtl::ExtractFileExt(projectFile).empty()) projectFile += ".idproj";
+  std::string projectFile = ProjectFileOf(dlg.ProjectFile->Text());
   std::string projectName = rtl::ChangeFileExt(rtl::ExtractFileName(projectFile), "");
   bool pascal = IsPascal(personality);
 

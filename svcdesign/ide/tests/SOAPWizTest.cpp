@@ -193,6 +193,20 @@ TEST_F(SOAPWizTest, ExtensionSourcesPerPersonalityAndKind) {
   EXPECT_NE(f.find("HTTPSoapCppInvoker1: THTTPSoapCppInvoker"), std::string::npos);
 }
 
+TEST_F(SOAPWizTest, FailureHalfWayLeavesNoProjectBehind) {
+  // A template with the project sections but without the web module's.
+  fs::path broken = Dir / "broken-templates";
+  std::string tmpl = ReadFile(InstalledTemplates() + "WebModule.tpl");
+  WriteFile(broken / "WebModule.tpl", tmpl.substr(0, tmpl.find("@@section WebModuleSource")));
+  Services->TemplateDirectory = broken.string();
+  AnswerHostWizard(1, "Half");
+  EXPECT_THROW(host::Gallery().Execute("SOAP Server Application", host::PascalPersonality), host::EToolsAPIError);
+  EXPECT_FALSE(fs::exists(Dir / "Half.idproj"));
+  EXPECT_FALSE(fs::exists(Dir / "Half.pas"));
+  EXPECT_FALSE(Services->ActiveProject);
+  EXPECT_TRUE(vcl::UIRecord().Messages.empty());  // no question after a failure
+}
+
 TEST_F(SOAPWizTest, MissingTemplateSectionNamesFileAndSection) {
   fs::path tmpl = Dir / "Broken.tpl";
   WriteFile(tmpl, "@@section Other\nx\n");
