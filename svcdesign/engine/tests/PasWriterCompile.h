@@ -78,4 +78,41 @@ inline bool CompilePascalUnit(const std::string& fpc, const std::string& unitNam
   return rc == 0;
 }
 
+// Builds a program that uses the unit, runs it and answers its output in
+// `output` (the compiler's messages when it does not build). True when it ran.
+inline bool RunPascalProgram(const std::string& fpc, const std::string& unitName, const std::string& unitText,
+                             const std::string& programText, const std::string& testName, std::string& output) {
+  std::filesystem::path dir = CompileFolder(testName);
+  {
+    std::ofstream(dir / (unitName + ".pas"), std::ios::binary) << unitText;
+    std::ofstream(dir / "recorder.pas", std::ios::binary) << programText;
+  }
+  std::string stubs = std::string(SUITE_FIXTURES) + "/../fpcstubs";
+  std::string log;
+  int rc = RunProgram({fpc, "-Mdelphi", "-Fu" + stubs, "-Fu" + dir.string(), "-FU" + dir.string(), "-FE" + dir.string(),
+                       (dir / "recorder.pas").string()},
+                      dir.string(), log);
+  if (rc != 0) {
+    output = log;
+    return false;
+  }
+  return RunProgram({(dir / "recorder").string()}, dir.string(), output) == 0;
+}
+
+// The stub runtime's Show: characters below 32, above 126 and "\\" as \\xNN.
+inline std::string PascalShow(const std::string& s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string r;
+  for (unsigned char c : s) {
+    if (c < 32 || c > 126 || c == '\\') {
+      r += "\\x";
+      r += hex[c >> 4];
+      r += hex[c & 15];
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r;
+}
+
 }  // namespace paswtest

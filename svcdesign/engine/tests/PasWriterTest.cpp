@@ -29,6 +29,42 @@ void ExpectCompiles(const std::string& unitName, const std::string& text, const 
   EXPECT_TRUE(CompilePascalUnit(fpc, unitName, text, name, log)) << log << "\n---\n" << text;
 }
 
+
+// A document whose texts try to end the literals and comments they land in.
+const std::string Evil = "x'); Halt(1); {";
+const std::string EvilNamespace = "urn:" + Evil + "}\r\nHalt;";
+
+IPtr<TModelImporter> HostileModel() {
+  IPtr<TModelImporter> m(new TModelImporter());
+  m->FileName = "http://evil.example/a'b}\r\nHalt;\r\n.wsdl";
+  m->OutFile = "Hostile";
+  m->Encoding = "utf-8'x";
+  m->Version = "1.0\r\nend.";
+  m->Imports = {"imp\r\nHalt;"};
+  m->Warnings.Add("warning\r\nHalt;");
+  IPtr<IImportBindingInfo> uddi = GetImportBindingInfo();
+  uddi->SetOperator("http://op'); Halt(1); //");
+  uddi->SetBindingKey("key'\r\n");
+  m->BindingInfo = uddi;
+  IPtr<IWSDLType> str = m->XS("string");
+  IPtr<IWSDLType> c = m->Class("Thing", EvilNamespace);
+  c->AddDocumentation("doc line\r\nHalt; }");
+  m->Member(c, "value", str);
+  IPtr<IWSDLType> hdr = m->Class("Hdr", EvilNamespace);
+  hdr->SetTypeFlag(wfHeader);
+  IPtr<IWSDLPortType> pt = m->PortType("Svc", "{5A1B2C3D-0009-4E5F-8A9B-0C1D2E3F4A5B}", EvilNamespace);
+  pt->SetService("svc'" + Evil);
+  pt->SetPort("port'\r\n");
+  pt->SetURL("http://host/'); Halt(1); //");
+  pt->SetBinding("b\r\nHalt;");
+  pt->SetFlags(pt->GetFlags() | pfUDDIBinding);
+  pt->SetSOAPAction("urn:act'" + Evil, false);
+  auto op = m->Operation(pt, "Do");
+  m->Param(op, "arg", pIn, c);
+  m->Header(op, "h'x", pIn, hdr);
+  return m;
+}
+
 }  // namespace
 
 TEST(PasWriterEscape, LiteralTable) {
@@ -55,35 +91,7 @@ TEST(PasWriterEscape, LiteralTable) {
 // them and become code.
 TEST(PasWriterEscape, HostileDocumentStaysInsideLiteralsAndComments) {
   TOptionGuard guard;
-  const std::string evil = "x'); Halt(1); {";
-  IPtr<TModelImporter> m(new TModelImporter());
-  m->FileName = "http://evil.example/a'b}\r\nHalt;\r\n.wsdl";
-  m->OutFile = "Hostile";
-  m->Encoding = "utf-8'x";
-  m->Version = "1.0\r\nend.";
-  m->Imports = {"imp\r\nHalt;"};
-  m->Warnings.Add("warning\r\nHalt;");
-  IPtr<IImportBindingInfo> uddi = GetImportBindingInfo();
-  uddi->SetOperator("http://op'); Halt(1); //");
-  uddi->SetBindingKey("key'\r\n");
-  m->BindingInfo = uddi;
-  IPtr<IWSDLType> str = m->XS("string");
-  std::string ns = "urn:" + evil + "}\r\nHalt;";
-  IPtr<IWSDLType> c = m->Class("Thing", ns);
-  c->AddDocumentation("doc line\r\nHalt; }");
-  m->Member(c, "value", str);
-  IPtr<IWSDLType> hdr = m->Class("Hdr", ns);
-  hdr->SetTypeFlag(wfHeader);
-  IPtr<IWSDLPortType> pt = m->PortType("Svc", "{5A1B2C3D-0009-4E5F-8A9B-0C1D2E3F4A5B}", ns);
-  pt->SetService("svc'" + evil);
-  pt->SetPort("port'\r\n");
-  pt->SetURL("http://host/'); Halt(1); //");
-  pt->SetBinding("b\r\nHalt;");
-  pt->SetFlags(pt->GetFlags() | pfUDDIBinding);
-  pt->SetSOAPAction("urn:act'" + evil, false);
-  auto op = m->Operation(pt, "Do");
-  m->Param(op, "arg", pIn, c);
-  m->Header(op, "h'x", pIn, hdr);
+  IPtr<TModelImporter> m = HostileModel();
   std::string text = Unit(m);
   EXPECT_EQ(std::string::npos, text.find("\nHalt")) << text;
   EXPECT_NE(std::string::npos, text.find("'urn:act''x''); Halt(1); {'")) << text;
@@ -92,6 +100,29 @@ TEST(PasWriterEscape, HostileDocumentStaysInsideLiteralsAndComments) {
   // The same document with the server option writes other registrations.
   TOptionGuard::Set(wfServer, true);
   ExpectCompiles("Hostile", Unit(m), "hostile-server");
+}
+
+// The escaped literals give back exactly the document's texts when the unit's
+// initialization runs.
+TEST(PasWriterEscape, RegistrationsCarryTheDocumentTextsUnchanged) {
+  std::string fpc = FindFpc();
+  if (fpc.empty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed; generated units not run";
+  TOptionGuard guard;
+  IPtr<TModelImporter> m = HostileModel();
+  std::string output;
+  ASSERT_TRUE(RunPascalProgram(fpc, "Hostile", Unit(m),
+                               "program recorder;\r\nuses InvokeRegistry, Hostile;\r\nbegin\r\n"
+                               "  WriteLn('sUDDIOperator|', Show(sUDDIOperator));\r\n"
+                               "  WriteLn('sUDDIBindingKey|', Show(sUDDIBindingKey));\r\nend.\r\n",
+                               "recorder-hostile", output))
+      << output;
+  const std::string ns = PascalShow(EvilNamespace);
+  const std::string op = PascalShow("http://op'); Halt(1); //"), key = PascalShow("key'\r\n");
+  for (const std::string& line :
+       {"RegisterInterface|" + ns + "|" + PascalShow("utf-8'x"), "RegisterDefaultSOAPAction|" + PascalShow("urn:act'" + Evil),
+        "RegisterUDDIInfo|" + op + "|" + key, "RegisterHeaderClass|Hdr|h'x|" + ns, "RegisterXSClass|Thing|" + ns + "|Thing",
+        "sUDDIOperator|" + op, "sUDDIBindingKey|" + key})
+    EXPECT_NE(std::string::npos, output.find(line + "\n")) << line << "\n---\n" << output;
 }
 
 TEST(PasWriterLayout, EnumerationsOfTenStayOnOneLine) {
@@ -229,6 +260,14 @@ TEST(PasWriterRegistration, SoapActionListSplitsAbove254Characters) {
           << text;
     }
     ExpectCompiles(m->OutFile, text, "actions-" + std::to_string(length));
+    // the pieces join up to the document's list again
+    if (std::string fpc = FindFpc(); !fpc.empty()) {
+      std::string output;
+      ASSERT_TRUE(RunPascalProgram(fpc, m->OutFile, text, "program recorder;\r\nuses Sample;\r\nbegin\r\nend.\r\n",
+                                   "recorder-actions-" + std::to_string(length), output))
+          << output;
+      EXPECT_NE(std::string::npos, output.find("RegisterAllSOAPActions|" + list + "\n")) << output;
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 { Stand-in of the SOAP runtime's registry unit: just enough declarations
-  for generated proxy units to compile. Nothing here does any work. }
+  for generated proxy units to compile. A program that uses a generated unit
+  prints every registration its initialization makes, one line each, with
+  the text arguments shown by Show. }
 unit InvokeRegistry;
 
 interface
@@ -77,7 +79,39 @@ type
 function InvRegistry: TInvokableClassRegistry;
 function RemClassRegistry: TRemotableClassRegistry;
 
+// Text with every character below 32, above 126 and "\" as \xNN.
+function Show(const S: string): string;
+
 implementation
+
+function Show(const S: string): string;
+const
+  Hex = '0123456789ABCDEF';
+var
+  I: Integer;
+  C: Byte;
+begin
+  Result := '';
+  for I := 1 to Length(S) do
+  begin
+    C := Ord(S[I]);
+    if (C < 32) or (C > 126) or (C = Ord('\')) then
+      Result := Result + '\x' + Hex[C shr 4 + 1] + Hex[C and 15 + 1]
+    else
+      Result := Result + S[I];
+  end;
+end;
+
+procedure Rec(const Name: string; const Args: array of string);
+var
+  I: Integer;
+  Line: string;
+begin
+  Line := Name;
+  for I := 0 to High(Args) do
+    Line := Line + '|' + Show(Args[I]);
+  WriteLn(Line);
+end;
 
 
 
@@ -85,28 +119,28 @@ constructor TInvokableClass.Create; begin inherited Create; end;
 constructor TRemotable.Create; begin inherited Create; end;
 constructor ERemotableException.Create; begin inherited Create(''); end;
 
-procedure TInvokableClassRegistry.RegisterInterface(Info: Pointer; const Namespace, WSDLEncoding: string); begin end;
-procedure TInvokableClassRegistry.RegisterInterface(Info: Pointer; const Namespace, WSDLEncoding, Doc, ExtName: string); begin end;
+procedure TInvokableClassRegistry.RegisterInterface(Info: Pointer; const Namespace, WSDLEncoding: string); begin Rec('RegisterInterface', [Namespace, WSDLEncoding]); end;
+procedure TInvokableClassRegistry.RegisterInterface(Info: Pointer; const Namespace, WSDLEncoding, Doc, ExtName: string); begin Rec('RegisterInterface', [Namespace, WSDLEncoding, Doc, ExtName]); end;
 procedure TInvokableClassRegistry.RegisterInvokableClass(AClass: TInvokableClassClass); begin end;
-procedure TInvokableClassRegistry.RegisterDefaultSOAPAction(Info: Pointer; const DefSOAPAction: string); begin end;
-procedure TInvokableClassRegistry.RegisterAllSOAPActions(Info: Pointer; const AllSOAPActions: string); begin end;
-procedure TInvokableClassRegistry.RegisterReturnParamNames(Info: Pointer; const RetParamNames: string); begin end;
+procedure TInvokableClassRegistry.RegisterDefaultSOAPAction(Info: Pointer; const DefSOAPAction: string); begin Rec('RegisterDefaultSOAPAction', [DefSOAPAction]); end;
+procedure TInvokableClassRegistry.RegisterAllSOAPActions(Info: Pointer; const AllSOAPActions: string); begin Rec('RegisterAllSOAPActions', [AllSOAPActions]); end;
+procedure TInvokableClassRegistry.RegisterReturnParamNames(Info: Pointer; const RetParamNames: string); begin Rec('RegisterReturnParamNames', [RetParamNames]); end;
 procedure TInvokableClassRegistry.RegisterInvokeOptions(Info: Pointer; const Option: TInvokeOption); begin end;
-procedure TInvokableClassRegistry.RegisterUDDIInfo(Info: Pointer; const Operator, BindingKey: string); begin end;
-procedure TInvokableClassRegistry.RegisterExternalMethName(Info: Pointer; const InternalName, ExternalName: string); begin end;
-procedure TInvokableClassRegistry.RegisterExternalParamName(Info: Pointer; const MethodName, InternalName, ExternalName: string); begin end;
-procedure TInvokableClassRegistry.RegisterHeaderClass(Info: Pointer; AClass: TClass; const HeaderName, HeaderNamespace: string); begin end;
+procedure TInvokableClassRegistry.RegisterUDDIInfo(Info: Pointer; const Operator, BindingKey: string); begin Rec('RegisterUDDIInfo', [Operator, BindingKey]); end;
+procedure TInvokableClassRegistry.RegisterExternalMethName(Info: Pointer; const InternalName, ExternalName: string); begin Rec('RegisterExternalMethName', [InternalName, ExternalName]); end;
+procedure TInvokableClassRegistry.RegisterExternalParamName(Info: Pointer; const MethodName, InternalName, ExternalName: string); begin Rec('RegisterExternalParamName', [MethodName, InternalName, ExternalName]); end;
+procedure TInvokableClassRegistry.RegisterHeaderClass(Info: Pointer; AClass: TClass; const HeaderName, HeaderNamespace: string); begin Rec('RegisterHeaderClass', [AClass.ClassName, HeaderName, HeaderNamespace]); end;
 procedure TInvokableClassRegistry.RegisterHeaderClass(Info: Pointer; AClass: TClass; MethodType: eHeaderMethodType; Required: Boolean); begin end;
 procedure TInvokableClassRegistry.RegisterHeaderMethod(Info: Pointer; AClass: TClass; const MethodName: string;
-  MethodType: eHeaderMethodType; Required: Boolean); begin end;
+  MethodType: eHeaderMethodType; Required: Boolean); begin Rec('RegisterHeaderMethod', [AClass.ClassName, MethodName]); end;
 procedure TInvokableClassRegistry.RegisterException(Info: Pointer; AClass: TClass); begin end;
-procedure TInvokableClassRegistry.RegisterExceptionMethod(Info: Pointer; AClass: TClass; const MethodName: string); begin end;
+procedure TInvokableClassRegistry.RegisterExceptionMethod(Info: Pointer; AClass: TClass; const MethodName: string); begin Rec('RegisterExceptionMethod', [AClass.ClassName, MethodName]); end;
 
-procedure TRemotableClassRegistry.RegisterXSClass(AClass: TClass; const URI, Name: string); begin end;
-procedure TRemotableClassRegistry.RegisterXSClass(AClass: TClass; const URI, Name, ExtName: string); begin end;
-procedure TRemotableClassRegistry.RegisterXSInfo(Info: Pointer; const URI, Name: string); begin end;
-procedure TRemotableClassRegistry.RegisterXSInfo(Info: Pointer; const URI, Name, ExtName: string); begin end;
-procedure TRemotableClassRegistry.RegisterExternalPropName(Info: Pointer; const InternalName, ExternalName: string); begin end;
+procedure TRemotableClassRegistry.RegisterXSClass(AClass: TClass; const URI, Name: string); begin Rec('RegisterXSClass', [AClass.ClassName, URI, Name]); end;
+procedure TRemotableClassRegistry.RegisterXSClass(AClass: TClass; const URI, Name, ExtName: string); begin Rec('RegisterXSClass', [AClass.ClassName, URI, Name, ExtName]); end;
+procedure TRemotableClassRegistry.RegisterXSInfo(Info: Pointer; const URI, Name: string); begin Rec('RegisterXSInfo', [URI, Name]); end;
+procedure TRemotableClassRegistry.RegisterXSInfo(Info: Pointer; const URI, Name, ExtName: string); begin Rec('RegisterXSInfo', [URI, Name, ExtName]); end;
+procedure TRemotableClassRegistry.RegisterExternalPropName(Info: Pointer; const InternalName, ExternalName: string); begin Rec('RegisterExternalPropName', [InternalName, ExternalName]); end;
 procedure TRemotableClassRegistry.RegisterSerializeOptions(AClass: TClass; Options: TSerializationOptions); begin end;
 procedure TRemotableClassRegistry.RegisterSerializeOptions(Info: Pointer; Options: TSerializationOptions); begin end;
 
