@@ -1,6 +1,5 @@
 #include "svcdesign/ide/WSDLBindForm.h"
 #include "platform/host/ToolsAPI.h"
-#include "platform/rtl/Registry.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/FormResource.h"
 #include "svcdesign/engine/GenWizardQueries.h"
