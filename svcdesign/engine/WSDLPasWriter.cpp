@@ -317,8 +317,8 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
     }
     if (accessors || specified)
       for (const IPtr<IWSDLPart>& m : members) {
-        bool spec = GenSpecifiedSupport(m);
-        if (!accessors && !spec) continue;
+        bool withSpecified = GenSpecifiedSupport(m);
+        if (!accessors && !withSpecified) continue;
         bool indexed = HasIndexDecl(m);
         TFormatArgs args{m->GetLangName(), TypeName(m->GetDataType())};
         if (accessors)
@@ -326,7 +326,7 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
         WriteFmt(indexed ? "    procedure Set%0:s(Index: Integer; const A%1:s: %1:s);\r\n"
                          : "    procedure Set%0:s(const A%1:s: %1:s);\r\n",
                  args);
-        if (spec) WriteFmt("    function  %s_Specified(Index: Integer): boolean;\r\n", {m->GetLangName()});
+        if (withSpecified) WriteFmt("    function  %s_Specified(Index: Integer): boolean;\r\n", {m->GetLangName()});
       }
     if (ctor || dtor || collection) WriteStr("  public\r\n");
     if (ctor) WriteStr("    constructor Create; override;\r\n");
@@ -353,12 +353,12 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
           if (flags.Contains(static_cast<PartFlag>(i))) names += (names.empty() ? "" : " or ") + std::string(IndexFlagName[i]);
         index = rtl::Format("Index (%s) ", {names});
       }
-      bool spec = GenSpecifiedSupport(m);
+      bool withSpecified = GenSpecifiedSupport(m);
       std::string member = m->GetLangName();
       WriteLn(fmt, {member + ":", TypeName(m->GetDataType()), index,
                     rtl::Format("read %s%s", {accessors ? "Get" : "F", member}),
-                    rtl::Format(" write %s%s", {accessors || spec ? "Set" : "F", member}),
-                    spec ? rtl::Format(" stored %s_Specified", {member}) : std::string()});
+                    rtl::Format(" write %s%s", {accessors || withSpecified ? "Set" : "F", member}),
+                    withSpecified ? rtl::Format(" stored %s_Specified", {member}) : std::string()});
     }
     WriteStr("  end;\r\n");
     WriteLn();
@@ -395,8 +395,8 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
                {name, itemName, defaultArray->GetLangName()});
     if (accessors || specified)
       for (const IPtr<IWSDLPart>& m : members) {
-        bool spec = GenSpecifiedSupport(m);
-        if (!accessors && !spec) continue;
+        bool withSpecified = GenSpecifiedSupport(m);
+        if (!accessors && !withSpecified) continue;
         bool indexed = HasIndexDecl(m);
         TFormatArgs args{name, m->GetLangName(), TypeName(m->GetDataType())};
         if (accessors) {
@@ -405,7 +405,7 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
                    args);
           WriteLn();
         }
-        if (spec)
+        if (withSpecified)
           WriteFmt("procedure %0:s.Set%1:s(Index: Integer; const A%2:s: %2:s);\r\nbegin\r\n  F%1:s := A%2:s;\r\n"
                    "  F%1:s_Specified := True;\r\nend;\r\n",
                    args);
@@ -414,7 +414,7 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
                            : "procedure %0:s.Set%1:s(const A%2:s: %2:s);\r\nbegin\r\n  F%1:s := A%2:s;\r\nend;\r\n",
                    args);
         WriteLn();
-        if (spec) {
+        if (withSpecified) {
           WriteFmt("function %0:s.%1:s_Specified(Index: Integer): boolean;\r\nbegin\r\n  Result := F%1:s_Specified;\r\nend;\r\n",
                    args);
           WriteLn();
