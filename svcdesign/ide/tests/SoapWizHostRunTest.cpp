@@ -1,0 +1,83 @@
+// The server wizards through the host program: idehost loads the built
+// package and runs the gallery item with its dialogs answered from a file.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include "svcdesign/ide/tests/SoapWizTestSupport.h"
+
+extern char** environ;
+
+using namespace soapwiztest;
+
+namespace {
+
+struct TRun {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+TRun RunHost(const std::vector<std::string>& args, const fs::path& folder) {
+  TRun run;
+  std::string out = (folder / "stdout.txt").string(), err = (folder / "stderr.txt").string();
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> all{std::string(SUITE_BINARY_DIR) + "/bin/idehost", "--packages",
+                               std::string(SUITE_BINARY_DIR) + "/packages"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (const std::string& a : all) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Out = ReadFile(out);
+  run.Err = ReadFile(err);
+  return run;
+}
+
+class SoapWizHostRunTest : public THostFixture {
+protected:
+  TRun Run(const std::string& item, const std::string& personality, const std::string& answers) {
+    WriteFile(Dir / "answers.txt", answers);
+    return RunHost({"--run-gallery", item, "--personality", personality, "--project", (Dir / "App.idproj").string(),
+                    "--settings", (Dir / "settings").string(), "--answers", (Dir / "answers.txt").string()},
+                   Dir);
+  }
+};
+
+}  // namespace
+
+TEST_F(SoapWizHostRunTest, DataModuleWizardWritesTheUnitAndItsForm) {
+  TRun run = Run("SOAP Server Data Module", host::PascalPersonality,
+                 "form TSoapDMForm\n  set Edit1 = Orders\n  press Button1\nend\n");
+  ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+  std::string unit = ReadFile(Dir / "Unit1.pas");
+  EXPECT_NE(unit.find("  TOrders = class(TSoapDataModule, IOrders, IAppServerSOAP, IAppServer)\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(Dir / "Unit1.ofm").substr(0, 24), "object Orders: TOrders\r\n");
+  EXPECT_NE(ReadFile(Dir / "App.idproj").find("Unit1.pas"), std::string::npos);
+}
+
+TEST_F(SoapWizHostRunTest, RefusedNameAndCancelWriteNothing) {
+  TRun run = Run("SOAP Server Data Module", host::PascalPersonality,
+                 "form TSoapDMForm\n  set Edit1 = 9lives\n  press Button1\n  press Button2\nend\nmessage OK\n");
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_FALSE(fs::exists(Dir / "Unit1.pas"));
+}
+
+TEST_F(SoapWizHostRunTest, ServerApplicationFromTheInstalledTemplates) {
+  TRun run = Run("SOAP Server Application", host::CppPersonality,
+                 "form TNewWebAppDlg\n  set AppKind = Shared library module\n  set ProjectFile = " +
+                     (Dir / "Server.idproj").string() + "\n  press OKButton\nend\nmessage No\n");
+  ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_NE(ReadFile(Dir / "Unit1.h").find("class TWebModule1 : public TWebModule"), std::string::npos);
+  EXPECT_NE(ReadFile(Dir / "Unit1.ofm").find("THTTPSoapCppInvoker"), std::string::npos);
+  EXPECT_NE(ReadFile(Dir / "Server.cpp").find("extern \"C\" int InitializeModule()"), std::string::npos);
+}
