@@ -74,6 +74,17 @@ TEST_F(InvokableWizardTest, CppEchoMakesOnePair) {
   ExpectText("InvokableWizard/Echo.cpp", Created("Echo.cpp"));
   ExpectText("InvokableWizard/Echo.h", Created("Echo.h"));
   EXPECT_NE(Created("Echo.h").find("class TEchoImpl : public TInvokableClass"), std::string::npos);
+  EXPECT_EQ(CompileCpp({{"Echo.cpp", Created("Echo.cpp")}, {"Echo.h", Created("Echo.h")}}, "invokable-echo-cpp"), "");
+}
+
+TEST_F(InvokableWizardTest, CppSamplesWithCommentsAndGlobalActivationCompile) {
+  OpenProject(host::CppPersonality);
+  Answer({"set edtTypeIdent = Shop", "set cbGenSamples = True", "set cmbInvokeType = Global"});
+  host::Gallery().Execute("SOAP Server Interface", host::CppPersonality);
+  ASSERT_EQ(CreatedNames(), (std::vector<std::string>{"Shop.cpp", "Shop.h"}));
+  ExpectText("InvokableWizard/Shop.cpp", Created("Shop.cpp"));
+  ExpectText("InvokableWizard/Shop.h", Created("Shop.h"));
+  EXPECT_EQ(CompileCpp({{"Shop.cpp", Created("Shop.cpp")}, {"Shop.h", Created("Shop.h")}}, "invokable-shop-cpp"), "");
 }
 
 TEST_F(InvokableWizardTest, UnitFieldFollowsTheServiceNameUntilEdited) {
@@ -89,6 +100,9 @@ TEST_F(InvokableWizardTest, UnitFieldFollowsTheServiceNameUntilEdited) {
   vcl::RunFormCommand(dlg, "set edtTypeIdent = Other");
   EXPECT_EQ(dlg.edtUnitIdent().Text(), "EchoUnit");
   EXPECT_EQ(TFrmInvWiz(nullptr, true).lblUnitIdent().Caption, "&Unit identifier");
+  vcl::Application->HelpLog.clear();
+  vcl::RunFormCommand(dlg, "press Help");
+  EXPECT_EQ(vcl::Application->HelpLog, std::vector<int>{12202});
 }
 
 TEST_F(InvokableWizardTest, GenerateNeedsTwoValidIdentifiers) {

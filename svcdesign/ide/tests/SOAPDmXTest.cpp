@@ -65,6 +65,7 @@ TEST_F(SOAPDmXTest, CppModuleFromTheGallery) {
   ExpectText("SOAPDmX/Unit1.cpp", Created("Unit1.cpp"));
   ExpectText("SOAPDmX/Unit1.h", Created("Unit1.h"));
   EXPECT_EQ(Services->CreatedModules[0].FormText.substr(0, 26), "object Orders: TOrders\r\nOl");
+  EXPECT_EQ(CompileCpp({{"Unit1.cpp", Created("Unit1.cpp")}, {"Unit1.h", Created("Unit1.h")}}, "soapdm-cpp"), "");
 }
 
 TEST_F(SOAPDmXTest, CrossPlatformDesignerNamesTheTfmForm) {

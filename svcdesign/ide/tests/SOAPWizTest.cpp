@@ -119,6 +119,13 @@ TEST_F(SOAPWizTest, CppHostedApplicationWithAnInterface) {
   EXPECT_NE(form.find("  object HTTPSoapCppInvoker1: THTTPSoapCppInvoker\r\n"), std::string::npos);
   EXPECT_NE(form.find("    Dispatcher = HTTPSoapCppInvoker1\r\n"), std::string::npos);
   EXPECT_EQ(host::TProject::Open((Dir / "Hosted.idproj").string())->GetModuleCount(), 3);
+  EXPECT_EQ(CompileCpp({{"Hosted.cpp", Created("Hosted.cpp")},
+                        {"Unit1.cpp", Created("Unit1.cpp")},
+                        {"Unit1.h", Created("Unit1.h")},
+                        {"Echo.cpp", Created("Echo.cpp")},
+                        {"Echo.h", Created("Echo.h")}},
+                       "soapapp-hosted-cpp"),
+            "");
 }
 
 TEST_F(SOAPWizTest, CancelledHostWizardAsksNothing) {

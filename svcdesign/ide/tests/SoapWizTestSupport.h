@@ -91,6 +91,29 @@ inline std::string CompilePascal(const std::vector<std::pair<std::string, std::s
   return all;
 }
 
+// Syntax-checks C++ sources (file name -> text; headers are written beside
+// them) with the C++ compiler against the stub headers in tests/cppstubs.
+// Empty string: accepted (or no compiler); otherwise the log.
+inline std::string CompileCpp(const std::vector<std::pair<std::string, std::string>>& files,
+                              const std::string& testName) {
+  std::string cxx = ::access("/usr/bin/g++", X_OK) == 0 ? "/usr/bin/g++" : "";
+  if (cxx.empty()) return "";
+  fs::path dir = fs::path(SUITE_BINARY_DIR) / "soapwiz-cxx" / testName;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (auto& [name, text] : files) WriteFile(dir / name, text);
+  std::string all;
+  for (auto& [name, text] : files) {
+    if (fs::path(name).extension() != ".cpp") continue;
+    std::string log;
+    int rc = paswtest::RunProgram({cxx, "-std=c++17", "-fsyntax-only", "-I" + std::string(SUITE_FIXTURES) + "/../cppstubs",
+                                   "-I" + dir.string(), (dir / name).string()},
+                                  dir.string(), log);
+    if (rc != 0) all += name + ":\n" + log;
+  }
+  return all;
+}
+
 // A host with an active project in a fresh folder, the installed templates
 // and a scripted UI. Registers nothing: each test registers its unit.
 class THostFixture : public ::testing::Test {

@@ -163,6 +163,10 @@ TEST_F(WebServImpTest, DialogEnablesGenerateAndRestoresTheBaseClass) {
   EXPECT_EQ(dlg.Edit1().Text(), "TRemotable");
   EXPECT_TRUE(dlg.Control<vcl::TRadioButton>("ImportAsWideString").Checked());
   EXPECT_TRUE(dlg.Control<vcl::TRadioButton>("FromWSDL").Checked());
+  vcl::Application->HelpLog.clear();
+  vcl::RunFormCommand(dlg, "press HelpButton");
+  EXPECT_EQ(vcl::Application->HelpLog, std::vector<int>{12300});
   vcl::RunFormCommand(dlg, "press GenerateButton");
   EXPECT_TRUE(dlg.Generate);
+  EXPECT_EQ(dlg.ModalResult, vcl::mrOk);
 }
