@@ -2,7 +2,9 @@
 // fresh folder and the installed templates, a scripted UI, expected texts
 // from fixtures, and Free Pascal compile checks against stub units.
 #pragma once
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,6 @@
 #include "platform/host/HostServices.h"
 #include "platform/host/Projects.h"
 #include "platform/vcl/UIDriver.h"
-#include "svcdesign/engine/tests/PasWriterCompile.h"
 #include "platform/rtl/Resources.h"
 #include "svcdesign/ide/soapdesconst.h"
 
@@ -25,6 +26,37 @@ RTL_DECLARE_RESOURCE_TABLE(svcdesign)
 namespace soapwiztest {
 
 namespace fs = std::filesystem;
+
+// The tool at that path when it can run, else "".
+inline std::string Tool(const char* path) { return ::access(path, X_OK) == 0 ? path : ""; }
+
+// Runs a program without a shell in `workDir`; its output lands in `output`.
+// Answers the exit code, -1 when it could not run.
+inline int RunProgram(const std::vector<std::string>& argv, const std::string& workDir, std::string& output) {
+  fs::path log = fs::path(workDir) / "tool.log";
+  pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+    }
+    if (::chdir(workDir.c_str()) != 0) ::_exit(126);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) < 0) return -1;
+  std::ifstream in(log);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  output = ss.str();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 inline std::string InstalledTemplates() { return std::string(SUITE_BINARY_DIR) + "/bin/templates/"; }
 
@@ -70,7 +102,7 @@ inline void ExpectText(const std::string& name, const std::string& actual) {
 // otherwise the log.
 inline std::string CompilePascal(const std::vector<std::pair<std::string, std::string>>& units,
                                  const std::string& testName) {
-  std::string fpc = paswtest::FindFpc();
+  std::string fpc = Tool("/usr/bin/fpc");
   if (fpc.empty()) return "";
   fs::path dir = fs::path(SUITE_BINARY_DIR) / "soapwiz-fpc" / testName;
   fs::remove_all(dir);
@@ -83,7 +115,7 @@ inline std::string CompilePascal(const std::vector<std::pair<std::string, std::s
   std::string all;
   for (auto& [name, text] : units) {
     std::string log;
-    int rc = paswtest::RunProgram({fpc, "-Mdelphi", "-vew", "-Fu" + (dir / "stubs").string(), "-Fu" + dir.string(),
+    int rc = RunProgram({fpc, "-Mdelphi", "-vew", "-Fu" + (dir / "stubs").string(), "-Fu" + dir.string(),
                                    "-FU" + dir.string(), (dir / (name + ".pas")).string()},
                                   dir.string(), log);
     if (rc != 0) all += name + ":\n" + log;
@@ -96,7 +128,7 @@ inline std::string CompilePascal(const std::vector<std::pair<std::string, std::s
 // Empty string: accepted (or no compiler); otherwise the log.
 inline std::string CompileCpp(const std::vector<std::pair<std::string, std::string>>& files,
                               const std::string& testName) {
-  std::string cxx = ::access("/usr/bin/g++", X_OK) == 0 ? "/usr/bin/g++" : "";
+  std::string cxx = Tool("/usr/bin/g++");
   if (cxx.empty()) return "";
   fs::path dir = fs::path(SUITE_BINARY_DIR) / "soapwiz-cxx" / testName;
   fs::remove_all(dir);
@@ -106,7 +138,7 @@ inline std::string CompileCpp(const std::vector<std::pair<std::string, std::stri
   for (auto& [name, text] : files) {
     if (fs::path(name).extension() != ".cpp") continue;
     std::string log;
-    int rc = paswtest::RunProgram({cxx, "-std=c++17", "-fsyntax-only", "-I" + std::string(SUITE_FIXTURES) + "/../cppstubs",
+    int rc = RunProgram({cxx, "-std=c++17", "-fsyntax-only", "-I" + std::string(SUITE_FIXTURES) + "/../cppstubs",
                                    "-I" + dir.string(), (dir / name).string()},
                                   dir.string(), log);
     if (rc != 0) all += name + ":\n" + log;
