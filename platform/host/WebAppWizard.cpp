@@ -40,11 +40,21 @@ public:
   TNewWebAppDlg() : vcl::TForm(nullptr) {
     BorderStyle = vcl::bsDialog;
     Position = vcl::poScreenCenter;
+    // Labels name the fields for a person answering at a terminal.
+    auto* kindLabel = Add<vcl::TLabel>("AppKindLabel");
+    kindLabel->Caption = "&Kind of application:";
     AppKind = Add<vcl::TComboBox>("AppKind");
     AppKind->Style = vcl::csDropDownList;
     for (const char* c : kKindCaptions) AppKind->Items.Add(c);
+    kindLabel->FocusControl = AppKind;
+    auto* classLabel = Add<vcl::TLabel>("CoClassNameLabel");
+    classLabel->Caption = "&Class name (web application debugger only):";
     ClassNameEdit = Add<vcl::TEdit>("CoClassName");
+    classLabel->FocusControl = ClassNameEdit;
+    auto* projectLabel = Add<vcl::TLabel>("ProjectFileLabel");
+    projectLabel->Caption = "&Project file:";
     ProjectFile = Add<vcl::TEdit>("ProjectFile");
+    projectLabel->FocusControl = ProjectFile;
     OKButton = Add<vcl::TButton>("OKButton");
     OKButton->Caption = "OK";
     OKButton->Default = true;
