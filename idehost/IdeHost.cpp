@@ -1,4 +1,5 @@
 #include "idehost/IdeHost.h"
+#include "platform/host/WebAppWizard.h"
 #include <unistd.h>
 #include <filesystem>
 #include <ostream>
@@ -99,6 +100,8 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   // until after the last unload.
   com::IPtr<host::THostServices> services(new host::THostServices);
   host::SetIDEServices(services.get());
+  // The source templates the wizards expand are installed beside the program.
+  services->TemplateDirectory = host::DefaultTemplateDirectory();
   if (!options.SettingsFolder.empty()) rtl::SetSettingsFolder(options.SettingsFolder);
   int status = 0;
   try {

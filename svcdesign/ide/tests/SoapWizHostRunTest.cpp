@@ -81,3 +81,13 @@ TEST_F(SoapWizHostRunTest, ServerApplicationFromTheInstalledTemplates) {
   EXPECT_NE(ReadFile(Dir / "Unit1.ofm").find("THTTPSoapCppInvoker"), std::string::npos);
   EXPECT_NE(ReadFile(Dir / "Server.cpp").find("extern \"C\" int InitializeModule()"), std::string::npos);
 }
+
+// The C++ interface wizard expands templates from the host's template folder,
+// which the program must tell the services object about.
+TEST_F(SoapWizHostRunTest, InterfaceWizardFindsTheHostTemplates) {
+  TRun run = Run("SOAP Server Interface", host::CppPersonality,
+                 "form TFrmInvWiz\n  set edtTypeIdent = Echo\n  press btnOK\nend\n");
+  ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_NE(ReadFile(Dir / "Echo.h").find("Echo"), std::string::npos);
+  EXPECT_TRUE(fs::exists(Dir / "Echo.cpp"));
+}
