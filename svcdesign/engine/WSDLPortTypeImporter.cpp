@@ -20,13 +20,6 @@ enum TPartTarget { ptParts, ptHeaders, ptFaults };
 
 const char* const ActionSeparators[] = {"|", ",", ";", "-", "&"};
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-bool SameText(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
-
 IWSDLPartArray TargetList(const IPtr<IWSDLOperation>& Op, int Target) {
   switch (Target) {
     case ptHeaders: return Op->GetHeaders();
@@ -64,9 +57,9 @@ std::string SubstituteStrings(const std::string& Text, const std::string& Find, 
 }
 
 bool IsPortTypeDerivedFromIAppServerSOAP(const soap::TWSDLPortType& PortType) {
-  if (SameText(PortType.Name, SAppServerSOAP) || PortType.Operations.size() < 7) return false;
+  if (rtl::SameText(PortType.Name, SAppServerSOAP) || PortType.Operations.size() < 7) return false;
   for (size_t i = 0; i < 7; ++i)
-    if (!SameText(PortType.Operations[i].Name, AppServerSOAPOperations[i])) return false;
+    if (!rtl::SameText(PortType.Operations[i].Name, AppServerSOAPOperations[i])) return false;
   return true;
 }
 
@@ -162,7 +155,7 @@ void TWSDLInterfaceImporter::ImportPortType(const soap::TWSDLPortType& PortType,
   uint16_t literal = DecideUnwrapping(pt);
   SummarizeSOAPActions(pt);
   uint16_t flags = pt->GetFlags() | literal;
-  if (SameText(pt->GetStyle(), "document")) flags |= pfDocumentStyle;
+  if (rtl::SameText(pt->GetStyle(), "document")) flags |= pfDocumentStyle;
   pt->SetFlags(flags);
   if (pt->GetStyle() == "document") {
     TWSDLImporterOpts opts = FImporter->GetOptions();
