@@ -65,6 +65,20 @@ int ChildParse(const std::string& File) {
   return 0;
 }
 
+// The import alone, for profiling it apart from the writer.
+int ChildImportOnly(const std::string& File) {
+  using namespace svcdesign;
+  InitializeWSDLImporter();
+  const long Base = StatusKB("VmRSS:");
+  const double T0 = Now();
+  IPtr<IWSDLImporter> Imp =
+      ImportWSDL(File, nullptr, {}, TImporterFlags{ifWriterHasOutParams}, "BenchUnit", "", "", "", 30000, nullptr);
+  const double T = Now() - T0;
+  std::cout << "RESULT " << T << " " << StatusKB("VmHWM:") << " " << Base << " " << Imp->GetTypes().size()
+            << std::endl;
+  return 0;
+}
+
 int ChildImport(const std::string& File, const std::string& Out) {
   using namespace svcdesign;
   InitializeWSDLImporter();
@@ -76,12 +90,21 @@ int ChildImport(const std::string& File, const std::string& Out) {
   {
     IPtr<IWSDLImporter> Imp = ImportWSDL(File, nullptr, {}, TImporterFlags{ifWriterHasOutParams}, "BenchUnit", "", "",
                                          "", 30000, nullptr);
+    const double T1 = Now();
+    const long Rss1 = StatusKB("VmRSS:"), Hwm1 = StatusKB("VmHWM:");
     TWSDLPasWriter W(Imp);
+    const double T2 = Now();
     W.WriteIntf();
+    const double T3 = Now();
     Text = W.DataToString();
     Bytes = Text.size();
     const double T = Now() - T0;
     const long Hwm = StatusKB("VmHWM:");
+    // Where the time and memory go, for profiling by hand.
+    std::fprintf(stderr,
+                 "import %.3fs (rss %ld MB, peak %ld MB), writer set-up %.3fs, write %.3fs, text %.3fs (peak %ld MB)\n",
+                 T1 - T0, (Rss1 - Base) / 1024, (Hwm1 - Base) / 1024, T2 - T1, T3 - T2, T0 + T - T3,
+                 (Hwm - Base) / 1024);
     std::cout << "RESULT " << T << " " << Hwm << " " << Base << " " << Bytes << std::endl;
   }
   if (!Out.empty()) std::ofstream(Out, std::ios::binary) << Text;
@@ -153,7 +176,7 @@ std::vector<int> ParseSizes(const std::string& Text) {
 int Usage() {
   std::cerr << "usage: wsdlbench [--sizes N,N,...] [--repeat R] [--keep DIR]\n"
                "       wsdlbench --generate N FILE\n"
-               "       wsdlbench --child parse FILE | --child import FILE [OUT.pas]\n";
+               "       wsdlbench --child parse FILE | --child import FILE [OUT.pas] | --child import-only FILE\n";
   return 2;
 }
 
@@ -231,6 +254,7 @@ int main(int argc, char** argv) {
     try {
       if (A[1] == "parse") return ChildParse(A[2]);
       if (A[1] == "import") return ChildImport(A[2], A.size() > 3 ? A[3] : "");
+      if (A[1] == "import-only") return ChildImportOnly(A[2]);
     } catch (const std::exception& E) {
       std::cerr << "wsdlbench: " << E.what() << "\n";
       return 2;

@@ -421,15 +421,12 @@ namespace {
 [[noreturn]] void FormatInvalid(std::string_view fmt) { throw EConvertError(Format(SInvalidFormat, {fmt})); }
 [[noreturn]] void FormatNoArgument(std::string_view fmt) { throw EConvertError(Format(SArgumentMissing, {fmt})); }
 
-std::string Pad(std::string s, int width, bool left) {
-  int len = int(Utf8Length(s));
-  if (width > len) {
-    if (left)
-      s.append(width - len, ' ');
-    else
-      s.insert(0, width - len, ' ');
-  }
-  return s;
+// Appends s padded with spaces to `width` code points (on the right when left).
+void AppendPadded(std::string& out, std::string_view s, int width, bool left) {
+  const int len = width > 0 ? int(Utf8Length(s)) : 0;
+  if (width > len && !left) out.append(size_t(width - len), ' ');
+  out.append(s);
+  if (width > len && left) out.append(size_t(width - len), ' ');
 }
 
 // Integer digits with at least `prec` digits, the sign before the zeros.
@@ -439,7 +436,7 @@ std::string WithPrecision(bool neg, std::string digits, int prec) {
 }
 
 // First `n` code points of s.
-std::string Utf8Prefix(const std::string& s, int n) {
+std::string_view Utf8Prefix(std::string_view s, int n) {
   size_t i = 0;
   int count = 0;
   while (i < s.size()) {
@@ -463,7 +460,12 @@ std::string Format(std::string_view fmt, const std::vector<TVarRec>& args) {
 }
 
 std::string Format(std::string_view fmt, const TVarRec* args, size_t count) {
+  // Writers format every line of their output: one allocation is the usual case.
+  size_t expected = fmt.size();
+  for (size_t k = 0; k < count; ++k)
+    if (args[k].VType == TVarRec::vtString) expected += args[k].AsString().size();
   std::string out;
+  out.reserve(expected);
   size_t argIndex = 0;
   size_t i = 0;
   const size_t n = fmt.size();
@@ -587,14 +589,16 @@ std::string Format(std::string_view fmt, const TVarRec* args, size_t count) {
         if (a.VType != TVarRec::vtPointer) FormatInvalid(fmt);
         s = detail::IntToHexBits(reinterpret_cast<uintptr_t>(a.AsPointer()), int(sizeof(void*) * 2));
         break;
-      case 's':
+      case 's': {
         if (a.VType != TVarRec::vtString && a.VType != TVarRec::vtChar) FormatInvalid(fmt);
-        s = prec >= 0 ? Utf8Prefix(a.AsString(), int(prec)) : a.AsString();
-        break;
+        const std::string& v = a.AsString();
+        AppendPadded(out, prec >= 0 ? Utf8Prefix(v, int(prec)) : std::string_view(v), int(width), left);
+        continue;
+      }
       default:
         FormatInvalid(fmt);
     }
-    out += Pad(std::move(s), int(width), left);
+    AppendPadded(out, s, int(width), left);
   }
   return out;
 }

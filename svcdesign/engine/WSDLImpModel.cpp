@@ -245,6 +245,29 @@ std::atomic<uint64_t> gTypeRenames{0};
 
 bool IsArrayOrAlias(WSDLTypeKind Kind) { return Kind == wtArray || Kind == wtAlias; }
 
+// The types met on a walk along base types: chains are short, so a few are
+// kept in a plain array and only long chains use a hash set.
+class TSeenTypes {
+public:
+  bool Insert(IWSDLType* T) {
+    if (FSet.empty()) {
+      for (size_t i = 0; i < FCount; ++i)
+        if (FFew[i] == T) return false;
+      if (FCount < std::size(FFew)) {
+        FFew[FCount++] = T;
+        return true;
+      }
+      FSet.insert(FFew, FFew + FCount);
+    }
+    return FSet.insert(T).second;
+  }
+
+private:
+  IWSDLType* FFew[16];
+  size_t FCount = 0;
+  std::unordered_set<IWSDLType*> FSet;
+};
+
 std::string IndexKey(const std::string& Namespace, const std::string& Name) {
   std::string K;
   K.reserve(Namespace.size() + Name.size() + 1);
@@ -287,13 +310,14 @@ void TWSDLType::Cleanup() {
 }
 
 bool TWSDLType::IsUsed() {
+  if (FUsed) return true;  // what the walk below answers at once, without its set
   // Walk the chain of classes and their bases; the first type that is used
   // (or is a fault or header type) makes the whole chain used.  A chain that
   // comes back to a type already visited answers false.
-  std::unordered_set<IWSDLType*> Seen;
+  TSeenTypes Seen;
   IWSDLType* Cur = this;
   for (;;) {
-    if (!Seen.insert(Cur).second) return false;
+    if (!Seen.Insert(Cur)) return false;
     auto* T = dynamic_cast<TWSDLType*>(Cur);
     if (!T) {
       if (!Cur->IsUsed()) return false;

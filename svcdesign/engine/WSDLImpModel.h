@@ -349,7 +349,7 @@ public:
   WSDLItemType GetItemType() override { return wiPortTypes; }
   void SetSelected(bool Value) override;
   void AddPortType(const IPtr<IWSDLPortType>& PortType) override { FPortTypes.push_back(PortType); }
-  IWSDLPortTypeArray GetPortTypes() override { return FPortTypes; }
+  const IWSDLPortTypeArray& GetPortTypes() override { return FPortTypes; }
   void Clear() override { FPortTypes.clear(); }
 
 private:

@@ -332,7 +332,9 @@ struct IWSDLPortTypes : IWSDLItem {
   using Base = IWSDLItem;
   static constexpr TGUID IID = rtl::MakeGUID("{5207B2A5-C2F4-41C9-A32E-42EC49A1EF0F}");
   virtual void AddPortType(const IPtr<IWSDLPortType>& PortType) = 0;
-  virtual IWSDLPortTypeArray GetPortTypes() = 0;
+  // The list itself, valid until the next change: asked for on every
+  // type the importer skips or keeps, so it is not copied.
+  virtual const IWSDLPortTypeArray& GetPortTypes() = 0;
   virtual void Clear() = 0;
 
 protected:
