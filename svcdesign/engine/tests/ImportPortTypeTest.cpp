@@ -181,4 +181,21 @@ TEST(ImportPortType, RegistryRecordMarksThePortTypeAndGivesTheAddress) {
   EXPECT_EQ(imp->GetUDDIImportInfo().get(), info.get());
 }
 
+TEST(ImportPortType, PortTypesOfAnImportedDocumentFindTheirBindingInTheImporter) {
+  TFlagsGuard flags(Default_WSDLGenFlags);
+  TImportRun run = RunImport(Fixture("ports/concrete.wsdl"));
+  IPtr<IWSDLPortType> pt = PortTypeNamed(run.Imp, "Pinger");
+  ASSERT_TRUE(pt);
+  EXPECT_EQ(pt->GetBinding(), "PingerBinding");
+  EXPECT_EQ(pt->GetService(), "PingService");
+  EXPECT_EQ(pt->GetURL(), "http://ping.example/soap");
+  EXPECT_EQ(pt->GetStyle(), "rpc");
+  EXPECT_EQ(pt->GetNamespace(), "urn:ping-ns");
+  IPtr<IWSDLOperation> ping = OperationNamed(pt, "Ping");
+  ASSERT_TRUE(ping);
+  EXPECT_EQ(ping->GetSOAPAction(), "urn:ping");
+  EXPECT_EQ(Signature(ping), (Sig{{"n", pIn}, {"r", pReturn}}));
+  EXPECT_EQ(pt->GetGUID(), MakePortTypeGUID("Pinger", "urn:abs", "PingerBinding", "PingService", "PingPort"));
+}
+
 }  // namespace
