@@ -163,3 +163,20 @@ TEST(ImportDriver, LoadFailuresNameTheDocument) {
 }
 
 }  // namespace
+
+#include "svcdesign/engine/WSDLPasWriter.h"
+
+namespace {
+
+TEST(ImportDriver, AnUnreadableSchemaIsNamedInTheGeneratedUnit) {
+  TFlagsGuard flags(Default_WSDLGenFlags);
+  TImportRun run = RunImport(Fixture("walk/main.wsdl"));
+  TWSDLPasWriter w(run.Imp, "Walk");
+  w.WriteIntf();
+  const std::string unit = w.DataToString();
+  const size_t at = unit.find("Unable to read");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(unit.find("missing.xsd", at), std::string::npos);
+}
+
+}  // namespace
