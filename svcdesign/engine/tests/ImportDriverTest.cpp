@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include "platform/soap/WSDLItems.h"
+#include "svcdesign/engine/WSDLPasWriter.h"
 #include "svcdesign/engine/tests/ImportTestSupport.h"
 
 using namespace importtest;
@@ -164,7 +165,6 @@ TEST(ImportDriver, LoadFailuresNameTheDocument) {
 
 }  // namespace
 
-#include "svcdesign/engine/WSDLPasWriter.h"
 
 namespace {
 
