@@ -139,6 +139,13 @@ TEST(ImportDriver, TheSampleImports) {
   ASSERT_EQ(op->GetFaults().size(), 1u);
   EXPECT_EQ(op->GetFaults()[0]->GetDataType()->GetTypeFlag(), wfFault);
   EXPECT_EQ(TypeNamed(run.Imp, "Exchange")->GetDataKind(), wtEnumeration);
+  // An unbounded member of an unwrapped request is a parameter of an inline array type.
+  IPtr<IWSDLOperation> many = OperationNamed(pt, "GetQuotes");
+  ASSERT_TRUE(many);
+  IPtr<IWSDLPart> symbols = PartNamed(many->GetParts(), "symbol");
+  ASSERT_TRUE(symbols);
+  EXPECT_EQ(symbols->GetDataType()->GetDataKind(), wtArray);
+  EXPECT_TRUE(symbols->GetDataType()->GetSerializationOptions().Contains(soap::xoInlineArrays));
   EXPECT_TRUE(run.Warnings().empty());
 }
 

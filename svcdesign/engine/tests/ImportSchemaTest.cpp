@@ -175,3 +175,32 @@ TEST(ImportSchemaErrors, AnUnresolvableReferenceLosesOnlyItsDeclaration) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImportSchemaArrays, PureCollectionsAndUnboundedMembersBecomeArrays) {
+  TFlagsGuard flags(Default_WSDLGenFlags);
+  const struct {
+    TImporterFlags Writer;
+    WSDLTypeKind ListKind;
+  } cases[] = {{{ifWriterHasOutParams}, wtArray}, {{ifWriterHasWeakAliases}, wtClass}};
+  for (const auto& c : cases) {
+    TImportRun run = RunImport(Fixture("schema/arrays.wsdl"), c.Writer);
+    IPtr<IWSDLType> list = TypeNamed(run.Imp, "List", "urn:a");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetDataKind(), c.ListKind);
+    if (c.ListKind == wtArray) {
+      // An array of an alias named after the element.
+      EXPECT_EQ(list->GetBaseType()->GetName(), "item");
+      EXPECT_EQ(list->GetBaseType()->GetDataKind(), wtAlias);
+      EXPECT_EQ(list->GetDimensions(), 1);
+    }
+    IPtr<IWSDLPart> names = MemberNamed(TypeNamed(run.Imp, "Holder", "urn:a"), "names");
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->GetDataType()->GetName(), "Array_Of_string");
+    EXPECT_EQ(names->GetDataType()->GetDataKind(), wtArray);
+    EXPECT_TRUE(names->GetDataType()->GetXMLInfo().Contains(xtiFakeUnboundedType));
+  }
+}
+
+}  // namespace
