@@ -1,6 +1,7 @@
 #include "svcdesign/engine/XMLSchemaHelper.h"
 #include <cstdlib>
 #include "platform/rtl/SysUtils.h"
+#include "platform/soap/Locations.h"
 #include "svcdesign/engine/WSDLImpModel.h"
 
 namespace svcdesign {
@@ -216,7 +217,9 @@ void TXMLSchemaGuide::Walk(xml::TXMLSchemaDef* Schema, const std::string& Locati
   for (xml::TXMLSchemaRef* ref : refs) {
     std::string raw = ref->SchemaLocation();
     if (raw.empty()) continue;
-    std::string resolved = xml::ResolveSchemaLocation(raw, Location);
+    // One absolute spelling per document (the one the document walk reports
+    // too), so that the schema model does not resolve it a second time.
+    std::string resolved = soap::ResolveLocation(Location, raw);
     try {
       if (resolved != raw) ref->SetSchemaLocation(resolved);
       if (Tracker->ProcessedAlready(resolved)) {

@@ -1,6 +1,7 @@
 // The import driver: names, the walk over imports, trackers, warnings, errors.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include "platform/soap/WSDLItems.h"
 #include "svcdesign/engine/WSDLPasWriter.h"
@@ -111,6 +112,22 @@ TEST(ImportDriver, QuietModeSilencesOnlyTheDocumentAnnouncements) {
   // The schema walk still reports.
   EXPECT_TRUE(Contains(run.Lines, "Import : " + Fixture("walk/main.wsdl") + ">0"));
   EXPECT_TRUE(Contains(run.Lines, "(Skip) : " + Fixture("walk/inc/cham.xsd")));
+}
+
+TEST(ImportDriver, ARelativeLocationResolvesItsImportsOnce) {
+  struct TCwd {
+    std::filesystem::path Saved = std::filesystem::current_path();
+    ~TCwd() { std::filesystem::current_path(Saved); }
+  } cwd;
+  std::filesystem::current_path(Fixture("walk"));
+  for (const char* loc : {"main.wsdl", "./main.wsdl", "../walk/main.wsdl"}) {
+    TImportRun run = RunImport(loc);
+    for (const char* name : {"Cham", "Other", "Back", "Plain", "Direct", "Extra"})
+      EXPECT_TRUE(TypeNamed(run.Imp, name)) << loc << " " << name;
+    // Only the schema that really is missing fails.
+    EXPECT_EQ(CountContaining(run.Warnings(), "Unable to read"), 1) << loc << ::testing::PrintToString(run.Warnings());
+    EXPECT_EQ(CountTypesNamed(run.Imp, "Holder"), 1) << loc;
+  }
 }
 
 TEST(ImportDriver, TheDocumentCapEndsTheImportWithAWarning) {
