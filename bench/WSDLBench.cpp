@@ -79,7 +79,7 @@ int ChildImportOnly(const std::string& File) {
   return 0;
 }
 
-int ChildImport(const std::string& File, const std::string& Out) {
+int ChildImport(const std::string& File, const std::string& Out, bool Phases) {
   using namespace svcdesign;
   InitializeWSDLImporter();
   NoDateStamp = true;
@@ -101,7 +101,8 @@ int ChildImport(const std::string& File, const std::string& Out) {
     const double T = Now() - T0;
     const long Hwm = StatusKB("VmHWM:");
     // Where the time and memory go, for profiling by hand.
-    std::fprintf(stderr,
+    if (Phases)
+      std::fprintf(stderr,
                  "import %.3fs (rss %ld MB, peak %ld MB), writer set-up %.3fs, write %.3fs, text %.3fs (peak %ld MB)\n",
                  T1 - T0, (Rss1 - Base) / 1024, (Hwm1 - Base) / 1024, T2 - T1, T3 - T2, T0 + T - T3,
                  (Hwm - Base) / 1024);
@@ -174,13 +175,13 @@ std::vector<int> ParseSizes(const std::string& Text) {
 }
 
 int Usage() {
-  std::cerr << "usage: wsdlbench [--sizes N,N,...] [--repeat R] [--keep DIR]\n"
+  std::cerr << "usage: wsdlbench [--sizes N,N,...] [--repeat R] [--keep DIR] [--phases]\n"
                "       wsdlbench --generate N FILE\n"
-               "       wsdlbench --child parse FILE | --child import FILE [OUT.pas] | --child import-only FILE\n";
+               "       wsdlbench --child parse FILE | --child import FILE [--out OUT.pas] [--phases] | --child import-only FILE\n";
   return 2;
 }
 
-int Driver(std::vector<int> Sizes, int Repeat, std::string KeepDir) {
+int Driver(std::vector<int> Sizes, int Repeat, std::string KeepDir, bool Phases) {
   namespace fs = std::filesystem;
   std::string Dir = KeepDir;
   if (Dir.empty()) {
@@ -209,7 +210,9 @@ int Driver(std::vector<int> Sizes, int Repeat, std::string KeepDir) {
     TRow Row{Size, Doc.size() / 1048576.0, {}, {}};
     const std::string Self = "wsdlbench";
     if (!Measure({Self, "--child", "parse", File}, Repeat, Row.Parse) ||
-        !Measure({Self, "--child", "import", File}, Repeat, Row.Import)) {
+        !Measure(Phases ? std::vector<std::string>{Self, "--child", "import", File, "--phases"}
+                        : std::vector<std::string>{Self, "--child", "import", File},
+                 Repeat, Row.Import)) {
       std::cerr << "a measured run failed for " << Size << " types\n";
       Ok = false;
       break;
@@ -241,8 +244,10 @@ int Driver(std::vector<int> Sizes, int Repeat, std::string KeepDir) {
   }
   std::printf("growth: per-type import time against the size before (1.00 = linear); p.growth: the same for the parse\n");
   bool Met = TimeRatio <= MaxTimeRatio && MemRatio <= MaxMemRatio && (Rows.size() < 2 || Growth <= MaxGrowth);
-  std::printf("largest: time %.2fx (target <= %.1f), memory %.2fx (target <= %.1f), growth %.2f (target <= %.2f): %s\n",
-              TimeRatio, MaxTimeRatio, MemRatio, MaxMemRatio, Growth, MaxGrowth, Met ? "met" : "MISSED");
+  char G[32] = "n/a with one size";
+  if (Rows.size() >= 2) std::snprintf(G, sizeof G, "%.2f", Growth);
+  std::printf("largest: time %.2fx (target <= %.1f), memory %.2fx (target <= %.1f), growth %s (target <= %.2f): %s\n",
+              TimeRatio, MaxTimeRatio, MemRatio, MaxMemRatio, G, MaxGrowth, Met ? "met" : "MISSED");
   return Met ? 0 : 1;
 }
 
@@ -253,7 +258,19 @@ int main(int argc, char** argv) {
   if (A.size() >= 3 && A[0] == "--child") {
     try {
       if (A[1] == "parse") return ChildParse(A[2]);
-      if (A[1] == "import") return ChildImport(A[2], A.size() > 3 ? A[3] : "");
+      if (A[1] == "import") {
+        std::string Out;
+        bool Phases = false;
+        for (size_t i = 3; i < A.size(); ++i) {
+          if (A[i] == "--phases")
+            Phases = true;
+          else if (A[i] == "--out" && i + 1 < A.size())
+            Out = A[++i];
+          else
+            return Usage();
+        }
+        return ChildImport(A[2], Out, Phases);
+      }
       if (A[1] == "import-only") return ChildImportOnly(A[2]);
     } catch (const std::exception& E) {
       std::cerr << "wsdlbench: " << E.what() << "\n";
@@ -268,6 +285,7 @@ int main(int argc, char** argv) {
   std::vector<int> Sizes{1000, 10000, 50000};
   int Repeat = 3;
   std::string Keep;
+  bool Phases = false;
   for (size_t i = 0; i < A.size(); ++i) {
     if (A[i] == "--sizes" && i + 1 < A.size())
       Sizes = ParseSizes(A[++i]);
@@ -275,12 +293,14 @@ int main(int argc, char** argv) {
       Repeat = std::max(1, std::atoi(A[++i].c_str()));
     else if (A[i] == "--keep" && i + 1 < A.size())
       Keep = A[++i];
+    else if (A[i] == "--phases")
+      Phases = true;
     else
       return Usage();
   }
   if (Sizes.empty()) return Usage();
   try {
-    return Driver(Sizes, Repeat, Keep);
+    return Driver(Sizes, Repeat, Keep, Phases);
   } catch (const std::exception& E) {
     std::cerr << "wsdlbench: " << E.what() << "\n";
     return 2;
