@@ -45,11 +45,15 @@ type
     constructor Create; virtual;
   end;
 
+  TCreateInstanceProc = procedure(out obj: TObject);
+
   TInvokableClassRegistry = class
   public
+    procedure RegisterInterface(Info: Pointer); overload;
     procedure RegisterInterface(Info: Pointer; const Namespace, WSDLEncoding: string); overload;
     procedure RegisterInterface(Info: Pointer; const Namespace, WSDLEncoding, Doc, ExtName: string); overload;
-    procedure RegisterInvokableClass(AClass: TInvokableClassClass);
+    procedure RegisterInvokableClass(AClass: TInvokableClassClass); overload;
+    procedure RegisterInvokableClass(AClass: TClass; CreateProc: TCreateInstanceProc); overload;
     procedure RegisterDefaultSOAPAction(Info: Pointer; const DefSOAPAction: string);
     procedure RegisterAllSOAPActions(Info: Pointer; const AllSOAPActions: string);
     procedure RegisterReturnParamNames(Info: Pointer; const RetParamNames: string);
@@ -121,7 +125,9 @@ constructor ERemotableException.Create; begin inherited Create(''); end;
 
 procedure TInvokableClassRegistry.RegisterInterface(Info: Pointer; const Namespace, WSDLEncoding: string); begin Rec('RegisterInterface', [Namespace, WSDLEncoding]); end;
 procedure TInvokableClassRegistry.RegisterInterface(Info: Pointer; const Namespace, WSDLEncoding, Doc, ExtName: string); begin Rec('RegisterInterface', [Namespace, WSDLEncoding, Doc, ExtName]); end;
+procedure TInvokableClassRegistry.RegisterInterface(Info: Pointer); begin Rec('RegisterInterface', []); end;
 procedure TInvokableClassRegistry.RegisterInvokableClass(AClass: TInvokableClassClass); begin end;
+procedure TInvokableClassRegistry.RegisterInvokableClass(AClass: TClass; CreateProc: TCreateInstanceProc); begin Rec('RegisterInvokableClass', [AClass.ClassName]); end;
 procedure TInvokableClassRegistry.RegisterDefaultSOAPAction(Info: Pointer; const DefSOAPAction: string); begin Rec('RegisterDefaultSOAPAction', [DefSOAPAction]); end;
 procedure TInvokableClassRegistry.RegisterAllSOAPActions(Info: Pointer; const AllSOAPActions: string); begin Rec('RegisterAllSOAPActions', [AllSOAPActions]); end;
 procedure TInvokableClassRegistry.RegisterReturnParamNames(Info: Pointer; const RetParamNames: string); begin Rec('RegisterReturnParamNames', [RetParamNames]); end;

@@ -1,4 +1,7 @@
-{ Stand-in of the SOAP runtime's XML Schema built-in classes for compile checks. }
+{ Stand-in of the SOAP runtime's XML Schema built-in classes for compile checks.
+  The runtime's IInvokable is a language-level type, visible in every unit; the
+  alias below gives units that name only Types and XSBuiltIns in their
+  interface the same view. }
 unit XSBuiltIns;
 
 interface
@@ -6,6 +9,8 @@ interface
 uses InvokeRegistry;
 
 type
+  IInvokable = InvokeRegistry.IInvokable;
+
   TXSDateTime = class(TRemotableXS) end;
   TXSDate = class(TRemotableXS) end;
   TXSTime = class(TRemotableXS) end;
