@@ -1,8 +1,10 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests: serves fixed responses
-// from a map path -> response, records each request (method, path, Host and
-// Authorization headers), and closes every connection after one response.
+// from a map path -> response (or what a handler answers), records each
+// request (method, path, the headers tests look at, and the body), and closes
+// every connection after one response.
 // As a proxy it serves absolute request targets ("http://host/path") as
-// paths of their own. Bounded: requests larger than MaxRequestBytes are cut off and answered 400,
+// paths of their own. Bounded: request heads larger than MaxRequestBytes are cut off and answered 400,
+// bodies that would pass it are answered 413,
 // and after MaxRequests requests every further connection is closed unserved.
 // The test starts it (ephemeral port) and stops it; Stop joins the thread.
 #pragma once
@@ -14,7 +16,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -38,7 +43,14 @@ struct TLoopbackRequest {
   std::string Host;
   std::string Authorization;       // "" when absent
   std::string ProxyAuthorization;  // "" when absent
+  std::string UserAgent;
+  std::string ContentType;
+  std::string SOAPAction;
+  std::string Body;
 };
+
+// Answers a request itself (true), or leaves it to the path map (false).
+using TLoopbackHandler = std::function<bool(const TLoopbackRequest&, TLoopbackResponse&)>;
 
 class LoopbackHttpServer {
 public:
@@ -65,6 +77,8 @@ public:
     std::lock_guard<std::mutex> lock(FMutex);
     FResponses[path] = std::move(response);
   }
+  // Set before Start; runs on the server's thread.
+  void SetHandler(TLoopbackHandler handler) { FHandler = std::move(handler); }
 
   void Start() {
     if (FThread.joinable()) return;
@@ -140,45 +154,63 @@ private:
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     std::string req;
     char buf[4096];
-    bool tooLarge = false;
-    while (req.find("\r\n\r\n") == std::string::npos) {
+    size_t headEnd = std::string::npos;
+    while ((headEnd = req.find("\r\n\r\n")) == std::string::npos) {
+      if (req.size() > FMaxRequestBytes) return Send(fd, {400, "request too large", "text/plain", {}}, "");
       ssize_t got = ::recv(fd, buf, sizeof buf, 0);
       if (got <= 0) return;
       req.append(buf, static_cast<size_t>(got));
-      if (req.size() > FMaxRequestBytes) {
-        tooLarge = true;
-        break;
-      }
     }
+    if (headEnd + 4 > FMaxRequestBytes) return Send(fd, {400, "request too large", "text/plain", {}}, "");
     TLoopbackRequest r;
+    size_t eol = req.find("\r\n");
+    std::string line = req.substr(0, eol);
+    size_t s1 = line.find(' '), s2 = line.rfind(' ');
+    if (s1 != std::string::npos && s2 > s1) {
+      r.Method = line.substr(0, s1);
+      r.Path = line.substr(s1 + 1, s2 - s1 - 1);
+    }
+    size_t contentLength = 0;
+    size_t pos = eol + 2;
+    while (pos < headEnd) {
+      size_t e = req.find("\r\n", pos);
+      std::string h = req.substr(pos, e - pos);
+      pos = e + 2;
+      size_t colon = h.find(':');
+      if (colon == std::string::npos) continue;
+      std::string name = Lower(h.substr(0, colon));
+      std::string value = h.substr(colon + 1);
+      while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+      if (name == "authorization") r.Authorization = value;
+      else if (name == "proxy-authorization") r.ProxyAuthorization = value;
+      else if (name == "host") r.Host = value;
+      else if (name == "user-agent") r.UserAgent = value;
+      else if (name == "content-type") r.ContentType = value;
+      else if (name == "soapaction") r.SOAPAction = value;
+      else if (name == "content-length") contentLength = static_cast<size_t>(std::strtoull(value.c_str(), nullptr, 10));
+    }
+    r.Body = req.substr(headEnd + 4);
+    if (headEnd + 4 + contentLength > FMaxRequestBytes) {
+      // Read the rest without keeping it (at most 1 MiB): closing on unread
+      // data would reset the connection before the client sees the answer.
+      size_t left = std::min<size_t>(contentLength - std::min(contentLength, r.Body.size()), 1 << 20);
+      while (left > 0) {
+        ssize_t got = ::recv(fd, buf, std::min(left, sizeof buf), 0);
+        if (got <= 0) break;
+        left -= static_cast<size_t>(got);
+      }
+      return Send(fd, {413, "request too large", "text/plain", {}}, r.Method);
+    }
+    while (r.Body.size() < contentLength) {
+      ssize_t got = ::recv(fd, buf, sizeof buf, 0);
+      if (got <= 0) return;
+      r.Body.append(buf, static_cast<size_t>(got));
+    }
     TLoopbackResponse resp;
-    if (tooLarge) {
-      resp.Status = 400;
-      resp.Body = "request too large";
+    if (FHandler && FHandler(r, resp)) {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FRequests.push_back(r);
     } else {
-      size_t eol = req.find("\r\n");
-      std::string line = req.substr(0, eol);
-      size_t s1 = line.find(' '), s2 = line.rfind(' ');
-      if (s1 != std::string::npos && s2 > s1) {
-        r.Method = line.substr(0, s1);
-        r.Path = line.substr(s1 + 1, s2 - s1 - 1);
-      }
-      size_t pos = eol + 2;
-      while (pos < req.size()) {
-        size_t e = req.find("\r\n", pos);
-        if (e == std::string::npos || e == pos) break;
-        std::string h = req.substr(pos, e - pos);
-        size_t colon = h.find(':');
-        if (colon != std::string::npos) {
-          std::string name = Lower(h.substr(0, colon));
-          std::string value = h.substr(colon + 1);
-          while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-          if (name == "authorization") r.Authorization = value;
-          if (name == "proxy-authorization") r.ProxyAuthorization = value;
-          if (name == "host") r.Host = value;
-        }
-        pos = e + 2;
-      }
       std::lock_guard<std::mutex> lock(FMutex);
       FRequests.push_back(r);
       auto it = FResponses.find(r.Path);
@@ -191,11 +223,15 @@ private:
         resp.ContentType = "text/plain";
       }
     }
+    Send(fd, resp, r.Method);
+  }
+
+  static void Send(int fd, const TLoopbackResponse& resp, const std::string& method) {
     std::string out = "HTTP/1.1 " + std::to_string(resp.Status) + " X\r\nContent-Type: " + resp.ContentType +
                       "\r\nContent-Length: " + std::to_string(resp.Body.size()) + "\r\nConnection: close\r\n";
     for (const auto& [k, v] : resp.Headers) out += k + ": " + v + "\r\n";
     out += "\r\n";
-    if (r.Method != "HEAD") out += resp.Body;
+    if (method != "HEAD") out += resp.Body;
     size_t sent = 0;
     while (sent < out.size()) {
       ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
@@ -214,6 +250,7 @@ private:
   mutable std::mutex FMutex;
   std::map<std::string, TLoopbackResponse> FResponses;
   std::vector<TLoopbackRequest> FRequests;
+  TLoopbackHandler FHandler;
 };
 
 }  // namespace soaptest

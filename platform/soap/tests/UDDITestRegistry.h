@@ -3,11 +3,10 @@
 // It answers find_business, find_service, get_businessDetail,
 // get_serviceDetail, get_bindingDetail and get_tModelDetail from a data file
 // of business entities and tModels (fixtures/UDDIRegistry.xml), and a SOAP
-// fault with a dispositionReport where the test asks for one. It uses the
-// response and request records of LoopbackHttpServer.h, but runs its own
-// accept loop, as that server answers before it reads a request's body.
-// Bounded like that server: at most MaxRequests requests, at most
-// MaxRequestBytes per request, two-second socket time-outs; Stop joins.
+// fault with a dispositionReport where the test asks for one. It answers
+// through a LoopbackHttpServer and is bounded like it: at most MaxRequests
+// requests, at most MaxRequestBytes per request, two-second socket
+// time-outs; Stop joins.
 #pragma once
 #include <algorithm>
 #include <map>
@@ -37,10 +36,14 @@ class UDDITestRegistry {
 public:
   explicit UDDITestRegistry(const std::string& dataFile = UDDIRegistryFixture(), size_t maxRequests = 500,
                             size_t maxRequestBytes = 256 * 1024)
-      : FMaxRequests(maxRequests), FMaxRequestBytes(maxRequestBytes) {
+      : FServer(maxRequests, maxRequestBytes) {
     xml::TXMLParseOptions opts;
     opts.KeepBlankText = false;
     FData = xml::LoadXMLDocument(dataFile, opts);
+    FServer.SetHandler([this](const TLoopbackRequest& req, TLoopbackResponse& resp) {
+      Handle(req, resp);
+      return true;
+    });
   }
   ~UDDITestRegistry() { Stop(); }
   UDDITestRegistry(const UDDITestRegistry&) = delete;
@@ -62,36 +65,10 @@ public:
     FRaw[operation] = std::move(response);
   }
 
-  void Start() {
-    if (FThread.joinable()) return;
-    FListen = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (FListen < 0) throw std::runtime_error("test registry: socket failed");
-    int one = 1;
-    ::setsockopt(FListen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(FListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(FListen, 16) != 0) {
-      ::close(FListen);
-      FListen = -1;
-      throw std::runtime_error("test registry: bind/listen failed");
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(FListen, reinterpret_cast<sockaddr*>(&addr), &len);
-    FPort = ntohs(addr.sin_port);
-    FStop = false;
-    FThread = std::thread([this] { Run(); });
-  }
-  void Stop() {
-    FStop = true;
-    if (FThread.joinable()) FThread.join();
-    if (FListen >= 0) {
-      ::close(FListen);
-      FListen = -1;
-    }
-  }
+  void Start() { FServer.Start(); }
+  void Stop() { FServer.Stop(); }
 
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(FPort); }
+  std::string Base() const { return FServer.URL(""); }
   // The inquiry URL.
   std::string URL() const { return Base() + "/inquire"; }
 
@@ -299,106 +276,26 @@ private:
     return ListHead(resultName, false) + items + "</" + resultName + ">";
   }
 
-  void Run() {
-    while (!FStop) {
-      pollfd p{FListen, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      int fd = ::accept(FListen, nullptr, nullptr);
-      if (fd < 0) continue;
-      if (FServed < FMaxRequests) {
-        ++FServed;
-        Handle(fd);
-      }
-      ::close(fd);
-    }
-  }
-
-  void Handle(int fd) {
-    timeval tv{2, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    std::string data;
-    char buf[4096];
-    size_t headEnd;
-    while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
-      ssize_t got = ::recv(fd, buf, sizeof buf, 0);
-      if (got <= 0) return;
-      data.append(buf, static_cast<size_t>(got));
-      if (data.size() > FMaxRequestBytes && data.find("\r\n\r\n") == std::string::npos)
-        return Send(fd, {400, "request too large", "text/plain", {}});
-    }
+  void Handle(const TLoopbackRequest& req, TLoopbackResponse& resp) {
     TUDDIRegistryRequest r;
-    size_t contentLength = 0;
-    size_t pos = data.find("\r\n") + 2;
-    while (pos < headEnd) {
-      size_t e = data.find("\r\n", pos);
-      std::string h = data.substr(pos, e - pos);
-      pos = e + 2;
-      size_t colon = h.find(':');
-      if (colon == std::string::npos) continue;
-      std::string name = rtl::LowerCase(h.substr(0, colon));
-      std::string value = rtl::Trim(h.substr(colon + 1));
-      if (name == "content-length") contentLength = static_cast<size_t>(rtl::StrToInt64Def(value, 0));
-      else if (name == "authorization") r.Authorization = value;
-      else if (name == "user-agent") r.UserAgent = value;
-      else if (name == "content-type") r.ContentType = value;
-      else if (name == "soapaction") r.SOAPAction = value;
-    }
-    if (headEnd + 4 + contentLength > FMaxRequestBytes) {
-      // Read the rest without keeping it (at most 1 MiB): closing on unread
-      // data would reset the connection before the client sees the answer.
-      size_t left = std::min<size_t>(contentLength - std::min(contentLength, data.size() - headEnd - 4), 1 << 20);
-      while (left > 0) {
-        ssize_t got = ::recv(fd, buf, std::min(left, sizeof buf), 0);
-        if (got <= 0) break;
-        left -= static_cast<size_t>(got);
-      }
-      return Send(fd, {413, "request too large", "text/plain", {}});
-    }
-    r.Body = data.substr(headEnd + 4);
-    while (r.Body.size() < contentLength) {
-      ssize_t got = ::recv(fd, buf, sizeof buf, 0);
-      if (got <= 0) return;
-      r.Body.append(buf, static_cast<size_t>(got));
-    }
-    std::string line = data.substr(0, data.find("\r\n"));
-    TLoopbackResponse resp;
-    if (line.rfind("GET ", 0) == 0) {
-      std::string path = line.substr(4, line.rfind(' ') - 4);
-      r.Operation = "GET " + path;
+    r.Body = req.Body;
+    r.Authorization = req.Authorization;
+    r.UserAgent = req.UserAgent;
+    r.ContentType = req.ContentType;
+    r.SOAPAction = req.SOAPAction;
+    if (req.Method == "GET") {
+      r.Operation = "GET " + req.Path;
       std::lock_guard<std::mutex> lock(FMutex);
-      auto it = FDocuments.find(path);
+      auto it = FDocuments.find(req.Path);
       resp = it != FDocuments.end() ? it->second : TLoopbackResponse{404, "not found", "text/plain", {}};
     } else {
       resp = Answer(r.Body, &r.Operation);
     }
-    {
-      std::lock_guard<std::mutex> lock(FMutex);
-      FRequests.push_back(r);
-    }
-    Send(fd, resp);
+    std::lock_guard<std::mutex> lock(FMutex);
+    FRequests.push_back(r);
   }
 
-  static void Send(int fd, const TLoopbackResponse& resp) {
-    std::string out = "HTTP/1.1 " + std::to_string(resp.Status) + " X\r\nContent-Type: " + resp.ContentType +
-                      "\r\nContent-Length: " + std::to_string(resp.Body.size()) + "\r\nConnection: close\r\n";
-    for (const auto& [k, v] : resp.Headers) out += k + ": " + v + "\r\n";
-    out += "\r\n" + resp.Body;
-    size_t sent = 0;
-    while (sent < out.size()) {
-      ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += static_cast<size_t>(n);
-    }
-  }
-
-  size_t FMaxRequests;
-  size_t FMaxRequestBytes;
-  size_t FServed = 0;
-  int FListen = -1;
-  int FPort = 0;
-  std::atomic<bool> FStop{false};
-  std::thread FThread;
+  LoopbackHttpServer FServer;
   mutable std::mutex FMutex;
   xml::PXMLDocument FData;
   std::map<std::string, std::pair<std::string, std::string>> FFaults;
