@@ -22,10 +22,13 @@ namespace {
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 std::string Str(const xmlChar* s) { return s ? std::string(C(s)) : std::string(); }
+// Compares without measuring a first: names differ early or not at all.
 bool Eq(const xmlChar* a, std::string_view b) {
   if (!a) return b.empty();
-  size_t n = std::strlen(C(a));
-  return n == b.size() && std::memcmp(a, b.data(), n) == 0;
+  const size_t n = b.size();
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] == 0 || a[i] != static_cast<xmlChar>(b[i])) return false;
+  return a[n] == 0;
 }
 // Owns a libxml2-allocated string.
 std::string Take(xmlChar* s) {
@@ -41,13 +44,6 @@ xmlNode* ScopeElement(xmlNode* n) {
   while (n && n->type != XML_ELEMENT_NODE) n = n->parent;
   return n;
 }
-// Matches a qualified name as written against a node's prefix and local name.
-bool QNameIs(const xmlChar* local, const xmlNs* ns, std::string_view qname) {
-  auto [p, l] = SplitQName(qname);
-  const xmlChar* prefix = ns ? ns->prefix : nullptr;
-  if (p.empty()) return !prefix && Eq(local, l);
-  return prefix && Eq(prefix, p) && Eq(local, l);
-}
 bool NsIs(const xmlNs* ns, std::string_view uri) {
   if (!ns || !ns->href) return uri.empty();
   return Eq(ns->href, uri);
@@ -55,8 +51,14 @@ bool NsIs(const xmlNs* ns, std::string_view uri) {
 
 xmlAttr* FindAttr(xmlNode* n, std::string_view qname) {
   if (!n || n->type != XML_ELEMENT_NODE) return nullptr;
-  for (xmlAttr* a = n->properties; a; a = a->next)
-    if (QNameIs(a->name, a->ns, qname)) return a;
+  // The name as written: a prefix must match the attribute's, and no prefix
+  // matches only an attribute without one.
+  auto [p, l] = SplitQName(qname);
+  for (xmlAttr* a = n->properties; a; a = a->next) {
+    if (!Eq(a->name, l)) continue;
+    const xmlChar* prefix = a->ns ? a->ns->prefix : nullptr;
+    if (p.empty() ? !prefix : (prefix && Eq(prefix, p))) return a;
+  }
   return nullptr;
 }
 xmlAttr* FindAttrNS(xmlNode* n, std::string_view ns, std::string_view local) {
