@@ -105,6 +105,7 @@ std::string TStreamLoader::LoadFile(const std::string& location) {
                                  " bytes",
                              location);
   std::string data;
+  if (!ec) data.reserve(static_cast<size_t>(size));
   char buf[65536];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     data.append(buf, static_cast<size_t>(in.gcount()));

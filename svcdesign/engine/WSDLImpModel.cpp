@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <string_view>
 #include <unordered_set>
 #include "platform/rtl/SysUtils.h"
 #include "platform/soap/InvokeRegistry.h"
@@ -268,13 +269,10 @@ private:
   std::unordered_set<IWSDLType*> FSet;
 };
 
-std::string IndexKey(const std::string& Namespace, const std::string& Name) {
-  std::string K;
-  K.reserve(Namespace.size() + Name.size() + 1);
-  K += Namespace;
-  K += '\x01';
-  K += Name;
-  return K;
+uint64_t IndexHash(std::string_view Namespace, std::string_view Name) {
+  uint64_t H = std::hash<std::string_view>{}(Name);
+  H ^= std::hash<std::string_view>{}(Namespace) + 0x9e3779b97f4a7c15ULL + (H << 6) + (H >> 2);
+  return H;
 }
 }  // namespace
 
@@ -415,9 +413,14 @@ void TWSDLTypes::EnsureIndex() {
   const uint64_t Stamp = gTypeRenames.load();
   if (FIndexValid && FIndexStamp == Stamp) return;
   FIndex.clear();
-  for (IWSDLType* T : FItems) FIndex[IndexKey(T->GetNamespace(), T->GetName())].push_back(T);
+  for (size_t i = 0; i < FItems.size(); ++i) IndexType(FItems[i], FRaw[i]);
   FIndexValid = true;
   FIndexStamp = Stamp;
+}
+
+void TWSDLTypes::IndexType(IWSDLType* Type, TWSDLType* Raw) {
+  const uint64_t H = Raw ? IndexHash(Raw->FNamespace, Raw->FName) : IndexHash(Type->GetNamespace(), Type->GetName());
+  FIndex[H].push_back({Type, Raw});
 }
 
 bool TWSDLTypes::ByBaseUsable() {
@@ -465,7 +468,7 @@ void TWSDLTypes::AddType(const IPtr<IWSDLType>& Type) {
       FByBase[R->FBaseType.get()].push_back(FItems.size() - 1);
   }
   if (FIndexValid && FIndexStamp == gTypeRenames.load())
-    FIndex[IndexKey(Type->GetNamespace(), Type->GetName())].push_back(Type.get());
+    IndexType(Type.get(), R);
   else
     FIndexValid = false;
 }
@@ -483,10 +486,17 @@ void TWSDLTypes::Clear() {
 IPtr<IWSDLType> TWSDLTypes::FindType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Required,
                                      TXMLItemInfo Excluded, bool Create) {
   EnsureIndex();
-  if (auto It = FIndex.find(IndexKey(Namespace, Name)); It != FIndex.end())
-    for (IWSDLType* T : It->second) {
-      TXMLItemInfo Info = T->GetXMLInfo();
-      if (Required <= Info && (Info * Excluded).Empty()) return IPtr<IWSDLType>(T);
+  if (auto It = FIndex.find(IndexHash(Namespace, Name)); It != FIndex.end())
+    for (const TIndexEntry& E : It->second) {
+      TXMLItemInfo Info;
+      if (E.Raw) {
+        if (E.Raw->FName != Name || E.Raw->FNamespace != Namespace) continue;
+        Info = E.Raw->FXMLInfo;
+      } else {
+        if (E.Type->GetName() != Name || E.Type->GetNamespace() != Namespace) continue;
+        Info = E.Type->GetXMLInfo();
+      }
+      if (Required <= Info && (Info * Excluded).Empty()) return IPtr<IWSDLType>(E.Type);
     }
   return Create ? NewType(Name, Namespace, Required) : nullptr;
 }

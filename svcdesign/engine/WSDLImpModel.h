@@ -318,6 +318,7 @@ private:
 
   void ReleaseAll();
   void EnsureIndex();
+  void IndexType(IWSDLType* Type, TWSDLType* Raw);
   // True when the by-base index can answer: every type is ours and held by
   // this list alone, so every change of kind or base reaches us.
   bool ByBaseUsable();
@@ -330,7 +331,13 @@ private:
   std::vector<TWSDLType*> FRaw;
   // Namespace and name to the types of that name in list order, so that
   // lookups stay cheap on large schemas.  Rebuilt after a reorder or a rename.
-  std::unordered_map<std::string, std::vector<IWSDLType*>> FIndex;
+  // Keyed by a hash of the two, so that a lookup builds no string; entries
+  // are checked against the type's name, so a collision only shares a list.
+  struct TIndexEntry {
+    IWSDLType* Type;
+    TWSDLType* Raw;  // the same type as our class, or none
+  };
+  std::unordered_map<uint64_t, std::vector<TIndexEntry>> FIndex;
   bool FIndexValid = false;
   uint64_t FIndexStamp = 0;
   // Base type to the positions of the arrays and aliases of it, and of
