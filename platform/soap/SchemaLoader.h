@@ -8,6 +8,12 @@
 
 namespace soap {
 
+// How WSDL and schema documents are parsed. Documents in the wild use
+// extension prefixes (policies, SOAP 1.2, MIME hints) they never declare; such
+// elements and attributes fall outside every namespace the import reads, so
+// they are accepted rather than refusing the whole document.
+xml::TXMLParseOptions DocumentParseOptions();
+
 class TStreamSchemaLoader : public com::TInterfaced<xml::IXMLSchemaLoader> {
 public:
   explicit TStreamSchemaLoader(com::IPtr<IStreamLoader> loader) : FLoader(std::move(loader)) {}

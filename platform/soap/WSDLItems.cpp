@@ -119,7 +119,7 @@ void TWSDLItems::LoadFromXML(std::string_view bytes) {
   Clear();
   // The user named this location: it is the one that gets the credentials.
   if (FRoot == this && FLoader->UserLocation().empty() && IsHttpURL(FFileName)) FLoader->SetUserLocation(FFileName);
-  FDoc = xml::LoadXMLData(bytes, StripUserInfo(FFileName));
+  FDoc = xml::LoadXMLData(bytes, StripUserInfo(FFileName), DocumentParseOptions());
   ParseDocument();
 }
 
@@ -664,7 +664,7 @@ void TWSDLItems::LoadImport(const std::string& location, const std::string& refe
     return;
   }
   std::string bytes = FLoader->Load(location, referrer);
-  xml::PXMLDocument doc = xml::LoadXMLData(bytes, StripUserInfo(location));
+  xml::PXMLDocument doc = xml::LoadXMLData(bytes, StripUserInfo(location), DocumentParseOptions());
   TXMLNode* root = doc->DocumentElement();
   if (root && root->LocalName() == "schema" && xml::IsXMLSchemaNamespace(root->NamespaceURI())) {
     schema = FSchemaSet->AddSchemaDocument(doc, location);

@@ -22,7 +22,7 @@ const char* const WSDLGenFlagsStr[32] = {
 
 constinit TWSDLGenFlags Global_WSDLGenFlags = Default_WSDLGenFlags;
 
-// Constant-initialised: no work at load time.
-constinit std::string DefaultReturnParamNames = "Result;Return";
+// The default names of return parts; the start-up code may replace them.
+std::string DefaultReturnParamNames = "Result;Return";
 
 }  // namespace svcdesign

@@ -381,3 +381,18 @@ TEST(WSDLItems, UnprefixedReferencesUnderTheWSDLDefaultNamespace) {
   std::string service, port;
   EXPECT_TRUE(items.GetServiceAndPort("B", service, port));
 }
+
+// Extension elements with prefixes the document never declares (common in
+// published WSDL) are read past, not a reason to refuse the document.
+TEST(WSDLItems, UndeclaredExtensionPrefixesAreReadPast) {
+  TWSDLItems items;
+  items.LoadFromXML(
+      "<definitions name='P' targetNamespace='urn:p' xmlns='http://schemas.xmlsoap.org/wsdl/' xmlns:tns='urn:p'>"
+      "<wsp:Policy wsu:Id='x'/>"
+      "<message name='In'><part name='a' type='xsd:string'/></message>"
+      "<portType name='PT'><operation name='Op'><input message='tns:In'/></operation></portType>"
+      "</definitions>");
+  ASSERT_NE(items.GetWSDLDefinition(), nullptr);
+  ASSERT_EQ(items.PortTypes().size(), 1u);
+  EXPECT_EQ(items.PortTypes()[0].Operations[0].Input.Message.Name, "In");
+}
