@@ -107,6 +107,8 @@ std::string Trim(std::string s) {
   return s;
 }
 
+void QuietGenericError(void*, const char*, ...) {}
+
 [[noreturn]] void RaiseParseError(const std::string& location, int line, const std::string& reason) {
   std::string where = location.empty() ? std::string("XML") : location;
   throw EDOMParseError(where + "(" + std::to_string(line) + "): " + reason, location, line, reason);
@@ -634,6 +636,10 @@ void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& locati
     RaiseParseError(location, 0, "document too large (" + std::to_string(bytes.size()) + " bytes)");
   TXMLDeclInfo decl = DetectXMLDecl(bytes);
 
+  // Errors reach the caller as exceptions; the parser prints nothing itself
+  // (some encoding errors bypass the context's options and go to the
+  // library-wide handler, which is per thread).
+  xmlSetGenericErrorFunc(nullptr, QuietGenericError);
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) throw rtl::Exception("Out of memory creating the XML parser");
   TParseGuard guard;
