@@ -371,7 +371,7 @@ WSDLTypeFlag TWSDLPartFixer::GetTypeFlag() { NotImplemented(); }
 PTypeInfo TWSDLPartFixer::GetTypeInfo() { NotImplemented(); }
 IWSDLItemArray TWSDLPartFixer::GetEnumValues() { NotImplemented(); }
 IPtr<IWSDLType> TWSDLPartFixer::GetBaseType() { NotImplemented(); }
-IWSDLPartArray TWSDLPartFixer::GetMembers() { NotImplemented(); }
+const IWSDLPartArray& TWSDLPartFixer::GetMembers() { NotImplemented(); }
 int TWSDLPartFixer::GetDimensions() { NotImplemented(); }
 bool TWSDLPartFixer::IsUsed() { NotImplemented(); }
 TXMLItemInfo TWSDLPartFixer::GetXMLInfo() { NotImplemented(); }

@@ -212,7 +212,7 @@ public:
   PTypeInfo GetTypeInfo() override { return FTypeInfo; }
   IWSDLItemArray GetEnumValues() override { return FEnumValues; }
   IPtr<IWSDLType> GetBaseType() override { return FBaseType; }
-  IWSDLPartArray GetMembers() override { return FMembers; }
+  const IWSDLPartArray& GetMembers() override { return FMembers; }
   int GetDimensions() override { return FDimensions; }
   bool IsUsed() override;
   TXMLItemInfo GetXMLInfo() override { return FXMLInfo; }
@@ -270,7 +270,7 @@ public:
   PTypeInfo GetTypeInfo() override;
   IWSDLItemArray GetEnumValues() override;
   IPtr<IWSDLType> GetBaseType() override;
-  IWSDLPartArray GetMembers() override;
+  const IWSDLPartArray& GetMembers() override;
   int GetDimensions() override;
   bool IsUsed() override;
   TXMLItemInfo GetXMLInfo() override;

@@ -72,6 +72,7 @@ void MungeClassAliases(const IPtr<IWSDLTypes>& Types) {
         for (auto It = Chain.rbegin(); It != Chain.rend(); ++It) {
           if (!Names.empty()) Names += ", ";
           Names += (*It)->GetName();
+          // The chain never holds T (it is seen first), so its lists are not T's.
           for (const auto& M : (*It)->GetMembers()) T->AddMember(M->Clone());
         }
         T->SetBaseType(nullptr);
@@ -95,7 +96,7 @@ void ArrayOfUnbounded(const IPtr<IWSDLTypes>& Types, const IPtr<IWSDLPart>& Part
 
 bool IsPureCollection(const IPtr<IWSDLType>& Type) {
   if (!IsKind(Type, wtClass)) return false;
-  IWSDLPartArray Members = Type->GetMembers();
+  const IWSDLPartArray& Members = Type->GetMembers();
   return Members.size() == 1 && Members.front()->GetPartFlags().Contains(pfUnbounded);
 }
 

@@ -275,7 +275,9 @@ struct IWSDLType : ICleanupIntf {
   // Each value an item whose name is the literal.
   virtual IWSDLItemArray GetEnumValues() = 0;
   virtual IPtr<IWSDLType> GetBaseType() = 0;
-  virtual IWSDLPartArray GetMembers() = 0;
+  // The list itself, valid until the type's members change; copy it to
+  // change them while walking it.
+  virtual const IWSDLPartArray& GetMembers() = 0;
   virtual int GetDimensions() = 0;
   // The used flag; fault and header types and classes with a used base also
   // count as used (and get the flag when asked).
