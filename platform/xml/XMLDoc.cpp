@@ -649,6 +649,7 @@ void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& locati
   // No DTD loading, no entity substitution, no network, no huge-document relaxation.
   int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES | XML_PARSE_NOCDATA;
   if (!opts.KeepBlankText) options |= XML_PARSE_NOBLANKS;
+  if (opts.ReadOnly) options |= XML_PARSE_COMPACT;
   const char* url = location.empty() ? nullptr : location.c_str();
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url, nullptr, options);
 

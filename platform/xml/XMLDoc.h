@@ -203,6 +203,10 @@ struct TXMLParseOptions {
   // namespace, and its name still splits into prefix and local name.
   bool AllowUndeclaredPrefixes = false;
   size_t MaxDocumentSize = 256u * 1024u * 1024u;
+  // The tree is only read: short texts are stored inside their nodes, which
+  // saves an allocation per node (most are the whitespace between elements),
+  // but the tree must then not be changed.
+  bool ReadOnly = false;
 };
 
 struct IXMLDocument : com::IInterface {
