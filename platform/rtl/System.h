@@ -9,7 +9,7 @@
 
 namespace rtl {
 
-// The root class. Objects the Parts hand around "as such" derive from it.
+// The root class. Objects handed around "as such" (not as interfaces) derive from it.
 class TObject {
 public:
   TObject() = default;
