@@ -52,9 +52,12 @@ IPtr<IWSDLPart> TWSDLPart::Clone() {
   auto* P = new TWSDLPart(FName, FNamespace);
   IPtr<IWSDLPart> Result(P);
   P->FLangName = FLangName;
-  P->FExtraText = FExtraText;
+  // The default value stays with the original.
+  if (FExtras && (!FExtras->ExtraText.empty() || !FExtras->Documentation.empty())) {
+    P->Extras().ExtraText = FExtras->ExtraText;
+    P->Extras().Documentation = FExtras->Documentation;
+  }
   P->FSelected = FSelected;
-  P->FDocumentation = FDocumentation;
   P->FPartType = FPartType;
   P->FDataType = FDataType;
   P->FPartFlags = FPartFlags;

@@ -8,6 +8,7 @@
 // type before letting go of it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,13 +33,15 @@ public:
   std::string GetName() override { return FName; }
   std::string GetLangName() override { return FLangName.empty() ? FName : FLangName; }
   void SetLangName(const std::string& Value) override { FLangName = Value; }
-  std::string GetExtraText() override { return FExtraText; }
+  std::string GetExtraText() override { return FExtras ? FExtras->ExtraText : std::string(); }
   WSDLItemType GetItemType() override { return wiUndefined; }
   bool IsSelected() override { return FSelected; }
   void SetSelected(bool Value) override { FSelected = Value; }
-  ArrayOfString GetDocumentation() override { return FDocumentation; }
-  void AddDocumentation(const std::string& Line) override { FDocumentation.push_back(Line); }
-  void SetExtraText(const std::string& Value) override { FExtraText = Value; }
+  ArrayOfString GetDocumentation() override { return FExtras ? FExtras->Documentation : ArrayOfString(); }
+  void AddDocumentation(const std::string& Line) override { Extras().Documentation.push_back(Line); }
+  void SetExtraText(const std::string& Value) override {
+    if (FExtras || !Value.empty()) Extras().ExtraText = Value;
+  }
   void SetName(const std::string& Value) override { FName = Value; }
   std::string GetNamespace() override { return FNamespace; }
   void SetNamespace(const std::string& Value) override { FNamespace = Value; }
@@ -47,9 +50,19 @@ protected:
   std::string FName;
   std::string FLangName;
   std::string FNamespace;
-  std::string FExtraText;
   bool FSelected = false;
-  ArrayOfString FDocumentation;
+  // What few items have, kept apart so that the many parts and types of a
+  // large schema stay small.
+  struct TExtras {
+    std::string ExtraText;
+    ArrayOfString Documentation;
+    std::string DefaultValue;  // parts only
+  };
+  std::unique_ptr<TExtras> FExtras;
+  TExtras& Extras() {
+    if (!FExtras) FExtras = std::make_unique<TExtras>();
+    return *FExtras;
+  }
 };
 
 // A plain named item, e.g. one value of an enumeration.
@@ -76,15 +89,16 @@ public:
     else
       FPartFlags.Include(pfOptional);
   }
-  std::string GetDefaultValue() override { return FDefaultValue; }
+  std::string GetDefaultValue() override { return FExtras ? FExtras->DefaultValue : std::string(); }
   IPtr<IWSDLPart> Clone() override;
-  void SetDefaultValue(const std::string& Value) override { FDefaultValue = Value; }
+  void SetDefaultValue(const std::string& Value) override {
+    if (FExtras || !Value.empty()) Extras().DefaultValue = Value;
+  }
 
 private:
   PartType FPartType = pUnknown;
   IPtr<IWSDLType> FDataType;
   TPartFlag FPartFlags;
-  std::string FDefaultValue;
 };
 
 class TWSDLOperation : public TWSDLItemImpl<IWSDLOperation, IWSDLItemNS> {
