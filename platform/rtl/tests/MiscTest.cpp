@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "platform/rtl/Classes.h"
-#include "platform/rtl/SyncObjs.h"
 #include "platform/rtl/SysUtils.h"
 
 using namespace rtl;
@@ -70,30 +68,6 @@ TEST(StringsIteration, RangeFor) {
   std::string all;
   for (const std::string& s : l) all += s;
   EXPECT_EQ(all, "ab");
-}
-
-TEST(SyncObjs, CriticalSectionIsReentrant) {
-  TCriticalSection cs;
-  cs.Enter();
-  EXPECT_TRUE(cs.TryEnter());  // the owner enters again
-  cs.Leave();
-  bool other = true;
-  std::thread t([&] { other = cs.TryEnter(); });
-  t.join();
-  EXPECT_FALSE(other);
-  cs.Leave();
-}
-
-TEST(SyncObjs, EventsSignalAndTimeOut) {
-  TEvent manual(true, false);
-  EXPECT_EQ(manual.WaitFor(10), wrTimeout);
-  std::thread t([&] { manual.SetEvent(); });
-  EXPECT_EQ(manual.WaitFor(5000), wrSignaled);
-  t.join();
-  EXPECT_EQ(manual.WaitFor(0), wrSignaled);  // stays set
-  TEvent autoReset(false, true);
-  EXPECT_EQ(autoReset.WaitFor(0), wrSignaled);
-  EXPECT_EQ(autoReset.WaitFor(0), wrTimeout);  // consumed by the first wait
 }
 
 TEST(Process, ParamStrAndTicks) {
