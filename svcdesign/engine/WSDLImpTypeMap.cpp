@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include "platform/host/HostServices.h"
 #include "platform/soap/InvokeRegistry.h"
@@ -261,11 +262,15 @@ public:
   void MakeUnique(const IPtr<IWSDLItem>& item) {
     std::string name = item->GetLangName();
     if (Taken(name)) {
+      // Names are only ever added, so every suffix below the one last given
+      // to this name is still taken: the search goes on from there.
+      int& next = FNextSuffix.try_emplace(Key(name), 2).first->second;
       std::string candidate;
-      for (int n = 2;; ++n) {
-        candidate = name + std::to_string(n);
+      for (;; ++next) {
+        candidate = name + std::to_string(next);
         if (!Taken(candidate)) break;
       }
+      ++next;
       item->SetLangName(candidate);
       name = candidate;
     }
@@ -277,6 +282,7 @@ private:
   bool Taken(const std::string& s) const { return FNames.count(Key(s)) != 0; }
   bool FCaseSensitive;
   std::unordered_set<std::string> FNames;
+  std::unordered_map<std::string, int> FNextSuffix;
 };
 
 // Appends "1", "2", ... to a name found in the list.
