@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "platform/soap/CurlTransfer.h"
 #include "platform/soap/Locations.h"
 #include "platform/xml/XMLDoc.h"
 
@@ -13,31 +14,6 @@ namespace {
 
 constexpr const char* SoapEnvNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
 
-void GlobalInitCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct TBody {
-  std::string Data;
-  int64_t Limit = 0;
-  bool Overflow = false;
-};
-
-size_t WriteBody(char* ptr, size_t size, size_t nmemb, void* user) {
-  auto* body = static_cast<TBody*>(user);
-  size_t n = size * nmemb;
-  if (body->Limit > 0 && static_cast<int64_t>(body->Data.size() + n) > body->Limit) {
-    body->Overflow = true;
-    return 0;  // aborts the transfer
-  }
-  body->Data.append(ptr, n);
-  return n;
-}
-
-struct TCurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
 struct TSListDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
@@ -125,7 +101,7 @@ std::string THTTPRIO::Post(const std::string& request, int& status) {
   std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
   if (!curl) throw ESOAPHTTPException("Cannot start an HTTP request for '" + shown + "'");
   CURL* c = curl.get();
-  TBody body;
+  TCurlBody body;
   body.Limit = HTTPWebNode.MaxResponseSize;
   char errbuf[CURL_ERROR_SIZE] = {0};
   std::string url = FURL;
@@ -147,7 +123,7 @@ std::string THTTPRIO::Post(const std::string& request, int& status) {
   curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(c, CURLOPT_USERAGENT, HTTPWebNode.Agent.c_str());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, CurlWriteBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
   if (HTTPWebNode.ConnectTimeout > 0)
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(HTTPWebNode.ConnectTimeout));

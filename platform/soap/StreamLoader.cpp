@@ -1,68 +1,17 @@
 #include "platform/soap/StreamLoader.h"
 
 #include <curl/curl.h>
-#include <dirent.h>
-#include <strings.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
 
+#include "platform/rtl/SysUtils.h"
+#include "platform/soap/CurlTransfer.h"
 #include "platform/soap/Locations.h"
 
 namespace soap {
-
-namespace {
-
-void GlobalInitCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct TBody {
-  std::string Data;
-  int64_t Limit = 0;
-  bool Overflow = false;
-};
-
-size_t WriteBody(char* ptr, size_t size, size_t nmemb, void* user) {
-  auto* body = static_cast<TBody*>(user);
-  size_t n = size * nmemb;
-  if (static_cast<int64_t>(body->Data.size() + n) > body->Limit) {
-    body->Overflow = true;
-    return 0;  // aborts the transfer
-  }
-  body->Data.append(ptr, n);
-  return n;
-}
-
-struct TCurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-
-// A file that does not exist in that letter case is looked for
-// case-insensitively in its folder.
-std::string FindFileNoCase(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) return path;
-  size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  DIR* d = opendir(dir.c_str());
-  if (!d) return path;
-  std::string found;
-  while (dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = (dir == "/" ? "" : dir) + "/" + e->d_name;
-      break;
-    }
-  }
-  closedir(d);
-  return found.empty() ? path : found;
-}
-
-}  // namespace
 
 TStreamLoader::TStreamLoader() { GlobalInitCurl(); }
 
@@ -93,7 +42,7 @@ std::string TStreamLoader::Load(const std::string& location, const std::string& 
 }
 
 std::string TStreamLoader::LoadFile(const std::string& location) {
-  std::string path = FindFileNoCase(IsFileURL(location) ? FileURLToPath(location) : location);
+  std::string path = rtl::FindFileNoCase(IsFileURL(location) ? FileURLToPath(location) : location);
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
     throw EStreamLoaderError("Cannot read '" + location + "': it is a directory", location);
@@ -126,7 +75,7 @@ std::string TStreamLoader::LoadURL(const std::string& location) {
     std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
     if (!curl) throw EStreamLoaderError("Cannot start an HTTP request for '" + shown + "'", shown);
     CURL* c = curl.get();
-    TBody body;
+    TCurlBody body;
     body.Limit = MaxResponseSize;
     char errbuf[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -134,7 +83,7 @@ std::string TStreamLoader::LoadURL(const std::string& location) {
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed below, hop by hop
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, CurlWriteBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "SOAP-WSDL-Importer/1.0");
     if (FTimeout > 0) {
