@@ -19,6 +19,7 @@
 #include "platform/host/Projects.h"
 #include "platform/vcl/UIDriver.h"
 #include "platform/rtl/Resources.h"
+#include "svcdesign/engine/tests/PasWriterCompile.h"
 #include "svcdesign/ide/soapdesconst.h"
 
 RTL_DECLARE_RESOURCE_TABLE(svcdesign)
@@ -30,33 +31,8 @@ namespace fs = std::filesystem;
 // The tool at that path when it can run, else "".
 inline std::string Tool(const char* path) { return ::access(path, X_OK) == 0 ? path : ""; }
 
-// Runs a program without a shell in `workDir`; its output lands in `output`.
-// Answers the exit code, -1 when it could not run.
-inline int RunProgram(const std::vector<std::string>& argv, const std::string& workDir, std::string& output) {
-  fs::path log = fs::path(workDir) / "tool.log";
-  pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) {
-      ::dup2(fd, 1);
-      ::dup2(fd, 2);
-    }
-    if (::chdir(workDir.c_str()) != 0) ::_exit(126);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) < 0) return -1;
-  std::ifstream in(log);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  output = ss.str();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Runs a program without a shell (the Pascal writer tests' runner).
+using paswtest::RunProgram;
 
 inline std::string InstalledTemplates() { return std::string(SUITE_BINARY_DIR) + "/bin/templates/"; }
 
