@@ -311,6 +311,12 @@ void TWSDLWriter::WriteLn(const std::string& Text) {
   FData += "\r\n";
 }
 
+void TWSDLWriter::AppendPadded(std::string& Out, std::string_view Text, size_t Width) {
+  Out.append(Text);
+  size_t len = rtl::Utf8Length(Text);
+  if (len < Width) Out.append(Width - len, ' ');
+}
+
 void TWSDLWriter::WriteLn(const std::string& Fmt, const TFormatArgs& Args) { WriteLn(rtl::Format(Fmt, Args)); }
 
 void TWSDLWriter::WriteFmt(const std::string& Fmt, const TFormatArgs& Args) { WriteStr(rtl::Format(Fmt, Args)); }
@@ -440,8 +446,15 @@ std::string TWSDLWriter::TypeSummary(const IPtr<IWSDLType>& Type) {
   TXMLItemInfo info = Type->GetXMLInfo();
   for (int i = 0; i < 10; ++i)
     if (info.Contains(static_cast<XMLItemInfo>(i))) abbrev += XMLItemInfoAbbrev[i];
-  return rtl::Format("\"%s\"%s%s[%s]", {Type->GetNamespace(), Type->IsUsed() ? "" : "[!U]",
-                                        WSDLTypeFlagMark[Type->GetTypeFlag()], abbrev});
+  std::string r = "\"";
+  r += Type->GetNamespace();
+  r += '"';
+  if (!Type->IsUsed()) r += "[!U]";
+  r += WSDLTypeFlagMark[Type->GetTypeFlag()];
+  r += '[';
+  r += abbrev;
+  r += ']';
+  return r;
 }
 
 std::string TWSDLWriter::GetTypeInfo(const IPtr<IWSDLType>& Type) {

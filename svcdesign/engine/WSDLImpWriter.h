@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "platform/rtl/System.h"
 #include "svcdesign/engine/WSDLImporterIntf.h"
@@ -203,6 +204,15 @@ public:
   void WriteLn(const std::string& Fmt, const TFormatArgs& Args);
   void WriteFmt(const std::string& Fmt, const TFormatArgs& Args);
   void WriteFeedback(const std::string& Fmt, const TFormatArgs& Args);
+  // Appends the pieces as they stand: the cheap form of WriteFmt for lines
+  // that need no padding or number formatting.
+  template <class... T>
+  void Put(const T&... Pieces) {
+    (FData.append(std::string_view(Pieces)), ...);
+  }
+  // Text left-aligned in a field of Width code points, as Format's "%-Ns".
+  void PutPadded(std::string_view Text, size_t Width) { AppendPadded(FData, Text, Width); }
+  static void AppendPadded(std::string& Out, std::string_view Text, size_t Width);
 
   // -- model queries --
   bool GetDebugMode() const;

@@ -80,7 +80,7 @@ std::string TWSDLPasWriter::TypeName(const IPtr<IWSDLType>& Type) { return Type 
 
 std::string TWSDLPasWriter::GetTypeInfo(const IPtr<IWSDLType>& Type) {
   if (!GetVerboseMode()) return "";
-  return rtl::Format("  { %s }", {BraceCommentText(TypeSummary(Type))});
+  return "  { " + BraceCommentText(TypeSummary(Type)) + " }";
 }
 
 namespace {
@@ -114,6 +114,25 @@ bool TWSDLPasWriter::IsReservedWord(const std::string& Name, std::string& Replac
 }
 
 std::string TWSDLPasWriter::Escape(const std::string& Text) {
+  // Plain ASCII text needs only its quotes doubled.
+  bool plain = true;
+  for (char c : Text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x80) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
+    if (Text.find('\'') == std::string::npos) return Text;
+    std::string r;
+    r.reserve(Text.size() + 8);
+    for (char c : Text) {
+      if (c == '\'') r += '\'';
+      r += c;
+    }
+    return r;
+  }
   std::u16string units = rtl::Utf8ToUtf16(Text);
   std::string r;
   r.reserve(Text.size());
@@ -263,35 +282,62 @@ void TWSDLPasWriter::WriteArray(const IPtr<IWSDLType>& Type) {
   }
   std::string dims;
   for (int i = 0; i < std::max(1, Type->GetDimensions()); ++i) dims += " array of";
-  std::string decl = rtl::Format("  %-10s =%s %s;", {Type->GetLangName(), dims, TypeName(Type->GetBaseType())});
-  WriteLn("%-45s %s", {decl, GetTypeInfo(Type)});
+  std::string decl = "  ";
+  AppendPadded(decl, Type->GetLangName(), 10);
+  decl += " =";
+  decl += dims;
+  decl += ' ';
+  decl += TypeName(Type->GetBaseType());
+  decl += ';';
+  PutPadded(decl, 45);
+  Put(" ", GetTypeInfo(Type), "\r\n");
   if (!members.empty()) WriteLn();
 }
 
 void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWriterType Pass) {
   const std::string name = Type->GetLangName();
   if (Pass.Contains(ptForwardDecl)) {
-    WriteLn("%-45s %s", {rtl::Format("  %-20s = class;", {name}), GetTypeInfo(Type)});
+    std::string decl = "  ";
+    AppendPadded(decl, name, 20);
+    decl += " = class;";
+    PutPadded(decl, 45);
+    Put(" ", GetTypeInfo(Type), "\r\n");
     return;
   }
 
+  // What every member needs, asked of the model once.
+  struct TMemberText {
+    IPtr<IWSDLPart> Part;
+    std::string Lang;
+    std::string Type;
+    bool Specified;
+    bool Indexed;
+    bool IsAttr;
+    TPartFlag Flags;
+  };
   IWSDLPartArray members = Type->GetMembers();
+  std::vector<TMemberText> texts;
+  texts.reserve(members.size());
   std::vector<std::string> classFields, classArrayFields;
   IPtr<IWSDLPart> defaultArray;
   IPtr<IWSDLType> itemType;
   size_t widestName = 0, widestType = 0;
   for (const IPtr<IWSDLPart>& m : members) {
     IPtr<IWSDLType> dt = m->GetDataType();
-    if (IsComplex(dt)) classFields.push_back("F" + m->GetLangName());
-    if (IsComplexArray(dt)) classArrayFields.push_back("F" + m->GetLangName());
+    TMemberText t{m, m->GetLangName(), TypeName(dt), false, false, false, {}};
+    t.Indexed = HasIndexDecl(m, t.Flags, t.IsAttr);
+    t.Specified = GenSpecifiedSupport(m);
+    if (IsComplex(dt)) classFields.push_back("F" + t.Lang);
+    if (IsComplexArray(dt)) classArrayFields.push_back("F" + t.Lang);
     if (m->GetPartType() == pDefaultArray && !defaultArray && dt) {
       defaultArray = m;
       itemType = UnwindType(dt);
       if (itemType && itemType->GetDataKind() == wtArray && itemType->GetBaseType())
         itemType = UnwindType(itemType->GetBaseType(), true);
     }
-    widestName = std::max(widestName, m->GetLangName().size());
-    widestType = std::max(widestType, TypeName(dt).size());
+    widestName = std::max(widestName, t.Lang.size());
+    widestType = std::max(widestType, t.Type.size());
+    texts.push_back(std::move(t));
   }
   IPtr<IWSDLType> baseType = Type->GetBaseType();
   std::string baseClass = baseType && baseType->GetDataKind() == wtClass ? baseType->GetLangName() : GetBaseClassName(Type);
@@ -310,23 +356,18 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
       WriteComplexClassInfo(Type);
     else
       WriteLn();
-    WriteFmt("  %0:s = class(%1:s)\r\n  private\r\n", {name, baseClass});
-    for (const IPtr<IWSDLPart>& m : members) {
-      WriteLn("    F%s: %s;", {m->GetLangName(), TypeName(m->GetDataType())});
-      if (GenSpecifiedSupport(m)) WriteLn("    F%s_Specified: boolean;", {m->GetLangName()});
+    Put("  ", name, " = class(", baseClass, ")\r\n  private\r\n");
+    for (const TMemberText& m : texts) {
+      Put("    F", m.Lang, ": ", m.Type, ";\r\n");
+      if (m.Specified) Put("    F", m.Lang, "_Specified: boolean;\r\n");
     }
     if (accessors || specified)
-      for (const IPtr<IWSDLPart>& m : members) {
-        bool withSpecified = GenSpecifiedSupport(m);
-        if (!accessors && !withSpecified) continue;
-        bool indexed = HasIndexDecl(m);
-        TFormatArgs args{m->GetLangName(), TypeName(m->GetDataType())};
-        if (accessors)
-          WriteFmt(indexed ? "    function  Get%0:s(Index: Integer): %1:s;\r\n" : "    function  Get%0:s: %1:s;\r\n", args);
-        WriteFmt(indexed ? "    procedure Set%0:s(Index: Integer; const A%1:s: %1:s);\r\n"
-                         : "    procedure Set%0:s(const A%1:s: %1:s);\r\n",
-                 args);
-        if (withSpecified) WriteFmt("    function  %s_Specified(Index: Integer): boolean;\r\n", {m->GetLangName()});
+      for (const TMemberText& m : texts) {
+        if (!accessors && !m.Specified) continue;
+        if (accessors) Put("    function  Get", m.Lang, m.Indexed ? "(Index: Integer): " : ": ", m.Type, ";\r\n");
+        Put("    procedure Set", m.Lang, m.Indexed ? "(Index: Integer; const A" : "(const A", m.Type, ": ", m.Type,
+            ");\r\n");
+        if (m.Specified) Put("    function  ", m.Lang, "_Specified(Index: Integer): boolean;\r\n");
       }
     if (ctor || dtor || collection) WriteStr("  public\r\n");
     if (ctor) WriteStr("    constructor Create; override;\r\n");
@@ -340,25 +381,31 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
                "    property   Len: Integer read Get%0:sArrayLength write Set%0:sArrayLength;\r\n",
                {itemName});
     WriteStr("  published\r\n");
-    std::string fmt = "    property %-" + std::to_string(widestName + 1) + "s " + "%-" + std::to_string(widestType + 1) +
-                      "s " + "%s%s%s%s;";
-    for (const IPtr<IWSDLPart>& m : members) {
-      TPartFlag flags;
-      bool isAttr = false;
-      std::string index;
-      if (HasIndexDecl(m, flags, isAttr)) {
-        std::string names;
-        if (isAttr) names = "IS_ATTR";
+    std::string index;
+    for (const TMemberText& m : texts) {
+      index.clear();
+      if (m.Indexed) {
+        index = "Index (";
+        bool first = true;
+        if (m.IsAttr) {
+          index += "IS_ATTR";
+          first = false;
+        }
         for (int i = 0; i < 7; ++i)
-          if (flags.Contains(static_cast<PartFlag>(i))) names += (names.empty() ? "" : " or ") + std::string(IndexFlagName[i]);
-        index = rtl::Format("Index (%s) ", {names});
+          if (m.Flags.Contains(static_cast<PartFlag>(i))) {
+            if (!first) index += " or ";
+            index += IndexFlagName[i];
+            first = false;
+          }
+        index += ") ";
       }
-      bool withSpecified = GenSpecifiedSupport(m);
-      std::string member = m->GetLangName();
-      WriteLn(fmt, {member + ":", TypeName(m->GetDataType()), index,
-                    rtl::Format("read %s%s", {accessors ? "Get" : "F", member}),
-                    rtl::Format(" write %s%s", {accessors || withSpecified ? "Set" : "F", member}),
-                    withSpecified ? rtl::Format(" stored %s_Specified", {member}) : std::string()});
+      Put("    property ");
+      PutPadded(m.Lang + ":", widestName + 1);
+      Put(" ");
+      PutPadded(m.Type, widestType + 1);
+      Put(" ", index, "read ", accessors ? "Get" : "F", m.Lang, " write ", accessors || m.Specified ? "Set" : "F", m.Lang);
+      if (m.Specified) Put(" stored ", m.Lang, "_Specified");
+      Put(";\r\n");
     }
     WriteStr("  end;\r\n");
     WriteLn();
@@ -367,22 +414,17 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
 
   if (Pass.Contains(ptTypeImpl)) {
     if (ctor) {
-      WriteFmt("constructor %0:s.Create;\r\nbegin\r\n  inherited Create;\r\n", {name});
-      if (WriteOutSerialOpts(Type))
-        WriteFmt("  FSerializationOptions := [%s];\r\n", {SerialOptNames(Type->GetSerializationOptions())});
+      Put("constructor ", name, ".Create;\r\nbegin\r\n  inherited Create;\r\n");
+      if (WriteOutSerialOpts(Type)) Put("  FSerializationOptions := [", SerialOptNames(Type->GetSerializationOptions()), "];\r\n");
       WriteStr("end;\r\n");
       WriteLn();
     }
     if (dtor) {
-      if (classArrayFields.empty())
-        WriteFmt("destructor %0:s.Destroy;\r\nbegin\r\n", {name});
-      else
-        WriteFmt("destructor %0:s.Destroy;\r\nvar\r\n  I: Integer;\r\nbegin\r\n", {name});
+      Put("destructor ", name, classArrayFields.empty() ? ".Destroy;\r\nbegin\r\n" : ".Destroy;\r\nvar\r\n  I: Integer;\r\nbegin\r\n");
       for (const std::string& f : classArrayFields)
-        WriteFmt("  for I := 0 to System.Length(%0:s)-1 do\r\n    SysUtils.FreeAndNil(%0:s[I]);\r\n"
-                 "  System.SetLength(%0:s, 0);\r\n",
-                 {f});
-      for (const std::string& f : classFields) WriteFmt("  SysUtils.FreeAndNil(%0:s);\r\n", {f});
+        Put("  for I := 0 to System.Length(", f, ")-1 do\r\n    SysUtils.FreeAndNil(", f, "[I]);\r\n  System.SetLength(", f,
+            ", 0);\r\n");
+      for (const std::string& f : classFields) Put("  SysUtils.FreeAndNil(", f, ");\r\n");
       WriteStr("  inherited Destroy;\r\nend;\r\n");
       WriteLn();
     }
@@ -394,29 +436,21 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
                "procedure %0:s.Set%1:sArrayLength(Len: Integer);\r\nbegin\r\n  System.SetLength(F%2:s, Len);\r\nend;\r\n\r\n",
                {name, itemName, defaultArray->GetLangName()});
     if (accessors || specified)
-      for (const IPtr<IWSDLPart>& m : members) {
-        bool withSpecified = GenSpecifiedSupport(m);
-        if (!accessors && !withSpecified) continue;
-        bool indexed = HasIndexDecl(m);
-        TFormatArgs args{name, m->GetLangName(), TypeName(m->GetDataType())};
+      for (const TMemberText& m : texts) {
+        if (!accessors && !m.Specified) continue;
         if (accessors) {
-          WriteFmt(indexed ? "function %0:s.Get%1:s(Index: Integer): %2:s;\r\nbegin\r\n  Result := F%1:s;\r\nend;\r\n"
-                           : "function %0:s.Get%1:s: %2:s;\r\nbegin\r\n  Result := F%1:s;\r\nend;\r\n",
-                   args);
+          Put("function ", name, ".Get", m.Lang, m.Indexed ? "(Index: Integer): " : ": ", m.Type,
+              ";\r\nbegin\r\n  Result := F", m.Lang, ";\r\nend;\r\n");
           WriteLn();
         }
-        if (withSpecified)
-          WriteFmt("procedure %0:s.Set%1:s(Index: Integer; const A%2:s: %2:s);\r\nbegin\r\n  F%1:s := A%2:s;\r\n"
-                   "  F%1:s_Specified := True;\r\nend;\r\n",
-                   args);
-        else
-          WriteFmt(indexed ? "procedure %0:s.Set%1:s(Index: Integer; const A%2:s: %2:s);\r\nbegin\r\n  F%1:s := A%2:s;\r\nend;\r\n"
-                           : "procedure %0:s.Set%1:s(const A%2:s: %2:s);\r\nbegin\r\n  F%1:s := A%2:s;\r\nend;\r\n",
-                   args);
+        Put("procedure ", name, ".Set", m.Lang, m.Indexed || m.Specified ? "(Index: Integer; const A" : "(const A", m.Type,
+            ": ", m.Type, ");\r\nbegin\r\n  F", m.Lang, " := A", m.Type, ";\r\n");
+        if (m.Specified) Put("  F", m.Lang, "_Specified := True;\r\n");
+        Put("end;\r\n");
         WriteLn();
-        if (withSpecified) {
-          WriteFmt("function %0:s.%1:s_Specified(Index: Integer): boolean;\r\nbegin\r\n  Result := F%1:s_Specified;\r\nend;\r\n",
-                   args);
+        if (m.Specified) {
+          Put("function ", name, ".", m.Lang, "_Specified(Index: Integer): boolean;\r\nbegin\r\n  Result := F", m.Lang,
+              "_Specified;\r\nend;\r\n");
           WriteLn();
         }
       }
@@ -453,9 +487,12 @@ void TWSDLPasWriter::WriteMethod(const IPtr<IWSDLOperation>& Operation, const IP
   std::string result = ret >= 0 ? ": " + TypeName(parts[static_cast<size_t>(ret)]->GetDataType()) : std::string();
   std::string head;
   if (impl) {
-    head = rtl::Format("%s %s.%s", {keyword, PortType->GetLangName() + "Impl", Operation->GetLangName()});
+    head = std::string(keyword) + " " + PortType->GetLangName() + "Impl." + Operation->GetLangName();
   } else {
-    head = rtl::Format("    %-9s %s", {keyword, Operation->GetLangName()});
+    head = "    ";
+    AppendPadded(head, keyword, 9);
+    head += ' ';
+    head += Operation->GetLangName();
     if (GetVerboseMode() && HasInfoAboutMethod(Operation)) WriteStr(GetMethodInfo(Operation));
   }
   WriteStr(head);
@@ -467,15 +504,13 @@ void TWSDLPasWriter::WriteMethod(const IPtr<IWSDLOperation>& Operation, const IP
     for (size_t k = 0; k < shown.size(); ++k) {
       const IPtr<IWSDLPart>& p = parts[shown[k]];
       bool last = k + 1 == shown.size();
-      WriteFmt("%s%s: %s%s", {ParamModifier(p->GetPartType()), p->GetLangName(), TypeName(p->GetDataType()),
-                              last ? "" : "; "});
+      Put(ParamModifier(p->GetPartType()), p->GetLangName(), ": ", TypeName(p->GetDataType()), last ? "" : "; ");
       // Long parameter lists go on after every fifth part, under the first.
       if (!last && shown[k] > 0 && shown[k] % 5 == 0) WriteStr("\r\n" + Blanks(head.size() + 1));
     }
     WriteStr(")");
   }
-  WriteFmt("%s;%s%s", {result, Operation->IsOverloaded() ? " overload; " : "", impl ? "" : " stdcall;"});
-  WriteLn();
+  Put(result, ";", Operation->IsOverloaded() ? " overload; " : "", impl ? "" : " stdcall;", "\r\n");
   if (impl) WriteFmt("begin\r\n  { TODO - Implement method %s }\r\nend;\r\n\r\n", {Operation->GetLangName()});
 }
 
@@ -528,24 +563,20 @@ void TWSDLPasWriter::WriteTypeRegistration(const IPtr<IWSDLType>& Type) {
   bool renamed = lang != Type->GetName();
   std::string ext = renamed ? Escape(Type->GetName()) : std::string();
   WSDLTypeKind kind = Type->GetDataKind();
+  if (kind == wtClass)
+    Put("  RemClassRegistry.RegisterXSClass(", lang, ", '", ns, "', '", lang);
+  else
+    Put("  RemClassRegistry.RegisterXSInfo(TypeInfo(", lang, "), '", ns, "', '", lang);
+  if (renamed) Put("', '", ext);
+  Put("');\r\n");
+  auto prop = [&](const std::string& langName, const std::string& xmlName) {
+    if (langName != xmlName)
+      Put("  RemClassRegistry.RegisterExternalPropName(TypeInfo(", lang, "), '", langName, "', '", Escape(xmlName), "');\r\n");
+  };
   if (kind == wtClass) {
-    if (renamed)
-      WriteFmt("  RemClassRegistry.RegisterXSClass(%s, '%s', '%s', '%s');\r\n", {lang, ns, lang, ext});
-    else
-      WriteFmt("  RemClassRegistry.RegisterXSClass(%s, '%s', '%s');\r\n", {lang, ns, lang});
-  } else {
-    if (renamed)
-      WriteFmt("  RemClassRegistry.RegisterXSInfo(TypeInfo(%s), '%s', '%s', '%s');\r\n", {lang, ns, lang, ext});
-    else
-      WriteFmt("  RemClassRegistry.RegisterXSInfo(TypeInfo(%s), '%s', '%s');\r\n", {lang, ns, lang});
-  }
-  const char* propFmt = "  RemClassRegistry.RegisterExternalPropName(TypeInfo(%s), '%s', '%s');\r\n";
-  if (kind == wtClass) {
-    for (const IPtr<IWSDLPart>& m : Type->GetMembers())
-      if (m->GetLangName() != m->GetName()) WriteFmt(propFmt, {lang, m->GetLangName(), Escape(m->GetName())});
+    for (const IPtr<IWSDLPart>& m : Type->GetMembers()) prop(m->GetLangName(), m->GetName());
   } else if (kind == wtEnumeration) {
-    for (const IPtr<IWSDLItem>& v : Type->GetEnumValues())
-      if (v->GetLangName() != v->GetName()) WriteFmt(propFmt, {lang, v->GetLangName(), Escape(v->GetName())});
+    for (const IPtr<IWSDLItem>& v : Type->GetEnumValues()) prop(v->GetLangName(), v->GetName());
   }
   TSerializationOptions so = Type->GetSerializationOptions();
   if (!so.Empty()) {
