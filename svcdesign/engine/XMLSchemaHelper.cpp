@@ -20,6 +20,17 @@ std::string ResolvedPrefixNamespace(xml::TXMLNode* At, const std::string& QName,
   return At->FindNamespaceURI(prefix, &Found);
 }
 
+// As ExtractPrefix/ExtractLocalName, without building the part not wanted.
+bool HasPrefix(const std::string& QName) {
+  const size_t c = QName.find(':');
+  return c != std::string::npos && c > 0;
+}
+std::string LocalPart(std::string&& QName) {
+  const size_t c = QName.find(':');
+  if (c != std::string::npos) QName.erase(0, c + 1);
+  return std::move(QName);
+}
+
 }  // namespace
 
 std::string NearestDefaultNamespace(xml::TXMLNode* Node) { return Node ? Node->FindNamespaceURI("") : std::string(); }
@@ -48,8 +59,8 @@ bool HasRefAttr(const xml::TXMLDeclaration* Item) { return Item->HasAttr("ref");
 std::string GetDataTypeName(const xml::TXMLDeclaration* Item) {
   std::string name;
   switch (GetDataTypeTie(Item)) {
-    case dtRef: name = xml::ExtractLocalName(Item->RefName()); break;
-    case dtType: name = xml::ExtractLocalName(Item->TypeName()); break;
+    case dtRef: name = LocalPart(Item->RefName()); break;
+    case dtType: name = LocalPart(Item->TypeName()); break;
     default: break;
   }
   if (name.empty())
@@ -73,14 +84,16 @@ std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item) {
   std::string ns;
   bool found = false;
   TDataTypeTie tie = GetDataTypeTie(Item);
+  // The QName is read once: every read copies the attribute's text.
   if (tie == dtRef) {
-    if (!xml::ExtractPrefix(Item->RefName()).empty())
-      ns = ResolvedPrefixNamespace(Item->Node(), Item->RefName(), found);
+    const std::string qname = Item->RefName();
+    if (HasPrefix(qname))
+      ns = ResolvedPrefixNamespace(Item->Node(), qname, found);
     else
       ns = GetNamespaceOf(Item);
   } else if (tie == dtType) {
-    if (!xml::ExtractPrefix(Item->TypeName()).empty())
-      ns = ResolvedPrefixNamespace(Item->Node(), Item->TypeName(), found);
+    const std::string qname = Item->TypeName();
+    if (HasPrefix(qname)) ns = ResolvedPrefixNamespace(Item->Node(), qname, found);
   }
   if (!ns.empty()) return ns;
   try {
