@@ -245,7 +245,13 @@ std::string ValidIdentOf(const std::string& s) {
 }
 
 bool SameName(const std::string& a, const std::string& b, bool caseSensitive) {
-  return caseSensitive ? a == b : Upper(a) == Upper(b);
+  if (caseSensitive) return a == b;
+  // Upper(a) == Upper(b), without building the two copies.
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
 }
 
 bool InList(const std::vector<std::string>& list, const std::string& name, bool caseSensitive) {
