@@ -493,6 +493,10 @@ std::string TWSDLWriter::TypeNameFromTypeInfo(PTypeInfo TypeInfo) { return TypeI
 
 void TWSDLWriter::WriteIntf() {
   bool selective = Flag(wfSelectiveCodeGen);
+  // A type takes a few kilobytes of text: start near the final size rather
+  // than doubling up to it from nothing.
+  size_t guess = FData.size() + FImporter->GetTypes().size() * 2048 + 4096;
+  if (FData.capacity() < guess) FData.reserve(guess);
   if (Flag(wfDebug)) WriteDebug();
   if (!selective) {
     WriteIntfHeader();
