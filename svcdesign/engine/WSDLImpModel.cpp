@@ -423,7 +423,11 @@ void TWSDLTypes::EnsureIndex() {
 
 void TWSDLTypes::IndexType(IWSDLType* Type, TWSDLType* Raw) {
   const uint64_t H = Raw ? IndexHash(Raw->FNamespace, Raw->FName) : IndexHash(Type->GetNamespace(), Type->GetName());
-  FIndex[H].push_back({Type, Raw});
+  TIndexSlot& Slot = FIndex[H];
+  if (!Slot.First.Type)
+    Slot.First = {Type, Raw};
+  else
+    Slot.More.push_back({Type, Raw});
 }
 
 bool TWSDLTypes::ByBaseUsable() {
@@ -489,18 +493,23 @@ void TWSDLTypes::Clear() {
 IPtr<IWSDLType> TWSDLTypes::FindType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Required,
                                      TXMLItemInfo Excluded, bool Create) {
   EnsureIndex();
-  if (auto It = FIndex.find(IndexHash(Namespace, Name)); It != FIndex.end())
-    for (const TIndexEntry& E : It->second) {
+  if (auto It = FIndex.find(IndexHash(Namespace, Name)); It != FIndex.end()) {
+    auto Matches = [&](const TIndexEntry& E) {
       TXMLItemInfo Info;
       if (E.Raw) {
-        if (E.Raw->FName != Name || E.Raw->FNamespace != Namespace) continue;
+        if (E.Raw->FName != Name || E.Raw->FNamespace != Namespace) return false;
         Info = E.Raw->FXMLInfo;
       } else {
-        if (E.Type->GetName() != Name || E.Type->GetNamespace() != Namespace) continue;
+        if (E.Type->GetName() != Name || E.Type->GetNamespace() != Namespace) return false;
         Info = E.Type->GetXMLInfo();
       }
-      if (Required <= Info && (Info * Excluded).Empty()) return IPtr<IWSDLType>(E.Type);
-    }
+      return Required <= Info && (Info * Excluded).Empty();
+    };
+    const TIndexSlot& Slot = It->second;
+    if (Matches(Slot.First)) return IPtr<IWSDLType>(Slot.First.Type);
+    for (const TIndexEntry& E : Slot.More)
+      if (Matches(E)) return IPtr<IWSDLType>(E.Type);
+  }
   return Create ? NewType(Name, Namespace, Required) : nullptr;
 }
 

@@ -351,7 +351,13 @@ private:
     IWSDLType* Type;
     TWSDLType* Raw;  // the same type as our class, or none
   };
-  std::unordered_map<uint64_t, std::vector<TIndexEntry>> FIndex;
+  // Most keys have one type: it is kept in the slot itself, so that a
+  // lookup touches no further block.
+  struct TIndexSlot {
+    TIndexEntry First{nullptr, nullptr};
+    std::vector<TIndexEntry> More;
+  };
+  std::unordered_map<uint64_t, TIndexSlot> FIndex;
   bool FIndexValid = false;
   uint64_t FIndexStamp = 0;
   // Base type to the positions of the arrays and aliases of it, and of
