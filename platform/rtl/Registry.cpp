@@ -1,5 +1,7 @@
 #include "platform/rtl/Registry.h"
 
+#include "platform/rtl/IniFiles.h"
+
 #include <mutex>
 
 namespace rtl {
@@ -237,50 +239,5 @@ int TRegistry::ReadInteger(const std::string& name) {
 void TRegistry::WriteInteger(const std::string& name, int value) { Write(name, IntToStr(value)); }
 bool TRegistry::ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
 void TRegistry::WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
-
-// ---------------------------------------------------------------------------
-// TRegistryIniFile
-
-TRegistryIniFile::TRegistryIniFile(const std::string& baseKey, HKEY root) : TCustomIniFile(NormalizeKey(baseKey)) {
-  FReg.SetRootKey(root);
-}
-
-std::string TRegistryIniFile::SectionKey(const std::string& section) const {
-  std::string s = NormalizeKey(section);
-  return "\\" + (s.empty() ? FFileName : FFileName + "\\" + s);
-}
-
-std::string TRegistryIniFile::ReadString(const std::string& section, const std::string& ident,
-                                         const std::string& def) {
-  if (!FReg.OpenKeyReadOnly(SectionKey(section)) || !FReg.ValueExists(ident)) return def;
-  return FReg.ReadString(ident);
-}
-
-void TRegistryIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
-  if (FReg.OpenKey(SectionKey(section), true)) FReg.WriteString(ident, value);
-}
-
-void TRegistryIniFile::ReadSection(const std::string& section, TStrings& strings) {
-  strings.Clear();
-  if (FReg.OpenKeyReadOnly(SectionKey(section))) FReg.GetValueNames(strings);
-}
-
-void TRegistryIniFile::ReadSections(TStrings& strings) {
-  strings.Clear();
-  if (FReg.OpenKeyReadOnly(SectionKey(""))) FReg.GetKeyNames(strings);
-}
-
-void TRegistryIniFile::ReadSectionValues(const std::string& section, TStrings& strings) {
-  TStringList names;
-  ReadSection(section, names);
-  strings.Clear();
-  for (int i = 0; i < names.Count(); ++i) strings.Add(names[i] + "=" + FReg.ReadString(names[i]));
-}
-
-void TRegistryIniFile::EraseSection(const std::string& section) { FReg.DeleteKey(SectionKey(section)); }
-
-void TRegistryIniFile::DeleteKey(const std::string& section, const std::string& ident) {
-  if (FReg.OpenKey(SectionKey(section), false)) FReg.DeleteValue(ident);
-}
 
 }  // namespace rtl

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "platform/rtl/Classes.h"
-#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace rtl {
@@ -83,24 +83,5 @@ private:
   bool FReadOnly = false;
 };
 
-// The ini-file view of a registry key: sections are its subkeys.
-class TRegistryIniFile : public TCustomIniFile {
-public:
-  explicit TRegistryIniFile(const std::string& baseKey, HKEY root = HKEY_CURRENT_USER);
-
-  std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) override;
-  void WriteString(const std::string& section, const std::string& ident, const std::string& value) override;
-  void ReadSection(const std::string& section, TStrings& strings) override;
-  void ReadSections(TStrings& strings) override;
-  void ReadSectionValues(const std::string& section, TStrings& strings) override;
-  void EraseSection(const std::string& section) override;
-  void DeleteKey(const std::string& section, const std::string& ident) override;
-  void UpdateFile() override {}
-  TRegistry& RegIniFile() { return FReg; }
-
-private:
-  std::string SectionKey(const std::string& section) const;
-  TRegistry FReg;
-};
 
 }  // namespace rtl

@@ -109,19 +109,6 @@ TEST_F(Registry, DeleteKeyTakesSubkeysAndDeleteValueOnlyOne) {
   EXPECT_FALSE(reg.DeleteKey(""));
 }
 
-TEST_F(Registry, IniViewOfAKey) {
-  TRegistryIniFile opts("Software\\App");
-  opts.WriteString("Form Design", "Grid", "8");
-  opts.WriteInteger("Form Design", "Snap", 1);
-  TRegistryIniFile again("\\software\\app\\");
-  EXPECT_EQ(again.ReadInteger("form design", "grid", 0), 8);
-  EXPECT_TRUE(again.ReadBool("Form Design", "Snap", false));
-  EXPECT_EQ(again.ReadString("Nope", "x", "def"), "def");
-  TStringList sections;
-  again.ReadSections(sections);
-  EXPECT_EQ(Joined(sections), "Form Design");
-}
-
 TEST(RegistryFolder, DefaultsToEnvironmentThenHome) {
   SetSettingsFolder("");
   std::string env = GetEnvironmentVariable("IDESUITE_SETTINGS");
