@@ -22,6 +22,7 @@
 
 #include "bench/BenchDocument.h"
 #include "svcdesign/engine/WSDLImporter.h"
+#include "svcdesign/engine/WSDLCppWriter.h"
 #include "svcdesign/engine/WSDLPasWriter.h"
 
 extern char** environ;
@@ -76,7 +77,8 @@ int ChildImportOnly(const std::string& File) {
   const double T = Now() - T0;
   std::cout << "RESULT " << T << " " << StatusKB("VmHWM:") << " " << Base << " " << Imp->GetTypes().size()
             << std::endl;
-  return 0;
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 int ChildImport(const std::string& File, const std::string& Out, bool Phases) {
@@ -85,8 +87,6 @@ int ChildImport(const std::string& File, const std::string& Out, bool Phases) {
   NoDateStamp = true;
   const long Base = StatusKB("VmRSS:");
   const double T0 = Now();
-  size_t Bytes = 0;
-  std::string Text;
   {
     IPtr<IWSDLImporter> Imp = ImportWSDL(File, nullptr, {}, TImporterFlags{ifWriterHasOutParams}, "BenchUnit", "", "",
                                          "", 30000, nullptr);
@@ -96,8 +96,8 @@ int ChildImport(const std::string& File, const std::string& Out, bool Phases) {
     const double T2 = Now();
     W.WriteIntf();
     const double T3 = Now();
-    Text = W.DataToString();
-    Bytes = Text.size();
+    const std::string& Text = W.DataToString();
+    const size_t Bytes = Text.size();
     const double T = Now() - T0;
     const long Hwm = StatusKB("VmHWM:");
     // Where the time and memory go, for profiling by hand.
@@ -107,8 +107,64 @@ int ChildImport(const std::string& File, const std::string& Out, bool Phases) {
                  T1 - T0, (Rss1 - Base) / 1024, (Hwm1 - Base) / 1024, T2 - T1, T3 - T2, T0 + T - T3,
                  (Hwm - Base) / 1024);
     std::cout << "RESULT " << T << " " << Hwm << " " << Base << " " << Bytes << std::endl;
+    if (!Out.empty()) std::ofstream(Out, std::ios::binary) << Text;
+    // The teardown is not measured; skipping it keeps profiles of the child
+    // to the measured work.
+    std::fflush(nullptr);
+    std::_Exit(0);
   }
-  if (!Out.empty()) std::ofstream(Out, std::ios::binary) << Text;
+}
+
+// Writes the Pascal unit (plain and with the server option) and the C++ pair
+// of every WSDL document under Dir into Out, one file per document and
+// variant, so that two builds' outputs can be compared with diff -r: speed
+// work must not change a byte.
+int DumpOutputs(const std::string& Dir, const std::string& Out) {
+  namespace fs = std::filesystem;
+  using namespace svcdesign;
+  std::vector<fs::path> Files;
+  for (const auto& E : fs::recursive_directory_iterator(Dir))
+    if (E.is_regular_file() && E.path().extension() == ".wsdl") Files.push_back(E.path());
+  std::sort(Files.begin(), Files.end());
+  fs::create_directories(Out);
+  const TWSDLGenFlags Flags = Default_WSDLGenFlags;
+  int Written = 0;
+  for (const fs::path& F : Files) {
+    std::string Name = fs::relative(F, Dir).string();
+    std::replace(Name.begin(), Name.end(), '/', '_');
+    for (int Variant = 0; Variant < 3; ++Variant) {
+      InitializeWSDLImporter();
+      NoDateStamp = true;
+      Global_WSDLGenFlags = Flags;
+      if (Variant == 1) Global_WSDLGenFlags.Include(wfServer);
+      std::string Text;
+      try {
+        IPtr<IWSDLImporter> Imp = ImportWSDL(F.string(), nullptr, {},
+                                             TImporterFlags{Variant == 2 ? ifWriterHasWeakAliases : ifWriterHasOutParams},
+                                             GetOutFileName(F.string()), "", "", "", 30000, nullptr);
+        if (Variant < 2) {
+          TWSDLPasWriter W(Imp);
+          W.WriteIntf();
+          Text = W.DataToString();
+        } else {
+          TWSDLCppWriter W(Imp);
+          W.WriteIntf();
+          Text = W.DataToString();
+          W.Clear();
+          W.WriteSource();
+          Text += "\n// ---- source ----\n" + W.DataToString();
+        }
+        Text += "\n// warnings:\n" + Imp->GetWarningList()->Text();
+      } catch (const std::exception& E) {
+        Text = std::string("error: ") + E.what() + "\n";
+      }
+      static const char* const Ext[] = {".pas", ".server.pas", ".cpp.txt"};
+      std::ofstream(fs::path(Out) / (Name + Ext[Variant]), std::ios::binary) << Text;
+      ++Written;
+    }
+  }
+  Global_WSDLGenFlags = Flags;
+  std::printf("%d outputs of %zu documents written to %s\n", Written, Files.size(), Out.c_str());
   return 0;
 }
 
@@ -177,6 +233,7 @@ std::vector<int> ParseSizes(const std::string& Text) {
 int Usage() {
   std::cerr << "usage: wsdlbench [--sizes N,N,...] [--repeat R] [--keep DIR] [--phases]\n"
                "       wsdlbench --generate N FILE\n"
+               "       wsdlbench --dump WSDL-FOLDER OUT-FOLDER\n"
                "       wsdlbench --child parse FILE | --child import FILE [--out OUT.pas] [--phases] | --child import-only FILE\n";
   return 2;
 }
@@ -277,6 +334,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     return Usage();
+  }
+  if (A.size() == 3 && A[0] == "--dump") {
+    try {
+      return DumpOutputs(A[1], A[2]);
+    } catch (const std::exception& E) {
+      std::cerr << "wsdlbench: " << E.what() << "\n";
+      return 2;
+    }
   }
   if (A.size() == 3 && A[0] == "--generate") {
     std::ofstream(A[2], std::ios::binary) << bench::MakeBenchWSDL(std::atoi(A[1].c_str()));

@@ -187,7 +187,7 @@ public:
 
   // -- the text (the writer's stream) --
   // The whole text appended so far.
-  std::string DataToString() const { return FData; }
+  const std::string& DataToString() const { return FData; }
   // Empties the text (the stream's Clear).
   void Clear() { FData.clear(); }
   size_t GetSize() const { return FData.size(); }
