@@ -230,7 +230,7 @@ void TWSDLPortType::SetSelected(bool Value) {
   for (const auto& Op : FOperations) Op->SetSelected(Value);
 }
 
-std::string TWSDLPortType::GetStyle() {
+const std::string& TWSDLPortType::GetStyle() {
   if (FStyle.empty() && !FOperations.empty()) return FOperations.front()->GetStyle();
   return FStyle;
 }
@@ -372,8 +372,8 @@ void TWSDLPartFixer::SetBaseType(const IPtr<IWSDLType>& Value) {
 void TWSDLPartFixer::Cleanup() { NotImplemented(); }
 WSDLTypeFlag TWSDLPartFixer::GetTypeFlag() { NotImplemented(); }
 PTypeInfo TWSDLPartFixer::GetTypeInfo() { NotImplemented(); }
-IWSDLItemArray TWSDLPartFixer::GetEnumValues() { NotImplemented(); }
-IPtr<IWSDLType> TWSDLPartFixer::GetBaseType() { NotImplemented(); }
+const IWSDLItemArray& TWSDLPartFixer::GetEnumValues() { NotImplemented(); }
+const IPtr<IWSDLType>& TWSDLPartFixer::GetBaseType() { NotImplemented(); }
 const IWSDLPartArray& TWSDLPartFixer::GetMembers() { NotImplemented(); }
 int TWSDLPartFixer::GetDimensions() { NotImplemented(); }
 bool TWSDLPartFixer::IsUsed() { NotImplemented(); }
@@ -389,7 +389,7 @@ void TWSDLPartFixer::SetUsed(bool) { NotImplemented(); }
 void TWSDLPartFixer::SetXMLInfo(TXMLItemInfo) { NotImplemented(); }
 TSerializationOptions TWSDLPartFixer::GetSerializationOptions() { NotImplemented(); }
 void TWSDLPartFixer::SetSerializationOptions(TSerializationOptions) { NotImplemented(); }
-IPtr<IWSDLType> TWSDLPartFixer::GetXSWrapperType() { NotImplemented(); }
+const IPtr<IWSDLType>& TWSDLPartFixer::GetXSWrapperType() { NotImplemented(); }
 void TWSDLPartFixer::SetXSWrapperType(const IPtr<IWSDLType>&) { NotImplemented(); }
 
 // ---- TWSDLTypes ----
@@ -397,26 +397,23 @@ void TWSDLPartFixer::SetXSWrapperType(const IPtr<IWSDLType>&) { NotImplemented()
 TWSDLTypes::~TWSDLTypes() { ReleaseAll(); }
 
 void TWSDLTypes::ReleaseAll() {
-  std::vector<IWSDLType*> Items;
+  IWSDLTypeArray Items;
   Items.swap(FItems);
   for (TWSDLType* R : FRaw)
     if (R && R->FOwner == this) R->FOwner = nullptr;
   FRaw.clear();
-  for (IWSDLType* T : Items) T->Release();
 }
-
-IWSDLTypeArray TWSDLTypes::GetTypes() { return IWSDLTypeArray(FItems.begin(), FItems.end()); }
 
 void TWSDLTypes::SetSelected(bool Value) {
   FSelected = Value;
-  for (IWSDLType* T : FItems) T->SetSelected(Value);
+  for (const auto& T : FItems) T->SetSelected(Value);
 }
 
 void TWSDLTypes::EnsureIndex() {
   const uint64_t Stamp = gTypeRenames.load();
   if (FIndexValid && FIndexStamp == Stamp) return;
   FIndex.clear();
-  for (size_t i = 0; i < FItems.size(); ++i) IndexType(FItems[i], FRaw[i]);
+  for (size_t i = 0; i < FItems.size(); ++i) IndexType(FItems[i].get(), FRaw[i]);
   FIndexValid = true;
   FIndexStamp = Stamp;
 }
@@ -456,14 +453,13 @@ void TWSDLTypes::ShapeChanged(TWSDLType* Type) {
 void TWSDLTypes::AddType(const IPtr<IWSDLType>& Type) {
   if (!Type) return;
   TWSDLType* R = dynamic_cast<TWSDLType*>(Type.get());
-  FItems.push_back(Type.get());
+  FItems.push_back(Type);
   try {
     FRaw.push_back(R);
   } catch (...) {
     FItems.pop_back();
     throw;
   }
-  Type->AddRef();
   if (!R) {
     ++FForeign;
   } else if (R->FOwner) {
@@ -540,12 +536,12 @@ IPtr<IWSDLType> TWSDLTypes::FindArrayType(const IPtr<IWSDLType>& ItemType, bool 
         if (Inline && !R->FSerializationOptions.Contains(xoInlineArrays)) continue;
         Best = i;
       }
-    if (Best < FItems.size()) return IPtr<IWSDLType>(FItems[Best]);
+    if (Best < FItems.size()) return FItems[Best];
   } else {
-    for (IWSDLType* T : FItems) {
+    for (const auto& T : FItems) {
       if (T->GetDataKind() != wtArray || T->GetBaseType() != ItemType) continue;
       if (Inline && !T->GetSerializationOptions().Contains(xoInlineArrays)) continue;
-      return IPtr<IWSDLType>(T);
+      return T;
     }
   }
   const std::string Name = "Array_Of_" + ItemType->GetName();
@@ -582,11 +578,10 @@ IPtr<IWSDLType> TWSDLTypes::FindAliasType(const IPtr<IWSDLType>& BaseType, const
         if (i < Best && FRaw[i]->FDataKind == wtAlias && FRaw[i]->FBaseType.get() == BaseType.get() &&
             FRaw[i]->FName == Name)
           Best = i;
-    if (Best < FItems.size()) return IPtr<IWSDLType>(FItems[Best]);
+    if (Best < FItems.size()) return FItems[Best];
   } else {
-    for (IWSDLType* T : FItems)
-      if (T->GetDataKind() == wtAlias && T->GetBaseType() == BaseType && T->GetName() == Name)
-        return IPtr<IWSDLType>(T);
+    for (const auto& T : FItems)
+      if (T->GetDataKind() == wtAlias && T->GetBaseType() == BaseType && T->GetName() == Name) return T;
   }
   IPtr<IWSDLType> Result = NewType(Name, Namespace, TXMLItemInfo{xtiFakeAliasType});
   Result->SetDataKind(wtAlias);
@@ -603,12 +598,12 @@ int TWSDLTypes::IndexOf(const IPtr<IWSDLType>& Type) {
   if (R) {
     const size_t H = R->FPosHint;
     for (size_t C : {H, H - 1, H + 1})
-      if (C < FItems.size() && FItems[C] == P) {
+      if (C < FItems.size() && FItems[C].get() == P) {
         R->FPosHint = C;
         return static_cast<int>(C);
       }
   }
-  auto It = std::find(FItems.begin(), FItems.end(), P);
+  auto It = std::find_if(FItems.begin(), FItems.end(), [P](const IPtr<IWSDLType>& T) { return T.get() == P; });
   if (It == FItems.end()) return -1;
   const size_t Pos = static_cast<size_t>(It - FItems.begin());
   if (R) R->FPosHint = Pos;
@@ -653,7 +648,7 @@ void TWSDLTypes::Exchange(int Index1, int Index2) {
 
 IPtr<IWSDLType> TWSDLTypes::GetType(int Index) {
   CheckIndex(Index, FItems.size());
-  return IPtr<IWSDLType>(FItems[Index]);
+  return FItems[Index];
 }
 
 // ---- TWSDLPortTypes ----
@@ -669,7 +664,7 @@ bool TProcessedTracker::ProcessedAlready(const std::string& Location) {
   return std::any_of(FList.begin(), FList.end(), [&](const std::string& L) { return SameTextAscii(L, Location); });
 }
 
-std::string TProcessedTracker::GetItem(int Index) {
+const std::string& TProcessedTracker::GetItem(int Index) {
   CheckIndex(Index, FList.size());
   return FList[Index];
 }

@@ -18,6 +18,12 @@
 
 namespace svcdesign {
 
+// What getters of absent optional texts refer to.
+inline const std::string& EmptyString() {
+  static const std::string Empty;
+  return Empty;
+}
+
 // The item and namespace operations shared by every model class.  Intfs are
 // the interfaces the class answers; one of them must reach IWSDLItemNS.
 // Classes listing two interfaces (operations, the two lists) hold two
@@ -30,20 +36,23 @@ public:
   explicit TWSDLItemImpl(std::string Name, std::string Namespace = {})
       : FName(std::move(Name)), FNamespace(std::move(Namespace)) {}
 
-  std::string GetName() override { return FName; }
-  std::string GetLangName() override { return FLangName.empty() ? FName : FLangName; }
+  const std::string& GetName() override { return FName; }
+  const std::string& GetLangName() override { return FLangName.empty() ? FName : FLangName; }
   void SetLangName(const std::string& Value) override { FLangName = Value; }
-  std::string GetExtraText() override { return FExtras ? FExtras->ExtraText : std::string(); }
+  const std::string& GetExtraText() override { return FExtras ? FExtras->ExtraText : EmptyString(); }
   WSDLItemType GetItemType() override { return wiUndefined; }
   bool IsSelected() override { return FSelected; }
   void SetSelected(bool Value) override { FSelected = Value; }
-  ArrayOfString GetDocumentation() override { return FExtras ? FExtras->Documentation : ArrayOfString(); }
+  const ArrayOfString& GetDocumentation() override {
+    static const ArrayOfString None;
+    return FExtras ? FExtras->Documentation : None;
+  }
   void AddDocumentation(const std::string& Line) override { Extras().Documentation.push_back(Line); }
   void SetExtraText(const std::string& Value) override {
     if (FExtras || !Value.empty()) Extras().ExtraText = Value;
   }
   void SetName(const std::string& Value) override { FName = Value; }
-  std::string GetNamespace() override { return FNamespace; }
+  const std::string& GetNamespace() override { return FNamespace; }
   void SetNamespace(const std::string& Value) override { FNamespace = Value; }
 
 protected:
@@ -78,7 +87,7 @@ public:
   WSDLItemType GetItemType() override { return wiPart; }
   PartType GetPartType() override { return FPartType; }
   void SetPartType(PartType Value) override { FPartType = Value; }
-  IPtr<IWSDLType> GetDataType() override { return FDataType; }
+  const IPtr<IWSDLType>& GetDataType() override { return FDataType; }
   void SetDataType(const IPtr<IWSDLType>& Value) override { FDataType = Value; }
   TPartFlag GetPartFlags() override { return FPartFlags; }
   void SetPartFlags(TPartFlag Value) override { FPartFlags = Value; }
@@ -89,7 +98,7 @@ public:
     else
       FPartFlags.Include(pfOptional);
   }
-  std::string GetDefaultValue() override { return FExtras ? FExtras->DefaultValue : std::string(); }
+  const std::string& GetDefaultValue() override { return FExtras ? FExtras->DefaultValue : EmptyString(); }
   IPtr<IWSDLPart> Clone() override;
   void SetDefaultValue(const std::string& Value) override {
     if (FExtras || !Value.empty()) Extras().DefaultValue = Value;
@@ -106,22 +115,22 @@ public:
   using TWSDLItemImpl::TWSDLItemImpl;
 
   WSDLItemType GetItemType() override { return wiOperation; }
-  IWSDLPartArray GetParts() override { return FParts; }
-  IWSDLPartArray GetHeaders() override { return FHeaders; }
-  IWSDLPartArray GetFaults() override { return FFaults; }
+  const IWSDLPartArray& GetParts() override { return FParts; }
+  const IWSDLPartArray& GetHeaders() override { return FHeaders; }
+  const IWSDLPartArray& GetFaults() override { return FFaults; }
   bool IsOverloaded() override { return FOverloaded; }
-  std::string GetSOAPAction() override { return FSOAPAction; }
-  std::string GetStyle() override { return FStyle; }
-  std::string GetInputUse() override { return FInputUse; }
-  std::string GetInputNamespace() override { return FInputNamespace; }
-  std::string GetOutputUse() override { return FOutputUse; }
-  std::string GetOutputNamespace() override { return FOutputNamespace; }
+  const std::string& GetSOAPAction() override { return FSOAPAction; }
+  const std::string& GetStyle() override { return FStyle; }
+  const std::string& GetInputUse() override { return FInputUse; }
+  const std::string& GetInputNamespace() override { return FInputNamespace; }
+  const std::string& GetOutputUse() override { return FOutputUse; }
+  const std::string& GetOutputNamespace() override { return FOutputNamespace; }
   int GetReturnIndex() override;
   void SetOverloaded(bool Value) override { FOverloaded = Value; }
   TCannotUnwrap GetCannotUnwrap() override { return FCannotUnwrap; }
   void SetCannotUnwrap(TCannotUnwrap Value) override { FCannotUnwrap = Value; }
-  IPtr<IWSDLPart> GetInputWrapper() override { return FInputWrapper; }
-  IPtr<IWSDLPart> GetOutputWrapper() override { return FOutputWrapper; }
+  const IPtr<IWSDLPart>& GetInputWrapper() override { return FInputWrapper; }
+  const IPtr<IWSDLPart>& GetOutputWrapper() override { return FOutputWrapper; }
   void FixupParts(const IPtr<IWSDLImporter>& Importer, TTweakPartOpts Opts) override;
   void UnwrapParts(int Mode, bool UnwindRequested) override;
   UnwrapStatus GetUnwrapStatus(bool Input) override;
@@ -165,20 +174,20 @@ public:
   WSDLItemType GetItemType() override { return wiPortType; }
   void SetSelected(bool Value) override;
   int GetOperationCount() override { return static_cast<int>(FOperations.size()); }
-  IWSDLOperationArray GetOperations() override { return FOperations; }
+  const IWSDLOperationArray& GetOperations() override { return FOperations; }
   TGUID GetGUID() override { return FGUID; }
-  std::string GetBinding() override { return FBinding; }
-  std::string GetService() override { return FService; }
-  std::string GetPort() override { return FPort; }
-  std::string GetURL() override { return FURL; }
-  std::string GetStyle() override;
-  std::string GetTransport() override { return FTransport; }
-  std::string GetSOAPAction() override { return FSOAPAction; }
+  const std::string& GetBinding() override { return FBinding; }
+  const std::string& GetService() override { return FService; }
+  const std::string& GetPort() override { return FPort; }
+  const std::string& GetURL() override { return FURL; }
+  const std::string& GetStyle() override;
+  const std::string& GetTransport() override { return FTransport; }
+  const std::string& GetSOAPAction() override { return FSOAPAction; }
   void SetSOAPAction(const std::string& Action, bool IsList) override;
   bool HasDefaultSOAPAction() override { return (FFlags & pfDefaultSOAPAction) != 0; }
   bool HasSOAPActionList() override { return (FFlags & pfSOAPActionList) != 0; }
   uint16_t GetFlags() override { return FFlags; }
-  std::string GetAncestor() override { return FAncestor; }
+  const std::string& GetAncestor() override { return FAncestor; }
   void SetFlags(uint16_t Value) override { FFlags = Value; }
   TPortTypeFlags GetPortTypeFlags() override { return FPortTypeFlags; }
   void AddOperation(const IPtr<IWSDLOperation>& Op) override { FOperations.push_back(Op); }
@@ -224,8 +233,8 @@ public:
   WSDLTypeKind GetDataKind() override { return FDataKind; }
   WSDLTypeFlag GetTypeFlag() override { return FTypeFlag; }
   PTypeInfo GetTypeInfo() override { return FTypeInfo; }
-  IWSDLItemArray GetEnumValues() override { return FEnumValues; }
-  IPtr<IWSDLType> GetBaseType() override { return FBaseType; }
+  const IWSDLItemArray& GetEnumValues() override { return FEnumValues; }
+  const IPtr<IWSDLType>& GetBaseType() override { return FBaseType; }
   const IWSDLPartArray& GetMembers() override { return FMembers; }
   int GetDimensions() override { return FDimensions; }
   bool IsUsed() override;
@@ -242,7 +251,7 @@ public:
   void SetXMLInfo(TXMLItemInfo Value) override { FXMLInfo = Value; }
   TSerializationOptions GetSerializationOptions() override { return FSerializationOptions; }
   void SetSerializationOptions(TSerializationOptions Value) override { FSerializationOptions = Value; }
-  IPtr<IWSDLType> GetXSWrapperType() override { return FXSWrapperType; }
+  const IPtr<IWSDLType>& GetXSWrapperType() override { return FXSWrapperType; }
   void SetXSWrapperType(const IPtr<IWSDLType>& Value) override { FXSWrapperType = Value; }
 
 private:
@@ -273,7 +282,7 @@ class TWSDLPartFixer : public TWSDLItemImpl<IWSDLType> {
 public:
   explicit TWSDLPartFixer(const IPtr<IWSDLPart>& Part) : FPart(Part) {}
 
-  IPtr<IWSDLPart> GetPart() const { return FPart; }
+  const IPtr<IWSDLPart>& GetPart() const { return FPart; }
 
   WSDLItemType GetItemType() override { return wiType; }
   WSDLTypeKind GetDataKind() override { return wtAlias; }
@@ -282,8 +291,8 @@ public:
   void Cleanup() override;
   WSDLTypeFlag GetTypeFlag() override;
   PTypeInfo GetTypeInfo() override;
-  IWSDLItemArray GetEnumValues() override;
-  IPtr<IWSDLType> GetBaseType() override;
+  const IWSDLItemArray& GetEnumValues() override;
+  const IPtr<IWSDLType>& GetBaseType() override;
   const IWSDLPartArray& GetMembers() override;
   int GetDimensions() override;
   bool IsUsed() override;
@@ -299,7 +308,7 @@ public:
   void SetXMLInfo(TXMLItemInfo Value) override;
   TSerializationOptions GetSerializationOptions() override;
   void SetSerializationOptions(TSerializationOptions Value) override;
-  IPtr<IWSDLType> GetXSWrapperType() override;
+  const IPtr<IWSDLType>& GetXSWrapperType() override;
   void SetXSWrapperType(const IPtr<IWSDLType>& Value) override;
 
 private:
@@ -320,7 +329,7 @@ public:
                                 const std::string& Namespace) override;
   void AddType(const IPtr<IWSDLType>& Type) override;
   IPtr<IWSDLType> NewType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Info) override;
-  IWSDLTypeArray GetTypes() override;
+  const IWSDLTypeArray& GetTypes() override { return FItems; }
   void Clear() override;
   int IndexOf(const IPtr<IWSDLType>& Type) override;
   void Move(int CurIndex, int NewIndex) override;
@@ -338,8 +347,7 @@ private:
   bool ByBaseUsable();
   void ShapeChanged(TWSDLType* Type);
 
-  // One reference held per entry; plain pointers keep reordering cheap.
-  std::vector<IWSDLType*> FItems;
+  IWSDLTypeArray FItems;
   // The same types as our own class where they are (else none), so that
   // scans need no virtual calls or reference counting.
   std::vector<TWSDLType*> FRaw;
@@ -390,7 +398,7 @@ public:
   void Clear() override { FList.clear(); }
   int GetCount() override { return static_cast<int>(FList.size()); }
   // Raises rtl::EListError for an index out of range.
-  std::string GetItem(int Index) override;
+  const std::string& GetItem(int Index) override;
 
 private:
   std::vector<std::string> FList;
@@ -398,11 +406,11 @@ private:
 
 class TMIMEPart : public com::TInterfaced<IMIMEPart> {
 public:
-  std::string GetPartName() override { return FPartName; }
+  const std::string& GetPartName() override { return FPartName; }
   void SetPartName(const std::string& Value) override { FPartName = Value; }
-  std::string GetOperationName() override { return FOperationName; }
+  const std::string& GetOperationName() override { return FOperationName; }
   void SetOperationName(const std::string& Value) override { FOperationName = Value; }
-  std::string GetMIMEType() override { return FMIMEType; }
+  const std::string& GetMIMEType() override { return FMIMEType; }
   void SetMIMEType(const std::string& Value) override { FMIMEType = Value; }
   ArgumentType GetArgType() override { return FArgType; }
   void SetArgType(ArgumentType Value) override { FArgType = Value; }

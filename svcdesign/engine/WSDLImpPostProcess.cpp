@@ -17,7 +17,10 @@ bool IsKind(const IPtr<IWSDLType>& T, WSDLTypeKind Kind) { return T && T->GetDat
 // Step 1 of MungeTypes: a pure collection becomes an array of its element
 // type (or of an alias named after the element) unless it has to stay a class.
 void MungePureCollections(const IPtr<IWSDLTypes>& Types, TImporterFlags ImporterFlags) {
-  for (const auto& T : Types->GetTypes()) {
+  // Aliases made on the way are appended, and not visited.
+  const size_t Count = Types->GetTypes().size();
+  for (size_t k = 0; k < Count; ++k) {
+    const IPtr<IWSDLType> T = Types->GetTypes()[k];
     if (!IsPureCollection(T)) continue;
     IPtr<IWSDLPart> M = T->GetMembers().front();
     IPtr<IWSDLType> I = M->GetDataType();
@@ -104,7 +107,10 @@ void MungeTypes(const IPtr<IWSDLTypes>& Types, const IPtr<IWSDLPortTypes>& PortT
   if (!Types) return;
   MungePureCollections(Types, ImporterFlags);
   if (Global_WSDLGenFlags.Contains(wfStrongClassAliases)) MungeClassAliases(Types);
-  for (const auto& T : Types->GetTypes()) {
+  // Array types made on the way are appended, and not visited.
+  const size_t Count = Types->GetTypes().size();
+  for (size_t k = 0; k < Count; ++k) {
+    const IPtr<IWSDLType> T = Types->GetTypes()[k];
     if (!IsKind(T, wtClass)) continue;
     for (const auto& M : T->GetMembers()) ArrayOfUnbounded(Types, M, false);
   }

@@ -75,15 +75,15 @@ public:
   // IWSDLImporter
   void Import(const std::string& Location, rtl::TStream* Stream) override;
   std::string GetFileName() override;
-  std::string GetOutFile() override { return FOutFile; }
+  const std::string& GetOutFile() override { return FOutFile; }
   void SetOutFile(const std::string& Value) override { FOutFile = Value; }
   std::string GetEncoding() override;
   std::string GetVersion() override;
   soap::TWSDLItems* GetWSDLItems() override { return FItems.get(); }
-  IWSDLTypeArray GetTypes() override { return FTypes->GetTypes(); }
-  IWSDLPortTypeArray GetPortTypes() override { return FPortTypes->GetPortTypes(); }
-  IPtr<IWSDLTypes> GetWSDLTypes() override { return FTypes; }
-  IPtr<IWSDLPortTypes> GetWSDLPortTypes() override { return FPortTypes; }
+  const IWSDLTypeArray& GetTypes() override { return FTypes->GetTypes(); }
+  const IWSDLPortTypeArray& GetPortTypes() override { return FPortTypes->GetPortTypes(); }
+  const IPtr<IWSDLTypes>& GetWSDLTypes() override { return FTypes; }
+  const IPtr<IWSDLPortTypes>& GetWSDLPortTypes() override { return FPortTypes; }
   void SelectItem(const IPtr<IWSDLItem>& Item) override;
   IPtr<IWSDLType> FindType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Required,
                            TXMLItemInfo Excluded, bool Create) override;
@@ -92,13 +92,13 @@ public:
                                    const std::string& MemberName, TSerializationOptions Options,
                                    bool Replace) override;
   void AddWarning(const std::string& Fmt, const TFormatArgs& Args) override;
-  TWriteCallback GetOnWrite() override { return FOnWrite; }
+  const TWriteCallback& GetOnWrite() override { return FOnWrite; }
   void SetOnWrite(const TWriteCallback& Value) override { FOnWrite = Value; }
-  std::string GetDefName() override { return FDefName; }
+  const std::string& GetDefName() override { return FDefName; }
   void SetDefName(const std::string& Value) override { FDefName = Value; }
   IPtr<IProcessedTracker> GetImportList() override;
   rtl::TStringList* GetWarningList() override { return FWarnings.get(); }
-  IPtr<IImportBindingInfo> GetUDDIImportInfo() override { return FBindingInfo; }
+  const IPtr<IImportBindingInfo>& GetUDDIImportInfo() override { return FBindingInfo; }
   void SetUDDIImportInfo(const IPtr<IImportBindingInfo>& Value) override { FBindingInfo = Value; }
   IPtr<IMIMEPart> FindMimePart(const std::string& PartName, const std::string& OperationName,
                                ArgumentType ArgType) override;

@@ -107,7 +107,7 @@ struct IProcessedTracker : com::IInterface {
   virtual void AddProcessed(const std::string& Location) = 0;
   virtual void Clear() = 0;
   virtual int GetCount() = 0;
-  virtual std::string GetItem(int Index) = 0;
+  virtual const std::string& GetItem(int Index) = 0;
 
 protected:
   ~IProcessedTracker() = default;
@@ -117,11 +117,11 @@ protected:
 struct IMIMEPart : com::IInterface {
   using Base = com::IInterface;
   static constexpr TGUID IID = rtl::MakeGUID("{B63967BF-A502-4BF5-AC4C-A881BEB4EEB8}");
-  virtual std::string GetPartName() = 0;
+  virtual const std::string& GetPartName() = 0;
   virtual void SetPartName(const std::string& Value) = 0;
-  virtual std::string GetOperationName() = 0;
+  virtual const std::string& GetOperationName() = 0;
   virtual void SetOperationName(const std::string& Value) = 0;
-  virtual std::string GetMIMEType() = 0;
+  virtual const std::string& GetMIMEType() = 0;
   virtual void SetMIMEType(const std::string& Value) = 0;
   virtual ArgumentType GetArgType() = 0;
   virtual void SetArgType(ArgumentType Value) = 0;
@@ -148,16 +148,16 @@ struct IWSDLImporter : IWSDLImporterOptions {
   // builds the model.
   virtual void Import(const std::string& Location, rtl::TStream* Stream) = 0;
   virtual std::string GetFileName() = 0;
-  virtual std::string GetOutFile() = 0;
+  virtual const std::string& GetOutFile() = 0;
   virtual void SetOutFile(const std::string& Value) = 0;
   virtual std::string GetEncoding() = 0;
   virtual std::string GetVersion() = 0;
   // The importer as the WSDL document object.
   virtual soap::TWSDLItems* GetWSDLItems() = 0;
-  virtual IWSDLTypeArray GetTypes() = 0;
-  virtual IWSDLPortTypeArray GetPortTypes() = 0;
-  virtual IPtr<IWSDLTypes> GetWSDLTypes() = 0;
-  virtual IPtr<IWSDLPortTypes> GetWSDLPortTypes() = 0;
+  virtual const IWSDLTypeArray& GetTypes() = 0;
+  virtual const IWSDLPortTypeArray& GetPortTypes() = 0;
+  virtual const IPtr<IWSDLTypes>& GetWSDLTypes() = 0;
+  virtual const IPtr<IWSDLPortTypes>& GetWSDLPortTypes() = 0;
   // Marks the one item to be written in selective mode (none clears).
   virtual void SelectItem(const IPtr<IWSDLItem>& Item) = 0;
   virtual IPtr<IWSDLType> FindType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Required,
@@ -170,15 +170,15 @@ struct IWSDLImporter : IWSDLImporterOptions {
                                            TSerializationOptions Options, bool Replace) = 0;
   // Formats and appends one warning.
   virtual void AddWarning(const std::string& Fmt, const TFormatArgs& Args) = 0;
-  virtual TWriteCallback GetOnWrite() = 0;
+  virtual const TWriteCallback& GetOnWrite() = 0;
   virtual void SetOnWrite(const TWriteCallback& Value) = 0;
-  virtual std::string GetDefName() = 0;
+  virtual const std::string& GetDefName() = 0;
   virtual void SetDefName(const std::string& Value) = 0;
   // A new tracker: all WSDL locations read, then all schema locations read.
   virtual IPtr<IProcessedTracker> GetImportList() = 0;
   // In the order added, duplicates allowed; owned by the importer.
   virtual rtl::TStringList* GetWarningList() = 0;
-  virtual IPtr<IImportBindingInfo> GetUDDIImportInfo() = 0;
+  virtual const IPtr<IImportBindingInfo>& GetUDDIImportInfo() = 0;
   virtual void SetUDDIImportInfo(const IPtr<IImportBindingInfo>& Value) = 0;
   virtual IPtr<IMIMEPart> FindMimePart(const std::string& PartName, const std::string& OperationName,
                                        ArgumentType ArgType) = 0;

@@ -106,7 +106,8 @@ struct IWSDLPortType;
 struct IWSDLType;
 struct IWSDLImporter;  // WSDLImporterIntf.h
 
-// A getter of an array returns the holder's contents at that moment.
+// Getters return references to the holder's own fields, valid until the
+// holder changes: copy a value or list to change the holder while using it.
 using ArrayOfString = std::vector<std::string>;
 using IWSDLItemArray = std::vector<IPtr<IWSDLItem>>;
 using IWSDLPartArray = std::vector<IPtr<IWSDLPart>>;
@@ -118,16 +119,16 @@ using UnwrapStatusArray = std::vector<UnwrapStatus>;
 struct IWSDLItem : com::IInterface {
   using Base = com::IInterface;
   static constexpr TGUID IID = rtl::MakeGUID("{6DEF541F-1073-4EAA-AD81-891AED0A080A}");
-  virtual std::string GetName() = 0;
+  virtual const std::string& GetName() = 0;
   // The language name, or the XML name while no language name was given.
-  virtual std::string GetLangName() = 0;
+  virtual const std::string& GetLangName() = 0;
   virtual void SetLangName(const std::string& Value) = 0;
   // A further text, copied by IWSDLPart::Clone and read by nothing else.
-  virtual std::string GetExtraText() = 0;
+  virtual const std::string& GetExtraText() = 0;
   virtual WSDLItemType GetItemType() = 0;
   virtual bool IsSelected() = 0;
   virtual void SetSelected(bool Value) = 0;
-  virtual ArrayOfString GetDocumentation() = 0;
+  virtual const ArrayOfString& GetDocumentation() = 0;
   virtual void AddDocumentation(const std::string& Line) = 0;
   virtual void SetExtraText(const std::string& Value) = 0;
   virtual void SetName(const std::string& Value) = 0;
@@ -139,7 +140,7 @@ protected:
 struct IWSDLItemNS : IWSDLItem {
   using Base = IWSDLItem;
   static constexpr TGUID IID = rtl::MakeGUID("{FFC880F9-EE27-4B36-B980-3D2C47E587A5}");
-  virtual std::string GetNamespace() = 0;
+  virtual const std::string& GetNamespace() = 0;
   virtual void SetNamespace(const std::string& Value) = 0;
 
 protected:
@@ -161,14 +162,14 @@ struct IWSDLPart : IWSDLItemNS {
   static constexpr TGUID IID = rtl::MakeGUID("{3B0F1F7C-8545-4956-8C70-946CE63692A8}");
   virtual PartType GetPartType() = 0;
   virtual void SetPartType(PartType Value) = 0;
-  virtual IPtr<IWSDLType> GetDataType() = 0;
+  virtual const IPtr<IWSDLType>& GetDataType() = 0;
   virtual void SetDataType(const IPtr<IWSDLType>& Value) = 0;
   virtual TPartFlag GetPartFlags() = 0;
   virtual void SetPartFlags(TPartFlag Value) = 0;
   // True while pfOptional is not set.
   virtual bool GetRequired() = 0;
   virtual void SetRequired(bool Value) = 0;
-  virtual std::string GetDefaultValue() = 0;
+  virtual const std::string& GetDefaultValue() = 0;
   // A new part with the same part type, data type, flags, names, namespace,
   // selection and documentation; the default value is not copied.
   virtual IPtr<IWSDLPart> Clone() = 0;
@@ -182,23 +183,23 @@ protected:
 struct IWSDLOperation : IWSDLItem {
   using Base = IWSDLItem;
   static constexpr TGUID IID = rtl::MakeGUID("{FA3FE9E2-8EEF-40D5-A3E2-B4681EA951A5}");
-  virtual IWSDLPartArray GetParts() = 0;
-  virtual IWSDLPartArray GetHeaders() = 0;
-  virtual IWSDLPartArray GetFaults() = 0;
+  virtual const IWSDLPartArray& GetParts() = 0;
+  virtual const IWSDLPartArray& GetHeaders() = 0;
+  virtual const IWSDLPartArray& GetFaults() = 0;
   virtual bool IsOverloaded() = 0;
-  virtual std::string GetSOAPAction() = 0;
-  virtual std::string GetStyle() = 0;
-  virtual std::string GetInputUse() = 0;
-  virtual std::string GetInputNamespace() = 0;
-  virtual std::string GetOutputUse() = 0;
-  virtual std::string GetOutputNamespace() = 0;
+  virtual const std::string& GetSOAPAction() = 0;
+  virtual const std::string& GetStyle() = 0;
+  virtual const std::string& GetInputUse() = 0;
+  virtual const std::string& GetInputNamespace() = 0;
+  virtual const std::string& GetOutputUse() = 0;
+  virtual const std::string& GetOutputNamespace() = 0;
   // Position of the first pReturn part, -1 when none.
   virtual int GetReturnIndex() = 0;
   virtual void SetOverloaded(bool Value) = 0;
   virtual TCannotUnwrap GetCannotUnwrap() = 0;
   virtual void SetCannotUnwrap(TCannotUnwrap Value) = 0;
-  virtual IPtr<IWSDLPart> GetInputWrapper() = 0;
-  virtual IPtr<IWSDLPart> GetOutputWrapper() = 0;
+  virtual const IPtr<IWSDLPart>& GetInputWrapper() = 0;
+  virtual const IPtr<IWSDLPart>& GetOutputWrapper() = 0;
   // Chooses the return part and merges in and out parts.
   virtual void FixupParts(const IPtr<IWSDLImporter>& Importer, TTweakPartOpts Opts) = 0;
   // Mode 0 nothing, 1 unwrap the wrapper elements, 2 mark the wrapper types of
@@ -231,22 +232,22 @@ struct IWSDLPortType : IWSDLItemNS {
   using Base = IWSDLItemNS;
   static constexpr TGUID IID = rtl::MakeGUID("{868CC2F2-3954-486F-9A94-46D168C63D07}");
   virtual int GetOperationCount() = 0;
-  virtual IWSDLOperationArray GetOperations() = 0;
+  virtual const IWSDLOperationArray& GetOperations() = 0;
   virtual TGUID GetGUID() = 0;
-  virtual std::string GetBinding() = 0;
-  virtual std::string GetService() = 0;
-  virtual std::string GetPort() = 0;
-  virtual std::string GetURL() = 0;
+  virtual const std::string& GetBinding() = 0;
+  virtual const std::string& GetService() = 0;
+  virtual const std::string& GetPort() = 0;
+  virtual const std::string& GetURL() = 0;
   // Own style, or else the first operation's style.
-  virtual std::string GetStyle() = 0;
-  virtual std::string GetTransport() = 0;
-  virtual std::string GetSOAPAction() = 0;
+  virtual const std::string& GetStyle() = 0;
+  virtual const std::string& GetTransport() = 0;
+  virtual const std::string& GetSOAPAction() = 0;
   // Stores the action; sets pfSOAPActionList when IsList, else pfDefaultSOAPAction.
   virtual void SetSOAPAction(const std::string& Action, bool IsList) = 0;
   virtual bool HasDefaultSOAPAction() = 0;
   virtual bool HasSOAPActionList() = 0;
   virtual uint16_t GetFlags() = 0;
-  virtual std::string GetAncestor() = 0;
+  virtual const std::string& GetAncestor() = 0;
   virtual void SetFlags(uint16_t Value) = 0;
   virtual TPortTypeFlags GetPortTypeFlags() = 0;
   // -- for the port type import --
@@ -273,8 +274,8 @@ struct IWSDLType : ICleanupIntf {
   // The runtime's description of a predefined type, or none.
   virtual PTypeInfo GetTypeInfo() = 0;
   // Each value an item whose name is the literal.
-  virtual IWSDLItemArray GetEnumValues() = 0;
-  virtual IPtr<IWSDLType> GetBaseType() = 0;
+  virtual const IWSDLItemArray& GetEnumValues() = 0;
+  virtual const IPtr<IWSDLType>& GetBaseType() = 0;
   // The list itself, valid until the type's members change; copy it to
   // change them while walking it.
   virtual const IWSDLPartArray& GetMembers() = 0;
@@ -297,7 +298,7 @@ struct IWSDLType : ICleanupIntf {
   virtual TSerializationOptions GetSerializationOptions() = 0;
   virtual void SetSerializationOptions(TSerializationOptions Value) = 0;
   // The wrapper class type for a nillable XS simple type, or none.
-  virtual IPtr<IWSDLType> GetXSWrapperType() = 0;
+  virtual const IPtr<IWSDLType>& GetXSWrapperType() = 0;
   // -- for the type list --
   virtual void SetXSWrapperType(const IPtr<IWSDLType>& Value) = 0;
 
@@ -317,7 +318,7 @@ struct IWSDLTypes : IWSDLItem {
                                         const std::string& Namespace) = 0;
   virtual void AddType(const IPtr<IWSDLType>& Type) = 0;
   virtual IPtr<IWSDLType> NewType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Info) = 0;
-  virtual IWSDLTypeArray GetTypes() = 0;
+  virtual const IWSDLTypeArray& GetTypes() = 0;
   virtual void Clear() = 0;
   // Position by object identity, -1 when absent.
   virtual int IndexOf(const IPtr<IWSDLType>& Type) = 0;

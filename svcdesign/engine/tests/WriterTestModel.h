@@ -63,15 +63,15 @@ public:
   void SetOptions(TWSDLImporterOpts Value) override { Options = Value; }
   void Import(const std::string&, rtl::TStream*) override {}
   std::string GetFileName() override { return FileName; }
-  std::string GetOutFile() override { return OutFile; }
+  const std::string& GetOutFile() override { return OutFile; }
   void SetOutFile(const std::string& Value) override { OutFile = Value; }
   std::string GetEncoding() override { return Encoding; }
   std::string GetVersion() override { return Version; }
   soap::TWSDLItems* GetWSDLItems() override { return nullptr; }
-  IWSDLTypeArray GetTypes() override { return FTypes->GetTypes(); }
-  IWSDLPortTypeArray GetPortTypes() override { return FPortTypes->GetPortTypes(); }
-  IPtr<IWSDLTypes> GetWSDLTypes() override { return FTypes; }
-  IPtr<IWSDLPortTypes> GetWSDLPortTypes() override { return FPortTypes; }
+  const IWSDLTypeArray& GetTypes() override { return FTypes->GetTypes(); }
+  const IWSDLPortTypeArray& GetPortTypes() override { return FPortTypes->GetPortTypes(); }
+  const IPtr<IWSDLTypes>& GetWSDLTypes() override { return FTypes; }
+  const IPtr<IWSDLPortTypes>& GetWSDLPortTypes() override { return FPortTypes; }
   void SelectItem(const IPtr<IWSDLItem>& Item) override {
     FTypes->SetSelected(false);
     FPortTypes->SetSelected(false);
@@ -95,9 +95,9 @@ public:
     return nullptr;
   }
   void AddWarning(const std::string& Fmt, const TFormatArgs& Args) override { Warnings.Add(rtl::Format(Fmt, Args)); }
-  TWriteCallback GetOnWrite() override { return OnWrite; }
+  const TWriteCallback& GetOnWrite() override { return OnWrite; }
   void SetOnWrite(const TWriteCallback& Value) override { OnWrite = Value; }
-  std::string GetDefName() override { return OutFile; }
+  const std::string& GetDefName() override { return OutFile; }
   void SetDefName(const std::string&) override {}
   IPtr<IProcessedTracker> GetImportList() override {
     IPtr<IProcessedTracker> t(new TProcessedTracker());
@@ -106,7 +106,7 @@ public:
     return t;
   }
   rtl::TStringList* GetWarningList() override { return &Warnings; }
-  IPtr<IImportBindingInfo> GetUDDIImportInfo() override { return BindingInfo; }
+  const IPtr<IImportBindingInfo>& GetUDDIImportInfo() override { return BindingInfo; }
   void SetUDDIImportInfo(const IPtr<IImportBindingInfo>& Value) override { BindingInfo = Value; }
   IPtr<IMIMEPart> FindMimePart(const std::string&, const std::string&, ArgumentType) override { return nullptr; }
   void GetMIMEParts(const std::string&) override {}
