@@ -1,6 +1,7 @@
 #include "svcdesign/engine/WSDLCppWriter.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/soap/IntfInfo.h"
@@ -131,12 +132,19 @@ std::string TWSDLCppWriter::GetTypeInfo(const IPtr<IWSDLType>& Type) {
 
 bool TWSDLCppWriter::IsReservedWord(const std::string& Name, std::string& Replacement) {
   bool reserved = IsCppReservedWord(Name);
-  for (const char* w : CppReservedWords) reserved = reserved || Name == w;
-  if (!reserved) return IsReservedNameInSymFile(Name, SymLangCpp, Replacement);
+  static const std::unordered_set<std::string_view> listed(std::begin(CppReservedWords), std::end(CppReservedWords));
+  reserved = reserved || listed.count(Name) != 0;
+  const std::string* fromFile = SymFileReplacement(Name, SymLangCpp);
+  if (!reserved) {
+    if (fromFile) Replacement = *fromFile;
+    return fromFile != nullptr;
+  }
   // A keyword still takes its replacement from the reserved-name file when
   // the file gives one; otherwise the caller appends "_".
-  std::string fromFile;
-  Replacement = IsReservedNameInSymFile(Name, SymLangCpp, fromFile) ? fromFile : std::string();
+  if (fromFile)
+    Replacement = *fromFile;
+  else
+    Replacement.clear();
   return true;
 }
 

@@ -19,8 +19,11 @@ std::vector<std::string> ExcludedFromRenameList;
 
 namespace {
 
+// ASCII only, as the C locale's toupper, which the program never changes.
+inline char UpChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) c = UpChar(c);
   return s;
 }
 
@@ -40,6 +43,8 @@ struct TSymFile {
     std::map<std::string, std::string> Values;
   };
   std::map<std::string, Section> Sections;
+  // Sections "Pascal:Reserved" and "C++:Reserved", when the file has them.
+  const Section* Reserved[2] = {nullptr, nullptr};
 };
 
 TSymFile& SymFile() {
@@ -60,19 +65,19 @@ std::string FindInFolder(const std::filesystem::path& folder, const std::string&
   return {};
 }
 
-std::set<std::string> WordSet(std::initializer_list<const char*> lists) {
-  std::set<std::string> s;
+TWordSet WordSet(std::initializer_list<const char*> lists) {
+  std::vector<std::string_view> words;
   for (const char* list : lists) {
-    std::string text = list;
+    std::string_view text = list;
     size_t p = 0;
     while (p < text.size()) {
       size_t q = text.find(' ', p);
-      if (q == std::string::npos) q = text.size();
-      if (q > p) s.insert(Upper(text.substr(p, q - p)));
+      if (q == std::string_view::npos) q = text.size();
+      if (q > p) words.push_back(text.substr(p, q - p));
       p = q + 1;
     }
   }
-  return s;
+  return TWordSet(words);
 }
 
 const char* const PascalReservedList =
@@ -82,13 +87,13 @@ const char* const PascalReservedList =
     "program property raise record repeat resourcestring set shl shr string then threadvar to try type "
     "unit until uses var while with xor operator self";
 
-const std::set<std::string>& PascalKeywords() {
-  static const std::set<std::string> words = WordSet({PascalReservedList});
+const TWordSet& PascalKeywords() {
+  static const TWordSet words = WordSet({PascalReservedList});
   return words;
 }
 
-const std::set<std::string>& PascalWords() {
-  static const std::set<std::string> words = WordSet({
+const TWordSet& PascalWords() {
+  static const TWordSet words = WordSet({
       PascalReservedList,
       // directives
       "absolute abstract assembler automated cdecl contains default deprecated dispid dynamic export "
@@ -173,6 +178,10 @@ void LoadReservedNameFile(const std::string& fileName) {
   }
   auto it = sym.Sections.find("NORENAME");
   if (it != sym.Sections.end()) ExcludedFromRenameList = it->second.Lines;
+  for (int lang : {SymLangPascal, SymLangCpp}) {
+    auto sec = sym.Sections.find(Upper(std::string(lang == SymLangCpp ? "C++" : "Pascal") + ":Reserved"));
+    if (sec != sym.Sections.end()) sym.Reserved[lang == SymLangCpp ? 1 : 0] = &sec->second;
+  }
 }
 
 void EnsureReservedNameFile() {
@@ -184,17 +193,20 @@ void UnloadReservedNameFile() {
   ExcludedFromRenameList.clear();
 }
 
-bool IsReservedNameInSymFile(const std::string& name, int language, std::string& replacement) {
-  replacement = name;
+const std::string* SymFileReplacement(std::string_view name, int language) {
   EnsureReservedNameFile();
-  std::string section = std::string(language == SymLangCpp ? "C++" : "Pascal") + ":" + "Reserved";
-  const TSymFile& sym = SymFile();
-  auto sec = sym.Sections.find(Upper(section));
-  if (sec == sym.Sections.end()) return false;
-  auto v = sec->second.Values.find(Upper(name));
-  if (v == sec->second.Values.end() || v->second == name) return false;
-  replacement = v->second;
-  return true;
+  const TSymFile::Section* sec = SymFile().Reserved[language == SymLangCpp ? 1 : 0];
+  // Without the file (the usual case) no name needs an upper-case copy.
+  if (!sec || sec->Values.empty()) return nullptr;
+  auto v = sec->Values.find(Upper(std::string(name)));
+  if (v == sec->Values.end() || v->second == name) return nullptr;
+  return &v->second;
+}
+
+bool IsReservedNameInSymFile(const std::string& name, int language, std::string& replacement) {
+  const std::string* r = SymFileReplacement(name, language);
+  replacement = r ? *r : name;
+  return r != nullptr;
 }
 
 bool IsExcludedFromRename(const std::string& name) {
@@ -204,9 +216,32 @@ bool IsExcludedFromRename(const std::string& name) {
                      [&](const std::string& line) { return Upper(line) == u; });
 }
 
-bool IsPascalReservedWord(const std::string& name) { return PascalWords().count(Upper(name)) != 0; }
+TWordSet::TWordSet(const std::vector<std::string_view>& words) {
+  size_t total = 0;
+  for (std::string_view w : words) total += w.size();
+  // Filled before any view of it is taken: no reallocation moves the words.
+  FText.reserve(total);
+  for (std::string_view w : words)
+    for (char c : w) FText += UpChar(c);
+  size_t at = 0;
+  for (std::string_view w : words) {
+    FWords.insert(std::string_view(FText).substr(at, w.size()));
+    FLongest = std::max(FLongest, w.size());
+    at += w.size();
+  }
+}
 
-bool IsPascalKeyword(const std::string& name) { return PascalKeywords().count(Upper(name)) != 0; }
+bool TWordSet::Contains(std::string_view name) const {
+  if (name.empty() || name.size() > FLongest) return false;
+  char buf[64];
+  if (name.size() > sizeof buf) return FWords.count(Upper(std::string(name))) != 0;
+  for (size_t i = 0; i < name.size(); ++i) buf[i] = UpChar(name[i]);
+  return FWords.count(std::string_view(buf, name.size())) != 0;
+}
+
+bool IsPascalReservedWord(std::string_view name) { return PascalWords().Contains(name); }
+
+bool IsPascalKeyword(std::string_view name) { return PascalKeywords().Contains(name); }
 
 bool IsCppReservedWord(const std::string& name) { return CppWords().count(name) != 0; }
 
@@ -244,12 +279,12 @@ std::string ValidIdentOf(const std::string& s) {
   return r;
 }
 
-bool SameName(const std::string& a, const std::string& b, bool caseSensitive) {
+bool SameName(std::string_view a, std::string_view b, bool caseSensitive) {
   if (caseSensitive) return a == b;
   // Upper(a) == Upper(b), without building the two copies.
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+    if (a[i] != b[i] && UpChar(a[i]) != UpChar(b[i]))
       return false;
   return true;
 }
@@ -260,35 +295,49 @@ bool InList(const std::vector<std::string>& list, const std::string& name, bool 
   return false;
 }
 
+// Hash and equality of names for the case-insensitive languages, so that
+// the set of taken names needs no upper-case copies.
+struct TNoCaseHash {
+  size_t operator()(const std::string& s) const {
+    size_t h = 14695981039346656037ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(UpChar(c))) * 1099511628211ull;
+    return h;
+  }
+};
+struct TCaseHash {
+  bool NoCase;
+  size_t operator()(const std::string& s) const { return NoCase ? TNoCaseHash()(s) : std::hash<std::string>()(s); }
+};
+struct TCaseEqual {
+  bool NoCase;
+  bool operator()(const std::string& a, const std::string& b) const { return SameName(a, b, !NoCase); }
+};
+
 // The names already taken while types are validated.
 class TNameHash {
 public:
-  explicit TNameHash(bool caseSensitive) : FCaseSensitive(caseSensitive) { FNames.reserve(1024); }
+  explicit TNameHash(bool caseSensitive)
+      : FNames(1024, TCaseHash{!caseSensitive}, TCaseEqual{!caseSensitive}),
+        FNextSuffix(16, TCaseHash{!caseSensitive}, TCaseEqual{!caseSensitive}) {}
   // Appends "2", "3", ... when the item's name is taken, then takes it.
   void MakeUnique(const IPtr<IWSDLItem>& item) {
-    std::string name = item->GetLangName();
-    if (Taken(name)) {
-      // Names are only ever added, so every suffix below the one last given
-      // to this name is still taken: the search goes on from there.
-      int& next = FNextSuffix.try_emplace(Key(name), 2).first->second;
-      std::string candidate;
-      for (;; ++next) {
-        candidate = name + std::to_string(next);
-        if (!Taken(candidate)) break;
-      }
-      ++next;
-      item->SetLangName(candidate);
-      name = candidate;
+    if (FNames.insert(item->GetLangName()).second) return;
+    // Names are only ever added, so every suffix below the one last given
+    // to this name is still taken: the search goes on from there.
+    int& next = FNextSuffix.try_emplace(item->GetLangName(), 2).first->second;
+    std::string candidate;
+    for (;; ++next) {
+      candidate = item->GetLangName() + std::to_string(next);
+      if (!FNames.count(candidate)) break;
     }
-    FNames.insert(Key(name));
+    ++next;
+    item->SetLangName(candidate);
+    FNames.insert(std::move(candidate));
   }
 
 private:
-  std::string Key(const std::string& s) const { return FCaseSensitive ? s : Upper(s); }
-  bool Taken(const std::string& s) const { return FNames.count(Key(s)) != 0; }
-  bool FCaseSensitive;
-  std::unordered_set<std::string> FNames;
-  std::unordered_map<std::string, int> FNextSuffix;
+  std::unordered_set<std::string, TCaseHash, TCaseEqual> FNames;
+  std::unordered_map<std::string, int, TCaseHash, TCaseEqual> FNextSuffix;
 };
 
 // Appends "1", "2", ... to a name found in the list.
@@ -344,29 +393,29 @@ void TWSDLWriter::ValidateName(const IPtr<IWSDLItem>& Item, const std::vector<st
                                const std::vector<std::string>* MemberTypeNames, int Index) {
   if (!IsValidIdent(Item->GetName())) Item->SetLangName(ValidIdentOf(Item->GetName()));
   const bool caseSensitive = IsCaseSensitive();
-  const bool remap = RemapMembersOfTypeName();
-  IPtr<IWSDLPart> part = com::QueryIntf<IWSDLPart>(Item);
+  IPtr<IWSDLPart> part;
+  if (Index >= 0 && MemberTypeNames && RemapMembersOfTypeName()) part = com::QueryIntf<IWSDLPart>(Item);
+  std::string replacement;
+  bool reserved = false;
+  auto acceptable = [&](const std::string& name) {
+    reserved = IsReservedWord(name, replacement);
+    if (reserved && !IsExcludedFromRename(name)) return false;
+    if (part) {
+      const auto& dt = part->GetDataType();
+      if (dt && dt->GetLangName() == name)
+        for (size_t i = static_cast<size_t>(Index) + 1; i < MemberTypeNames->size(); ++i)
+          if ((*MemberTypeNames)[i] == name) return false;
+    }
+    return !Scope || !InList(*Scope, name, caseSensitive);
+  };
+  // Nearly every name is fine as it stands: that test needs no copies.
+  if (acceptable(Item->GetLangName())) return;
   // Replacements already taken: a cycle in the reserved-name file must not
   // send the loop round for ever.
   std::set<std::string> tried;
   std::string current = Item->GetLangName();
   tried.insert(current);
-  for (;;) {
-    std::string replacement;
-    bool reserved = IsReservedWord(current, replacement);
-    bool okReserved = !reserved || IsExcludedFromRename(current);
-    bool okMember = true;
-    if (remap && Index >= 0 && MemberTypeNames && part) {
-      IPtr<IWSDLType> dt = part->GetDataType();
-      if (dt && dt->GetLangName() == current)
-        for (size_t i = static_cast<size_t>(Index) + 1; i < MemberTypeNames->size(); ++i)
-          if ((*MemberTypeNames)[i] == current) {
-            okMember = false;
-            break;
-          }
-    }
-    bool okScope = !Scope || !InList(*Scope, current, caseSensitive);
-    if (okReserved && okMember && okScope) break;
+  while (!acceptable(current)) {
     if (reserved && !replacement.empty() && replacement != current && !tried.count(replacement))
       current = replacement;
     else
@@ -387,24 +436,28 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
   TNameHash taken(IsCaseSensitive());
   // Types take their names first, so that an enumeration value that equals
   // a type name is the one that gets the suffix.
+  const bool remap = RemapMembersOfTypeName();
+  // Reused from class to class.
+  std::vector<std::string> typeNames, scope;
   for (const IPtr<IWSDLType>& t : Types) {
     WSDLTypeKind k = t->GetDataKind();
     if (k == wtNotDefined || k == wtDuplicate || SkipType(t, false)) continue;
     ValidateName(t, nullptr, nullptr, -1);
     if (k == wtClass) {
-      IWSDLPartArray members = t->GetMembers();
-      std::vector<std::string> typeNames;
-      if (RemapMembersOfTypeName())
+      const auto& members = t->GetMembers();
+      typeNames.clear();
+      if (remap)
         for (const IPtr<IWSDLPart>& m : members) {
-          IPtr<IWSDLType> dt = m->GetDataType();
+          const auto& dt = m->GetDataType();
           typeNames.push_back(dt ? dt->GetLangName() : std::string());
         }
-      std::vector<std::string> scope;
+      scope.clear();
       for (size_t i = 0; i < members.size(); ++i) {
         ValidatePart(members[i]);
-        ValidateName(members[i], &scope, RemapMembersOfTypeName() ? &typeNames : nullptr, static_cast<int>(i));
-        scope.push_back(members[i]->GetLangName());
-        scope.push_back("F" + members[i]->GetLangName());
+        ValidateName(members[i], &scope, remap ? &typeNames : nullptr, static_cast<int>(i));
+        const auto& lang = members[i]->GetLangName();
+        scope.push_back(lang);
+        scope.emplace_back(1, 'F').append(lang);
       }
     }
     taken.MakeUnique(t);

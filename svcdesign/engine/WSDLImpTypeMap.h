@@ -3,7 +3,10 @@
 // (MapTypes, ValidateTypes, ValidatePortTypes, ValidatePart, ValidateName,
 // GetDataType) are members of TWSDLWriter and live in WSDLImpTypeMap.cpp.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace svcdesign {
@@ -30,15 +33,31 @@ void UnloadReservedNameFile();
 // True when section "<language>:Reserved" gives `name` a replacement that
 // differs from it; `replacement` is that value, else the name itself.
 bool IsReservedNameInSymFile(const std::string& name, int language, std::string& replacement);
+// The same test without copying: the replacement, or nullptr when there is none.
+const std::string* SymFileReplacement(std::string_view name, int language);
 
 // True when a whole line of ExcludedFromRenameList equals `name`, without regard to case.
 bool IsExcludedFromRename(const std::string& name);
 
+// A fixed set of ASCII words, looked up without regard to case: the name is
+// upper-cased into a small buffer, never into a new string.
+class TWordSet {
+public:
+  explicit TWordSet(const std::vector<std::string_view>& words);
+  TWordSet(std::initializer_list<std::string_view> words) : TWordSet(std::vector<std::string_view>(words)) {}
+  bool Contains(std::string_view name) const;
+
+private:
+  std::string FText;  // the upper-cased words, one after another
+  std::unordered_set<std::string_view> FWords;
+  size_t FLongest = 0;
+};
+
 // Case-insensitive membership in the Pascal word lists (reserved words,
 // directives, other reserved words, the scalar dynamic-array type names).
-bool IsPascalReservedWord(const std::string& name);
+bool IsPascalReservedWord(std::string_view name);
 // Only the reserved words proper (no directives): what may not name a unit.
-bool IsPascalKeyword(const std::string& name);
+bool IsPascalKeyword(std::string_view name);
 // Case-sensitive membership in the C++ keywords (with the alternative tokens
 // and the dialect's extension keywords).
 bool IsCppReservedWord(const std::string& name);

@@ -139,6 +139,8 @@ public:
   virtual void Init(const IPtr<IWSDLImporter>& Importer, const std::string& UnitName);
   virtual void MapTypes(const IWSDLTypeArray& Types);
   virtual void ValidateTypes(const IWSDLTypeArray& Types);
+  // True when Name may not be used as it is; Replacement is then the name to
+  // try instead (empty: the caller appends "_"). Left alone when false.
   virtual bool IsReservedWord(const std::string& Name, std::string& Replacement) = 0;
   virtual void ValidatePortTypes(const IWSDLPortTypeArray& PortTypes);
   virtual void ValidatePart(const IPtr<IWSDLPart>& Part);

@@ -88,29 +88,35 @@ namespace {
 // classes and registries, the types schema types map to): a document type or member
 // of such a name would hide them from the code that follows.
 bool IsRuntimeName(const std::string& name) {
-  static const std::set<std::string> names = [] {
-    std::set<std::string> s;
-    for (const char* n : {"System", "SysUtils", "InvokeRegistry", "SOAPHTTPClient", "Types", "XSBuiltIns", "SOAPQuorl",
-                          "Boolean", "Integer", "InvRegistry", "RemClassRegistry", "THTTPRIO", "TRemotable",
-                          "TSOAPHeader", "ERemotableException", "TInvokableClass", "IInvokable", "IAppServerSOAP",
-                          "TypeInfo", "Assigned", "Create", "Destroy", "True", "False"})
-      s.insert(rtl::UpperCase(n));
+  static const TWordSet names = [] {
+    std::vector<std::string> own;
+    for (const soap::TXSTypeMapping& row : soap::XSTypeTable()) own.push_back(row.RuntimeName);
+    for (PTypeInfo ti : {soap::WideStringTypeInfo(), soap::NativeStringTypeInfo()}) own.push_back(ti->Name());
+    std::vector<std::string_view> words = {"System", "SysUtils", "InvokeRegistry", "SOAPHTTPClient", "Types",
+                                           "XSBuiltIns", "SOAPQuorl", "Boolean", "Integer", "InvRegistry",
+                                           "RemClassRegistry", "THTTPRIO", "TRemotable", "TSOAPHeader",
+                                           "ERemotableException", "TInvokableClass", "IInvokable", "IAppServerSOAP",
+                                           "TypeInfo", "Assigned", "Create", "Destroy", "True", "False"};
     // the types the schema types map to
-    for (const soap::TXSTypeMapping& row : soap::XSTypeTable()) s.insert(rtl::UpperCase(row.RuntimeName));
-    for (PTypeInfo ti : {soap::WideStringTypeInfo(), soap::NativeStringTypeInfo()}) s.insert(rtl::UpperCase(ti->Name()));
-    return s;
+    words.insert(words.end(), own.begin(), own.end());
+    return TWordSet(words);
   }();
-  return names.count(rtl::UpperCase(name)) != 0;
+  return names.Contains(name);
 }
 }  // namespace
 
 bool TWSDLPasWriter::IsReservedWord(const std::string& Name, std::string& Replacement) {
+  const std::string* fromFile = SymFileReplacement(Name, SymLangPascal);
   if (IsPascalReservedWord(Name) || IsRuntimeName(Name)) {
     // The reserved-name file may still give a keyword its replacement.
-    if (!IsReservedNameInSymFile(Name, SymLangPascal, Replacement)) Replacement.clear();
+    if (fromFile)
+      Replacement = *fromFile;
+    else
+      Replacement.clear();
     return true;
   }
-  return IsReservedNameInSymFile(Name, SymLangPascal, Replacement);
+  if (fromFile) Replacement = *fromFile;
+  return fromFile != nullptr;
 }
 
 std::string TWSDLPasWriter::Escape(const std::string& Text) {
