@@ -65,7 +65,7 @@ std::string FindInFolder(const std::filesystem::path& folder, const std::string&
   return {};
 }
 
-TWordSet WordSet(std::initializer_list<const char*> lists) {
+std::vector<std::string_view> SplitWords(std::initializer_list<const char*> lists) {
   std::vector<std::string_view> words;
   for (const char* list : lists) {
     std::string_view text = list;
@@ -77,7 +77,7 @@ TWordSet WordSet(std::initializer_list<const char*> lists) {
       p = q + 1;
     }
   }
-  return TWordSet(words);
+  return words;
 }
 
 const char* const PascalReservedList =
@@ -88,25 +88,12 @@ const char* const PascalReservedList =
     "unit until uses var while with xor operator self";
 
 const TWordSet& PascalKeywords() {
-  static const TWordSet words = WordSet({PascalReservedList});
+  static const TWordSet words(SplitWords({PascalReservedList}));
   return words;
 }
 
 const TWordSet& PascalWords() {
-  static const TWordSet words = WordSet({
-      PascalReservedList,
-      // directives
-      "absolute abstract assembler automated cdecl contains default deprecated dispid dynamic export "
-      "external far forward implements index local message name near nodefault overload override package "
-      "pascal platform private protected public published read readonly register reintroduce requires "
-      "resident safecall stdcall stored varargs virtual write writeonly",
-      // other reserved words
-      "on",
-      // scalar dynamic-array types of the runtime
-      "TBooleanDynArray TByteDynArray TCardinalDynArray TDoubleDynArray TIntegerDynArray TInt64DynArray "
-      "TLongWordDynArray TShortIntDynArray TSingleDynArray TSmallIntDynArray TStringDynArray "
-      "TWideStringDynArray TWordDynArray",
-  });
+  static const TWordSet words(PascalWordList());
   return words;
 }
 
@@ -216,6 +203,23 @@ bool IsExcludedFromRename(const std::string& name) {
                      [&](const std::string& line) { return Upper(line) == u; });
 }
 
+std::vector<std::string_view> PascalWordList() {
+  return SplitWords({
+      PascalReservedList,
+      // directives
+      "absolute abstract assembler automated cdecl contains default deprecated dispid dynamic export "
+      "external far forward implements index local message name near nodefault overload override package "
+      "pascal platform private protected public published read readonly register reintroduce requires "
+      "resident safecall stdcall stored varargs virtual write writeonly",
+      // other reserved words
+      "on",
+      // scalar dynamic-array types of the runtime
+      "TBooleanDynArray TByteDynArray TCardinalDynArray TDoubleDynArray TIntegerDynArray TInt64DynArray "
+      "TLongWordDynArray TShortIntDynArray TSingleDynArray TSmallIntDynArray TStringDynArray "
+      "TWideStringDynArray TWordDynArray",
+  });
+}
+
 TWordSet::TWordSet(const std::vector<std::string_view>& words) {
   size_t total = 0;
   for (std::string_view w : words) total += w.size();
@@ -245,12 +249,17 @@ bool IsPascalKeyword(std::string_view name) { return PascalKeywords().Contains(n
 
 bool IsCppReservedWord(const std::string& name) { return CppWords().count(name) != 0; }
 
+namespace {
+// ASCII classes, as the C locale's, without a call per character.
+inline bool IsAsciiAlpha(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
 bool IsValidIdent(const std::string& name) {
   if (name.empty()) return false;
-  auto first = [](unsigned char c) { return std::isalpha(c) && c < 0x80; };
-  if (!(first(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
+  if (!(IsAsciiAlpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
   for (unsigned char c : name)
-    if (!((c < 0x80 && std::isalnum(c)) || c == '_')) return false;
+    if (!(IsAsciiAlpha(c) || IsAsciiDigit(c) || c == '_')) return false;
   return true;
 }
 
@@ -316,8 +325,8 @@ struct TCaseEqual {
 // The names already taken while types are validated.
 class TNameHash {
 public:
-  explicit TNameHash(bool caseSensitive)
-      : FNames(1024, TCaseHash{!caseSensitive}, TCaseEqual{!caseSensitive}),
+  TNameHash(bool caseSensitive, size_t expected)
+      : FNames(expected + 1024, TCaseHash{!caseSensitive}, TCaseEqual{!caseSensitive}),
         FNextSuffix(16, TCaseHash{!caseSensitive}, TCaseEqual{!caseSensitive}) {}
   // Appends "2", "3", ... when the item's name is taken, then takes it.
   void MakeUnique(const IPtr<IWSDLItem>& item) {
@@ -433,14 +442,27 @@ void TWSDLWriter::ValidatePart(const IPtr<IWSDLPart>& Part) {
 }
 
 void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
-  TNameHash taken(IsCaseSensitive());
+  TNameHash taken(IsCaseSensitive(), Types.size());
   // Types take their names first, so that an enumeration value that equals
   // a type name is the one that gets the suffix.
   const bool remap = RemapMembersOfTypeName();
   // Reused from class to class.
   std::vector<std::string> typeNames, scope;
+  // One walk over the types does all but the enumeration values, which wait
+  // for the type names.
+  std::vector<IWSDLType*> enums;
   for (const IPtr<IWSDLType>& t : Types) {
     WSDLTypeKind k = t->GetDataKind();
+    if (k == wtAlias || k == wtArray) {
+      // An alias or array of a duplicate refers to what the duplicate stands for.
+      const IPtr<IWSDLType>& first = t->GetBaseType();
+      if (first && first->GetDataKind() == wtDuplicate) {
+        IPtr<IWSDLType> base = first;
+        std::set<IWSDLType*> seen;
+        while (base && base->GetDataKind() == wtDuplicate && seen.insert(base.get()).second) base = base->GetBaseType();
+        if (base != first) t->SetBaseType(base);
+      }
+    }
     if (k == wtNotDefined || k == wtDuplicate || SkipType(t, false)) continue;
     ValidateName(t, nullptr, nullptr, -1);
     if (k == wtClass) {
@@ -459,11 +481,12 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
         scope.push_back(lang);
         scope.emplace_back(1, 'F').append(lang);
       }
+    } else if (k == wtEnumeration) {
+      enums.push_back(t.get());
     }
     taken.MakeUnique(t);
   }
-  for (const IPtr<IWSDLType>& t : Types) {
-    if (t->GetDataKind() != wtEnumeration || SkipType(t, false)) continue;
+  for (IWSDLType* t : enums) {
     for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) {
       if (Opt(wfValidateEnumMembers)) {
         ValidateName(v, nullptr, nullptr, -1);
@@ -474,14 +497,6 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
         v->SetLangName(ValidIdentOf(v->GetName()));
       }
     }
-  }
-  for (const IPtr<IWSDLType>& t : Types) {
-    WSDLTypeKind k = t->GetDataKind();
-    if (k != wtAlias && k != wtArray) continue;
-    IPtr<IWSDLType> base = t->GetBaseType();
-    std::set<IWSDLType*> seen;
-    while (base && base->GetDataKind() == wtDuplicate && seen.insert(base.get()).second) base = base->GetBaseType();
-    if (base != t->GetBaseType()) t->SetBaseType(base);
   }
 }
 

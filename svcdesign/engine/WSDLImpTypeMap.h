@@ -56,6 +56,8 @@ private:
 // Case-insensitive membership in the Pascal word lists (reserved words,
 // directives, other reserved words, the scalar dynamic-array type names).
 bool IsPascalReservedWord(std::string_view name);
+// The words of IsPascalReservedWord, as written.
+std::vector<std::string_view> PascalWordList();
 // Only the reserved words proper (no directives): what may not name a unit.
 bool IsPascalKeyword(std::string_view name);
 // Case-sensitive membership in the C++ keywords (with the alternative tokens

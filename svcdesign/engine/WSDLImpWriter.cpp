@@ -317,6 +317,16 @@ void TWSDLWriter::AppendPadded(std::string& Out, std::string_view Text, size_t W
   if (len < Width) Out.append(Width - len, ' ');
 }
 
+void TWSDLWriter::PutLineComment(std::string_view Text) {
+  size_t start = FData.size();
+  FData.append(Text);
+  for (size_t i = start; i < FData.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(FData[i]);
+    if (c < 0x20 || c == 0x7f) FData[i] = ' ';
+  }
+  if (FData.size() > start && FData.back() == '\\') FData += ' ';
+}
+
 void TWSDLWriter::WriteLn(const std::string& Fmt, const TFormatArgs& Args) { WriteLn(rtl::Format(Fmt, Args)); }
 
 void TWSDLWriter::WriteFmt(const std::string& Fmt, const TFormatArgs& Args) { WriteStr(rtl::Format(Fmt, Args)); }
@@ -359,8 +369,14 @@ int TWSDLWriter::TypeCount(TWSDLTypeKinds Kinds) {
 
 bool TWSDLWriter::IsComplex(const IPtr<IWSDLType>& Type) {
   if (!Type) return false;
-  IPtr<IWSDLType> t = UnwindType(Type);
-  if (!t) return false;
+  // Only an alias needs unwinding.
+  IWSDLType* t = Type.get();
+  IPtr<IWSDLType> unwound;
+  if (t->GetDataKind() == wtAlias) {
+    unwound = UnwindType(Type);
+    t = unwound.get();
+    if (!t) return false;
+  }
   if (t->GetDataKind() == wtClass) return true;
   PTypeInfo ti = t->GetTypeInfo();
   return ti && ti->IsClass();
@@ -368,10 +384,16 @@ bool TWSDLWriter::IsComplex(const IPtr<IWSDLType>& Type) {
 
 bool TWSDLWriter::IsComplexArray(const IPtr<IWSDLType>& Type) {
   if (!Type) return false;
-  IPtr<IWSDLType> t = UnwindType(Type);
-  if (!t || t->GetDataKind() != wtArray) return false;
-  IPtr<IWSDLType> base = t->GetBaseType();
-  return base && IsComplex(UnwindType(base));
+  WSDLTypeKind k = Type->GetDataKind();
+  if (k == wtAlias) {
+    IPtr<IWSDLType> t = UnwindType(Type);
+    if (!t || t->GetDataKind() != wtArray) return false;
+    const IPtr<IWSDLType>& base = t->GetBaseType();
+    return base && IsComplex(UnwindType(base));
+  }
+  if (k != wtArray) return false;
+  const IPtr<IWSDLType>& base = Type->GetBaseType();
+  return base && IsComplex(base);
 }
 
 bool TWSDLWriter::WriteOutSerialOpts(const IPtr<IWSDLType>& Type) {
@@ -655,23 +677,26 @@ void TWSDLWriter::WritePredefinedInfo() {
 }
 
 void TWSDLWriter::WriteComplexClassInfo(const IPtr<IWSDLType>& Type) {
-  std::string pad = GetTypeInfoPad();
-  WriteStr("\r\n\r\n");
-  WriteLn(pad + StarLine);
-  std::string xml = LineCommentText(Type->GetName());
+  const std::string pad = GetTypeInfoPad();
+  Put("\r\n\r\n", pad, StarLine, "\r\n", pad, "// XML       : ");
+  PutLineComment(Type->GetName());
   TXMLItemInfo info = Type->GetXMLInfo();
   for (int i = 0; i < 10; ++i)
-    if (info.Contains(static_cast<XMLItemInfo>(i))) xml += std::string(", ") + XMLItemInfoComment[i];
-  WriteLn(pad + rtl::Format("// XML       : %s", {xml}));
-  WriteLn(pad + rtl::Format("// Namespace : %s", {LineCommentText(Type->GetNamespace())}));
+    if (info.Contains(static_cast<XMLItemInfo>(i))) Put(", ", XMLItemInfoComment[i]);
+  Put("\r\n", pad, "// Namespace : ");
+  PutLineComment(Type->GetNamespace());
+  Put("\r\n");
   TSerializationOptions so = Type->GetSerializationOptions();
   if (!so.Empty())
-    WriteLn(pad + rtl::Format("// Serializtn: [%s]", {SetToStr(soap::SerializationOptionTypeInfo(),
-                                                                 static_cast<uint32_t>(so.Bits()), false)}));
-  if (Type->GetTypeFlag() != wfNone)
-    WriteLn(pad + rtl::Format("// Info      : %s", {WSDLTypeFlagStr[Type->GetTypeFlag()]}));
-  for (const std::string& doc : Type->GetDocumentation()) WriteLn(pad + rtl::Format("// %s", {LineCommentText(doc)}));
-  WriteLn(pad + StarLine);
+    Put(pad, "// Serializtn: [",
+        SetToStr(soap::SerializationOptionTypeInfo(), static_cast<uint32_t>(so.Bits()), false), "]\r\n");
+  if (Type->GetTypeFlag() != wfNone) Put(pad, "// Info      : ", WSDLTypeFlagStr[Type->GetTypeFlag()], "\r\n");
+  for (const std::string& doc : Type->GetDocumentation()) {
+    Put(pad, "// ");
+    PutLineComment(doc);
+    Put("\r\n");
+  }
+  Put(pad, StarLine, "\r\n");
 }
 
 void TWSDLWriter::WriteInterfaceInfo(const IPtr<IWSDLPortType>& PortType) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/System.h"
 #include "svcdesign/engine/WSDLImporterIntf.h"
 #include "svcdesign/engine/WSDLModelIntf.h"
@@ -214,7 +215,21 @@ public:
   }
   // Text left-aligned in a field of Width code points, as Format's "%-Ns".
   void PutPadded(std::string_view Text, size_t Width) { AppendPadded(FData, Text, Width); }
+  // The pieces joined, left-aligned in a field of Width code points.
+  template <class... T>
+  void PutPaddedJoin(size_t Width, const T&... Pieces) {
+    size_t start = FData.size();
+    (FData.append(std::string_view(Pieces)), ...);
+    PadFrom(start, Width);
+  }
   static void AppendPadded(std::string& Out, std::string_view Text, size_t Width);
+  // Blanks after the text appended since Start, up to Width code points.
+  void PadFrom(size_t Start, size_t Width) {
+    size_t len = rtl::Utf8Length(std::string_view(FData).substr(Start));
+    if (len < Width) FData.append(Width - len, ' ');
+  }
+  // Text as LineCommentText makes it, appended.
+  void PutLineComment(std::string_view Text);
 
   // -- model queries --
   bool GetDebugMode() const;
@@ -268,6 +283,9 @@ protected:
   IPtr<IWSDLImporter> FImporter;
   std::string FDirectory;
   bool FInEnumeration = false;
+
+  // The text itself, for language writers that append to it in place.
+  std::string& Data() { return FData; }
 
 private:
   std::string FData;

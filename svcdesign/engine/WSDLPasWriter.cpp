@@ -76,27 +76,59 @@ TWSDLPasWriter::TWSDLPasWriter(const IPtr<IWSDLImporter>& Importer, const std::s
 
 bool TWSDLPasWriter::DocumentStyle() { return FImporter->GetOptions().Contains(woHasDocumentStyle); }
 
-std::string TWSDLPasWriter::TypeName(const IPtr<IWSDLType>& Type) { return Type ? Type->GetLangName() : "Variant"; }
+const std::string& TWSDLPasWriter::TypeName(const IPtr<IWSDLType>& Type) {
+  static const std::string variant = "Variant";
+  return Type ? Type->GetLangName() : variant;
+}
 
 std::string TWSDLPasWriter::GetTypeInfo(const IPtr<IWSDLType>& Type) {
   if (!GetVerboseMode()) return "";
   return "  { " + BraceCommentText(TypeSummary(Type)) + " }";
 }
 
+void TWSDLPasWriter::PutTypeInfo(const IPtr<IWSDLType>& Type) {
+  if (!GetVerboseMode()) return;
+  // GetTypeInfo without the copies: only the namespace of the summary can
+  // hold a character the comment has to change.
+  Put("  { \"");
+  std::string& out = Data();
+  for (char c : Type->GetNamespace()) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f)
+      out += ' ';
+    else if (c == '}')
+      out += "%7D";
+    else if (c == '{')
+      out += "%7B";
+    else
+      out += c;
+  }
+  out += '"';
+  if (!Type->IsUsed()) out += "[!U]";
+  out += WSDLTypeFlagMark[Type->GetTypeFlag()];
+  out += '[';
+  TXMLItemInfo info = Type->GetXMLInfo();
+  for (int i = 0; i < 10; ++i)
+    if (info.Contains(static_cast<XMLItemInfo>(i))) out += XMLItemInfoAbbrev[i];
+  out += "] }";
+}
+
 namespace {
 // Names the generated unit refers to by themselves (units, the runtime's
 // classes and registries, the types schema types map to): a document type or member
 // of such a name would hide them from the code that follows.
-bool IsRuntimeName(const std::string& name) {
+// Together with the Pascal word lists: one lookup per name.
+bool IsPascalOrRuntimeName(const std::string& name) {
   static const TWordSet names = [] {
     std::vector<std::string> own;
     for (const soap::TXSTypeMapping& row : soap::XSTypeTable()) own.push_back(row.RuntimeName);
     for (PTypeInfo ti : {soap::WideStringTypeInfo(), soap::NativeStringTypeInfo()}) own.push_back(ti->Name());
-    std::vector<std::string_view> words = {"System", "SysUtils", "InvokeRegistry", "SOAPHTTPClient", "Types",
-                                           "XSBuiltIns", "SOAPQuorl", "Boolean", "Integer", "InvRegistry",
-                                           "RemClassRegistry", "THTTPRIO", "TRemotable", "TSOAPHeader",
-                                           "ERemotableException", "TInvokableClass", "IInvokable", "IAppServerSOAP",
-                                           "TypeInfo", "Assigned", "Create", "Destroy", "True", "False"};
+    std::vector<std::string_view> words = PascalWordList();
+    for (const char* n : {"System", "SysUtils", "InvokeRegistry", "SOAPHTTPClient", "Types", "XSBuiltIns", "SOAPQuorl",
+                          "Boolean", "Integer", "InvRegistry", "RemClassRegistry", "THTTPRIO", "TRemotable",
+                          "TSOAPHeader", "ERemotableException", "TInvokableClass", "IInvokable", "IAppServerSOAP",
+                          "TypeInfo", "Assigned", "Create", "Destroy", "True", "False"})
+      words.push_back(n);
     // the types the schema types map to
     words.insert(words.end(), own.begin(), own.end());
     return TWordSet(words);
@@ -107,7 +139,7 @@ bool IsRuntimeName(const std::string& name) {
 
 bool TWSDLPasWriter::IsReservedWord(const std::string& Name, std::string& Replacement) {
   const std::string* fromFile = SymFileReplacement(Name, SymLangPascal);
-  if (IsPascalReservedWord(Name) || IsRuntimeName(Name)) {
+  if (IsPascalOrRuntimeName(Name)) {
     // The reserved-name file may still give a keyword its replacement.
     if (fromFile)
       Replacement = *fromFile;
@@ -279,101 +311,118 @@ void TWSDLPasWriter::WriteAliasDef(const IPtr<IWSDLType>& Type) {
 }
 
 void TWSDLPasWriter::WriteArray(const IPtr<IWSDLType>& Type) {
-  IWSDLPartArray members = Type->GetMembers();
+  const auto& members = Type->GetMembers();
   if (!members.empty()) {
     WriteLn();
     WriteLn("  { ================== WARNING ================== }");
     for (const IPtr<IWSDLPart>& m : members)
       WriteLn("  { WARNING - Attribute - Name:%s, Type:%s }", {m->GetLangName(), TypeName(m->GetDataType())});
   }
-  std::string dims;
-  for (int i = 0; i < std::max(1, Type->GetDimensions()); ++i) dims += " array of";
-  std::string decl = "  ";
-  AppendPadded(decl, Type->GetLangName(), 10);
-  decl += " =";
-  decl += dims;
-  decl += ' ';
-  decl += TypeName(Type->GetBaseType());
-  decl += ';';
-  PutPadded(decl, 45);
-  Put(" ", GetTypeInfo(Type), "\r\n");
+  size_t start = GetSize();
+  Put("  ");
+  PutPadded(Type->GetLangName(), 10);
+  Put(" =");
+  for (int i = 0; i < std::max(1, Type->GetDimensions()); ++i) Put(" array of");
+  Put(" ", TypeName(Type->GetBaseType()), ";");
+  PadFrom(start, 45);
+  Put(" ");
+  PutTypeInfo(Type);
+  Put("\r\n");
   if (!members.empty()) WriteLn();
 }
 
+namespace {
+
+// What the class writer needs of every member, asked of the model once.
+struct TMemberText {
+  const std::string* Lang;
+  const std::string* Type;
+  bool Specified;
+  bool Indexed;
+  bool IsAttr;
+  bool Complex;
+  bool ComplexArray;
+  TPartFlag Flags;
+};
+
+}  // namespace
+
 void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWriterType Pass) {
-  const std::string name = Type->GetLangName();
+  const std::string& name = Type->GetLangName();
   if (Pass.Contains(ptForwardDecl)) {
-    std::string decl = "  ";
-    AppendPadded(decl, name, 20);
-    decl += " = class;";
-    PutPadded(decl, 45);
-    Put(" ", GetTypeInfo(Type), "\r\n");
+    size_t start = GetSize();
+    Put("  ");
+    PutPadded(name, 20);
+    Put(" = class;");
+    PadFrom(start, 45);
+    Put(" ");
+    PutTypeInfo(Type);
+    Put("\r\n");
     return;
   }
 
-  // What every member needs, asked of the model once.
-  struct TMemberText {
-    IPtr<IWSDLPart> Part;
-    std::string Lang;
-    std::string Type;
-    bool Specified;
-    bool Indexed;
-    bool IsAttr;
-    TPartFlag Flags;
-  };
-  IWSDLPartArray members = Type->GetMembers();
+  const auto& members = Type->GetMembers();
   std::vector<TMemberText> texts;
   texts.reserve(members.size());
-  std::vector<std::string> classFields, classArrayFields;
-  IPtr<IWSDLPart> defaultArray;
+  const IPtr<IWSDLPart>* defaultArray = nullptr;
   IPtr<IWSDLType> itemType;
   size_t widestName = 0, widestType = 0;
+  bool anyClassField = false, anyClassArrayField = false;
+  // Class fields matter only to the destructor.
+  const bool freeMembers = Opt(wfAutoDestroyMembers) && !Opt(wfServer);
   for (const IPtr<IWSDLPart>& m : members) {
-    IPtr<IWSDLType> dt = m->GetDataType();
-    TMemberText t{m, m->GetLangName(), TypeName(dt), false, false, false, {}};
+    const IPtr<IWSDLType>& dt = m->GetDataType();
+    TMemberText t{&m->GetLangName(), &TypeName(dt), false, false, false, false, false, {}};
     t.Indexed = HasIndexDecl(m, t.Flags, t.IsAttr);
-    t.Specified = GenSpecifiedSupport(m);
-    if (IsComplex(dt)) classFields.push_back("F" + t.Lang);
-    if (IsComplexArray(dt)) classArrayFields.push_back("F" + t.Lang);
-    if (m->GetPartType() == pDefaultArray && !defaultArray && dt) {
-      defaultArray = m;
+    t.Specified = t.Indexed && Opt(wfProcessOptionalNillable) && m->GetPartFlags().Contains(pfOptional);
+    if (freeMembers) {
+      t.Complex = IsComplex(dt);
+      t.ComplexArray = IsComplexArray(dt);
+      anyClassField = anyClassField || t.Complex;
+      anyClassArrayField = anyClassArrayField || t.ComplexArray;
+    }
+    if (!defaultArray && dt && m->GetPartType() == pDefaultArray) {
+      defaultArray = &m;
       itemType = UnwindType(dt);
       if (itemType && itemType->GetDataKind() == wtArray && itemType->GetBaseType())
         itemType = UnwindType(itemType->GetBaseType(), true);
     }
-    widestName = std::max(widestName, t.Lang.size());
-    widestType = std::max(widestType, t.Type.size());
-    texts.push_back(std::move(t));
+    widestName = std::max(widestName, t.Lang->size());
+    widestType = std::max(widestType, t.Type->size());
+    texts.push_back(t);
   }
-  IPtr<IWSDLType> baseType = Type->GetBaseType();
-  std::string baseClass = baseType && baseType->GetDataKind() == wtClass ? baseType->GetLangName() : GetBaseClassName(Type);
   // A collection needs the member that holds its items.
   bool collection = (Type->GetSerializationOptions().Contains(soap::xoInlineArrays) ||
                      (IsPureCollection(Type) && Opt(wfMapArraysToClasses))) &&
                     defaultArray && itemType;
   bool ctor = Opt(wfAutoInitMembers) || WriteOutSerialOpts(Type);
-  bool dtor = Opt(wfAutoDestroyMembers) && !Opt(wfServer) && (!classFields.empty() || !classArrayFields.empty());
+  bool dtor = freeMembers && (anyClassField || anyClassArrayField);
   bool accessors = Opt(wfUseSettersAndGetters);
   bool specified = Opt(wfProcessOptionalNillable);
-  std::string itemName = itemType ? itemType->GetLangName() : std::string();
+  static const std::string none;
+  const std::string& itemName = itemType ? itemType->GetLangName() : none;
 
   if (Pass.Contains(ptTypeDecl)) {
     if (GetVerboseMode())
       WriteComplexClassInfo(Type);
     else
       WriteLn();
-    Put("  ", name, " = class(", baseClass, ")\r\n  private\r\n");
+    const IPtr<IWSDLType>& baseType = Type->GetBaseType();
+    if (baseType && baseType->GetDataKind() == wtClass)
+      Put("  ", name, " = class(", baseType->GetLangName(), ")\r\n  private\r\n");
+    else
+      Put("  ", name, " = class(", GetBaseClassName(Type), ")\r\n  private\r\n");
     for (const TMemberText& m : texts) {
-      Put("    F", m.Lang, ": ", m.Type, ";\r\n");
-      if (m.Specified) Put("    F", m.Lang, "_Specified: boolean;\r\n");
+      Put("    F", *m.Lang, ": ", *m.Type, ";\r\n");
+      if (m.Specified) Put("    F", *m.Lang, "_Specified: boolean;\r\n");
     }
     if (accessors || specified)
       for (const TMemberText& m : texts) {
         if (!accessors && !m.Specified) continue;
-        if (accessors) Put("    function  Get", m.Lang, m.Indexed ? "(Index: Integer): " : ": ", m.Type, ";\r\n");
-        Put("    procedure Set", m.Lang, m.Indexed ? "(Index: Integer; const A" : "(const A", m.Type, ": ", m.Type,
+        if (accessors) Put("    function  Get", *m.Lang, m.Indexed ? "(Index: Integer): " : ": ", *m.Type, ";\r\n");
+        Put("    procedure Set", *m.Lang, m.Indexed ? "(Index: Integer; const A" : "(const A", *m.Type, ": ", *m.Type,
             ");\r\n");
-        if (m.Specified) Put("    function  ", m.Lang, "_Specified(Index: Integer): boolean;\r\n");
+        if (m.Specified) Put("    function  ", *m.Lang, "_Specified(Index: Integer): boolean;\r\n");
       }
     if (ctor || dtor || collection) WriteStr("  public\r\n");
     if (ctor) WriteStr("    constructor Create; override;\r\n");
@@ -387,30 +436,29 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
                "    property   Len: Integer read Get%0:sArrayLength write Set%0:sArrayLength;\r\n",
                {itemName});
     WriteStr("  published\r\n");
-    std::string index;
     for (const TMemberText& m : texts) {
-      index.clear();
+      Put("    property ");
+      PutPaddedJoin(widestName + 1, *m.Lang, ":");
+      Put(" ");
+      PutPadded(*m.Type, widestType + 1);
+      Put(" ");
       if (m.Indexed) {
-        index = "Index (";
+        Put("Index (");
         bool first = true;
         if (m.IsAttr) {
-          index += "IS_ATTR";
+          Put("IS_ATTR");
           first = false;
         }
         for (int i = 0; i < 7; ++i)
           if (m.Flags.Contains(static_cast<PartFlag>(i))) {
-            if (!first) index += " or ";
-            index += IndexFlagName[i];
+            if (!first) Put(" or ");
+            Put(IndexFlagName[i]);
             first = false;
           }
-        index += ") ";
+        Put(") ");
       }
-      Put("    property ");
-      PutPadded(m.Lang + ":", widestName + 1);
-      Put(" ");
-      PutPadded(m.Type, widestType + 1);
-      Put(" ", index, "read ", accessors ? "Get" : "F", m.Lang, " write ", accessors || m.Specified ? "Set" : "F", m.Lang);
-      if (m.Specified) Put(" stored ", m.Lang, "_Specified");
+      Put("read ", accessors ? "Get" : "F", *m.Lang, " write ", accessors || m.Specified ? "Set" : "F", *m.Lang);
+      if (m.Specified) Put(" stored ", *m.Lang, "_Specified");
       Put(";\r\n");
     }
     WriteStr("  end;\r\n");
@@ -426,11 +474,13 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
       WriteLn();
     }
     if (dtor) {
-      Put("destructor ", name, classArrayFields.empty() ? ".Destroy;\r\nbegin\r\n" : ".Destroy;\r\nvar\r\n  I: Integer;\r\nbegin\r\n");
-      for (const std::string& f : classArrayFields)
-        Put("  for I := 0 to System.Length(", f, ")-1 do\r\n    SysUtils.FreeAndNil(", f, "[I]);\r\n  System.SetLength(", f,
-            ", 0);\r\n");
-      for (const std::string& f : classFields) Put("  SysUtils.FreeAndNil(", f, ");\r\n");
+      Put("destructor ", name, !anyClassArrayField ? ".Destroy;\r\nbegin\r\n" : ".Destroy;\r\nvar\r\n  I: Integer;\r\nbegin\r\n");
+      for (const TMemberText& m : texts)
+        if (m.ComplexArray)
+          Put("  for I := 0 to System.Length(F", *m.Lang, ")-1 do\r\n    SysUtils.FreeAndNil(F", *m.Lang,
+              "[I]);\r\n  System.SetLength(F", *m.Lang, ", 0);\r\n");
+      for (const TMemberText& m : texts)
+        if (m.Complex) Put("  SysUtils.FreeAndNil(F", *m.Lang, ");\r\n");
       WriteStr("  inherited Destroy;\r\nend;\r\n");
       WriteLn();
     }
@@ -440,22 +490,22 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
                "function %0:s.Get%1:sArrayLength: Integer;\r\nbegin\r\n  if Assigned(F%2:s) then\r\n"
                "    Result := System.Length(F%2:s)\r\n  else\r\n    Result := 0;\r\nend;\r\n\r\n"
                "procedure %0:s.Set%1:sArrayLength(Len: Integer);\r\nbegin\r\n  System.SetLength(F%2:s, Len);\r\nend;\r\n\r\n",
-               {name, itemName, defaultArray->GetLangName()});
+               {name, itemName, (*defaultArray)->GetLangName()});
     if (accessors || specified)
       for (const TMemberText& m : texts) {
         if (!accessors && !m.Specified) continue;
         if (accessors) {
-          Put("function ", name, ".Get", m.Lang, m.Indexed ? "(Index: Integer): " : ": ", m.Type,
-              ";\r\nbegin\r\n  Result := F", m.Lang, ";\r\nend;\r\n");
+          Put("function ", name, ".Get", *m.Lang, m.Indexed ? "(Index: Integer): " : ": ", *m.Type,
+              ";\r\nbegin\r\n  Result := F", *m.Lang, ";\r\nend;\r\n");
           WriteLn();
         }
-        Put("procedure ", name, ".Set", m.Lang, m.Indexed || m.Specified ? "(Index: Integer; const A" : "(const A", m.Type,
-            ": ", m.Type, ");\r\nbegin\r\n  F", m.Lang, " := A", m.Type, ";\r\n");
-        if (m.Specified) Put("  F", m.Lang, "_Specified := True;\r\n");
+        Put("procedure ", name, ".Set", *m.Lang, m.Indexed || m.Specified ? "(Index: Integer; const A" : "(const A",
+            *m.Type, ": ", *m.Type, ");\r\nbegin\r\n  F", *m.Lang, " := A", *m.Type, ";\r\n");
+        if (m.Specified) Put("  F", *m.Lang, "_Specified := True;\r\n");
         Put("end;\r\n");
         WriteLn();
         if (m.Specified) {
-          Put("function ", name, ".", m.Lang, "_Specified(Index: Integer): boolean;\r\nbegin\r\n  Result := F", m.Lang,
+          Put("function ", name, ".", *m.Lang, "_Specified(Index: Integer): boolean;\r\nbegin\r\n  Result := F", *m.Lang,
               "_Specified;\r\nend;\r\n");
           WriteLn();
         }

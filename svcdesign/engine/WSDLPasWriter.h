@@ -47,7 +47,9 @@ private:
   void WriteTypeRegistration(const IPtr<IWSDLType>& Type);
   void WriteFactoryDecl(const IPtr<IWSDLPortType>& PortType);
   void WriteFactoryImpl(const IPtr<IWSDLPortType>& PortType);
-  std::string TypeName(const IPtr<IWSDLType>& Type);
+  const std::string& TypeName(const IPtr<IWSDLType>& Type);
+  // GetTypeInfo, appended to the text.
+  void PutTypeInfo(const IPtr<IWSDLType>& Type);
   bool DocumentStyle();
 };
 
