@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <mutex>
 #include <string_view>
 #include <unordered_set>
 #include "platform/rtl/SysUtils.h"
@@ -46,14 +47,35 @@ IPtr<IWSDLPart> FirstPartOf(const IWSDLPartArray& Parts, PartType Kind) {
 
 }  // namespace
 
+const std::string* InternNamespace(std::string_view Namespace) {
+  if (Namespace.empty()) return &EmptyString();
+  // Items are mostly made one schema at a time: the last text answers most.
+  thread_local const std::string* Last = nullptr;
+  if (Last && *Last == Namespace) return Last;
+  struct THash {
+    using is_transparent = void;
+    size_t operator()(std::string_view S) const { return std::hash<std::string_view>{}(S); }
+  };
+  static std::mutex Lock;
+  // Never freed: items may be released during static destruction.
+  static auto* Pool = new std::unordered_set<std::string, THash, std::equal_to<>>;
+  std::lock_guard<std::mutex> Guard(Lock);
+  auto It = Pool->find(Namespace);
+  if (It == Pool->end()) It = Pool->emplace(Namespace).first;
+  Last = &*It;
+  return Last;
+}
+
 // ---- TWSDLPart ----
 
 IPtr<IWSDLPart> TWSDLPart::Clone() {
-  auto* P = new TWSDLPart(FName, FNamespace);
+  auto* P = new TWSDLPart(FName);
   IPtr<IWSDLPart> Result(P);
-  P->FLangName = FLangName;
+  P->FNamespace = FNamespace;
   // The default value stays with the original.
-  if (FExtras && (!FExtras->ExtraText.empty() || !FExtras->Documentation.empty())) {
+  if (FExtras &&
+      (!FExtras->LangName.empty() || !FExtras->ExtraText.empty() || !FExtras->Documentation.empty())) {
+    P->Extras().LangName = FExtras->LangName;
     P->Extras().ExtraText = FExtras->ExtraText;
     P->Extras().Documentation = FExtras->Documentation;
   }
@@ -286,8 +308,8 @@ void TWSDLType::SetName(const std::string& Value) {
 }
 
 void TWSDLType::SetNamespace(const std::string& Value) {
-  if (Value == FNamespace) return;
-  FNamespace = Value;
+  if (Value == *FNamespace) return;
+  FNamespace = InternNamespace(Value);
   ++gTypeRenames;
 }
 
@@ -319,7 +341,7 @@ bool TWSDLType::IsUsed() {
   IWSDLType* Cur = this;
   for (;;) {
     if (!Seen.Insert(Cur)) return false;
-    auto* T = dynamic_cast<TWSDLType*>(Cur);
+    TWSDLType* T = AsOwnType(Cur);
     if (!T) {
       if (!Cur->IsUsed()) return false;
       break;
@@ -341,18 +363,19 @@ void TWSDLType::SetUsed(bool Value) {
   FUsed = Value;
   if (!Value) return;
   // Marking spreads to bases and member types at any depth; an explicit work
-  // list keeps deep schemas off the stack, and the flag, stored first, ends cycles.
-  std::vector<IPtr<IWSDLType>> Work;
+  // list keeps deep schemas off the stack, and the flag, stored first, ends
+  // cycles.  Nothing is released while marking, so plain pointers do.
+  std::vector<IWSDLType*> Work;
   auto Push = [&Work](TWSDLType* T) {
-    if (T->FBaseType) Work.push_back(T->FBaseType);
+    if (T->FBaseType) Work.push_back(T->FBaseType.get());
     for (const auto& M : T->FMembers)
-      if (IPtr<IWSDLType> D = M->GetDataType()) Work.push_back(D);
+      if (IWSDLType* D = M->GetDataType().get()) Work.push_back(D);
   };
   Push(this);
   while (!Work.empty()) {
-    IPtr<IWSDLType> Next = std::move(Work.back());
+    IWSDLType* Next = Work.back();
     Work.pop_back();
-    auto* T = dynamic_cast<TWSDLType*>(Next.get());
+    TWSDLType* T = AsOwnType(Next);
     if (!T) {
       Next->SetUsed(true);
       continue;
@@ -412,19 +435,42 @@ void TWSDLTypes::SetSelected(bool Value) {
 void TWSDLTypes::EnsureIndex() {
   const uint64_t Stamp = gTypeRenames.load();
   if (FIndexValid && FIndexStamp == Stamp) return;
-  FIndex.clear();
+  size_t Size = 64;
+  while (Size < FItems.size() * 2) Size *= 2;
+  FIndex.assign(Size, TIndexEntry{0, nullptr});
+  FIndexCount = 0;
   for (size_t i = 0; i < FItems.size(); ++i) IndexType(FItems[i].get(), FRaw[i]);
   FIndexValid = true;
   FIndexStamp = Stamp;
 }
 
 void TWSDLTypes::IndexType(IWSDLType* Type, TWSDLType* Raw) {
-  const uint64_t H = Raw ? IndexHash(Raw->FNamespace, Raw->FName) : IndexHash(Type->GetNamespace(), Type->GetName());
-  TIndexSlot& Slot = FIndex[H];
-  if (!Slot.First.Type)
-    Slot.First = {Type, Raw};
-  else
-    Slot.More.push_back({Type, Raw});
+  const uint64_t H =
+      Raw ? IndexHash(*Raw->FNamespace, Raw->FName) | 1 : IndexHash(Type->GetNamespace(), Type->GetName()) & ~1ULL;
+  if ((FIndexCount + 1) * 2 > FIndex.size()) {
+    // Grown by moving the entries over in slot order from the start of each
+    // run, which keeps the probing order of each key.
+    std::vector<TIndexEntry> Old(FIndex.size() * 2, TIndexEntry{0, nullptr});
+    Old.swap(FIndex);
+    FIndexCount = 0;
+    const size_t OldMask = Old.size() - 1;
+    // A run that wraps round the end starts behind the first empty slot.
+    size_t Start = 0;
+    while (Old[Start].Type) ++Start;
+    for (size_t k = 0; k < Old.size(); ++k) {
+      const TIndexEntry& E = Old[(Start + k) & OldMask];
+      if (E.Type) InsertIndexEntry(E);
+    }
+  }
+  InsertIndexEntry({H, Type});
+}
+
+void TWSDLTypes::InsertIndexEntry(TIndexEntry Entry) {
+  const size_t Mask = FIndex.size() - 1;
+  size_t i = static_cast<size_t>(Entry.Key >> 1) & Mask;
+  while (FIndex[i].Type) i = (i + 1) & Mask;
+  FIndex[i] = Entry;
+  ++FIndexCount;
 }
 
 bool TWSDLTypes::ByBaseUsable() {
@@ -452,7 +498,7 @@ void TWSDLTypes::ShapeChanged(TWSDLType* Type) {
 
 void TWSDLTypes::AddType(const IPtr<IWSDLType>& Type) {
   if (!Type) return;
-  TWSDLType* R = dynamic_cast<TWSDLType*>(Type.get());
+  TWSDLType* R = AsOwnType(Type.get());
   FItems.push_back(Type);
   try {
     FRaw.push_back(R);
@@ -482,6 +528,7 @@ void TWSDLTypes::Clear() {
   FByBase.clear();
   FByBaseValid = false;
   FIndex.clear();
+  FIndexCount = 0;
   FIndexValid = false;
   ReleaseAll();
 }
@@ -489,22 +536,21 @@ void TWSDLTypes::Clear() {
 IPtr<IWSDLType> TWSDLTypes::FindType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Required,
                                      TXMLItemInfo Excluded, bool Create) {
   EnsureIndex();
-  if (auto It = FIndex.find(IndexHash(Namespace, Name)); It != FIndex.end()) {
-    auto Matches = [&](const TIndexEntry& E) {
-      TXMLItemInfo Info;
-      if (E.Raw) {
-        if (E.Raw->FName != Name || E.Raw->FNamespace != Namespace) return false;
-        Info = E.Raw->FXMLInfo;
-      } else {
-        if (E.Type->GetName() != Name || E.Type->GetNamespace() != Namespace) return false;
-        Info = E.Type->GetXMLInfo();
-      }
-      return Required <= Info && (Info * Excluded).Empty();
-    };
-    const TIndexSlot& Slot = It->second;
-    if (Matches(Slot.First)) return IPtr<IWSDLType>(Slot.First.Type);
-    for (const TIndexEntry& E : Slot.More)
-      if (Matches(E)) return IPtr<IWSDLType>(E.Type);
+  const uint64_t H = IndexHash(Namespace, Name);
+  const size_t Mask = FIndex.size() - 1;
+  for (size_t i = static_cast<size_t>(H >> 1) & Mask; FIndex[i].Type; i = (i + 1) & Mask) {
+    const TIndexEntry& E = FIndex[i];
+    if ((E.Key | 1) != (H | 1)) continue;
+    TXMLItemInfo Info;
+    if (E.Key & 1) {
+      const TWSDLType* R = static_cast<const TWSDLType*>(E.Type);
+      if (R->FName != Name || *R->FNamespace != Namespace) continue;
+      Info = R->FXMLInfo;
+    } else {
+      if (E.Type->GetName() != Name || E.Type->GetNamespace() != Namespace) continue;
+      Info = E.Type->GetXMLInfo();
+    }
+    if (Required <= Info && (Info * Excluded).Empty()) return IPtr<IWSDLType>(E.Type);
   }
   return Create ? NewType(Name, Namespace, Required) : nullptr;
 }
@@ -557,7 +603,8 @@ IPtr<IWSDLType> TWSDLTypes::FindArrayType(const IPtr<IWSDLType>& ItemType, bool 
       }
       return Found;
     }
-    Result = FindType(Name, Namespace, Required, Excluded, true);
+    // What FindType would make, the lookup having just failed.
+    Result = NewType(Name, Namespace, Required);
   } else {
     Result = NewType(Name, Namespace, TXMLItemInfo{xtiFakeUnboundedType});
   }
@@ -594,7 +641,7 @@ int TWSDLTypes::IndexOf(const IPtr<IWSDLType>& Type) {
   if (!P) return -1;
   // Sorting asks for positions after every move, which shifts types by one:
   // try the last known position and its neighbours before scanning.
-  TWSDLType* R = dynamic_cast<TWSDLType*>(P);
+  TWSDLType* R = AsOwnType(P);
   if (R) {
     const size_t H = R->FPosHint;
     for (size_t C : {H, H - 1, H + 1})
@@ -649,6 +696,12 @@ void TWSDLTypes::Exchange(int Index1, int Index2) {
 IPtr<IWSDLType> TWSDLTypes::GetType(int Index) {
   CheckIndex(Index, FItems.size());
   return FItems[Index];
+}
+
+bool TWSDLTypes::PreparePositions() {
+  if (FForeign > 0 || FShared > 0) return false;
+  for (size_t i = 0; i < FRaw.size(); ++i) FRaw[i]->FPosHint = i;
+  return true;
 }
 
 // ---- TWSDLPortTypes ----

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 #include "platform/com/Interfaces.h"
@@ -24,6 +26,11 @@ inline const std::string& EmptyString() {
   return Empty;
 }
 
+// The one copy of a namespace text, kept for the life of the process: the
+// many items of a schema share one or two namespaces, so each item holds a
+// pointer instead of a text of its own.
+const std::string* InternNamespace(std::string_view Namespace);
+
 // The item and namespace operations shared by every model class.  Intfs are
 // the interfaces the class answers; one of them must reach IWSDLItemNS.
 // Classes listing two interfaces (operations, the two lists) hold two
@@ -33,12 +40,16 @@ template <class... Intfs>
 class TWSDLItemImpl : public com::TInterfaced<Intfs...> {
 public:
   TWSDLItemImpl() = default;
-  explicit TWSDLItemImpl(std::string Name, std::string Namespace = {})
-      : FName(std::move(Name)), FNamespace(std::move(Namespace)) {}
+  explicit TWSDLItemImpl(std::string Name, std::string_view Namespace = {})
+      : FName(std::move(Name)), FNamespace(InternNamespace(Namespace)) {}
 
   const std::string& GetName() override { return FName; }
-  const std::string& GetLangName() override { return FLangName.empty() ? FName : FLangName; }
-  void SetLangName(const std::string& Value) override { FLangName = Value; }
+  const std::string& GetLangName() override {
+    return FExtras && !FExtras->LangName.empty() ? FExtras->LangName : FName;
+  }
+  void SetLangName(const std::string& Value) override {
+    if (FExtras || !Value.empty()) Extras().LangName = Value;
+  }
   const std::string& GetExtraText() override { return FExtras ? FExtras->ExtraText : EmptyString(); }
   WSDLItemType GetItemType() override { return wiUndefined; }
   bool IsSelected() override { return FSelected; }
@@ -52,17 +63,16 @@ public:
     if (FExtras || !Value.empty()) Extras().ExtraText = Value;
   }
   void SetName(const std::string& Value) override { FName = Value; }
-  const std::string& GetNamespace() override { return FNamespace; }
-  void SetNamespace(const std::string& Value) override { FNamespace = Value; }
+  const std::string& GetNamespace() override { return *FNamespace; }
+  void SetNamespace(const std::string& Value) override { FNamespace = InternNamespace(Value); }
 
 protected:
   std::string FName;
-  std::string FLangName;
-  std::string FNamespace;
-  bool FSelected = false;
+  const std::string* FNamespace = &EmptyString();
   // What few items have, kept apart so that the many parts and types of a
   // large schema stay small.
   struct TExtras {
+    std::string LangName;  // while empty, the language name is the name
     std::string ExtraText;
     ArrayOfString Documentation;
     std::string DefaultValue;  // parts only
@@ -72,6 +82,8 @@ protected:
     if (!FExtras) FExtras = std::make_unique<TExtras>();
     return *FExtras;
   }
+  // Last, so that the small fields of derived classes share its padding.
+  bool FSelected = false;
 };
 
 // A plain named item, e.g. one value of an enumeration.
@@ -89,14 +101,16 @@ public:
   void SetPartType(PartType Value) override { FPartType = Value; }
   const IPtr<IWSDLType>& GetDataType() override { return FDataType; }
   void SetDataType(const IPtr<IWSDLType>& Value) override { FDataType = Value; }
-  TPartFlag GetPartFlags() override { return FPartFlags; }
-  void SetPartFlags(TPartFlag Value) override { FPartFlags = Value; }
-  bool GetRequired() override { return !FPartFlags.Contains(pfOptional); }
+  TPartFlag GetPartFlags() override { return TPartFlag::FromBits(FPartFlags); }
+  void SetPartFlags(TPartFlag Value) override { FPartFlags = static_cast<uint8_t>(Value.Bits()); }
+  bool GetRequired() override { return !GetPartFlags().Contains(pfOptional); }
   void SetRequired(bool Value) override {
+    TPartFlag Flags = GetPartFlags();
     if (Value)
-      FPartFlags.Exclude(pfOptional);
+      Flags.Exclude(pfOptional);
     else
-      FPartFlags.Include(pfOptional);
+      Flags.Include(pfOptional);
+    SetPartFlags(Flags);
   }
   const std::string& GetDefaultValue() override { return FExtras ? FExtras->DefaultValue : EmptyString(); }
   IPtr<IWSDLPart> Clone() override;
@@ -105,9 +119,12 @@ public:
   }
 
 private:
+  // The flags' bits: a byte holds every PartFlag, and with the part type it
+  // fits in the padding behind the item fields.
+  static_assert(pfRef < 8);
   PartType FPartType = pUnknown;
+  uint8_t FPartFlags = 0;
   IPtr<IWSDLType> FDataType;
-  TPartFlag FPartFlags;
 };
 
 class TWSDLOperation : public TWSDLItemImpl<IWSDLOperation, IWSDLItemNS> {
@@ -168,8 +185,8 @@ private:
 class TWSDLPortType : public TWSDLItemImpl<IWSDLPortType> {
 public:
   TWSDLPortType() = default;
-  explicit TWSDLPortType(std::string Name, std::string Namespace = {})
-      : TWSDLItemImpl(std::move(Name), std::move(Namespace)) {}
+  explicit TWSDLPortType(std::string Name, std::string_view Namespace = {})
+      : TWSDLItemImpl(std::move(Name), Namespace) {}
 
   WSDLItemType GetItemType() override { return wiPortType; }
   void SetSelected(bool Value) override;
@@ -217,12 +234,15 @@ private:
 };
 
 class TWSDLTypes;
+class TWSDLType;
+// The type as our class, or none; cheap for our class itself.
+TWSDLType* AsOwnType(IWSDLType* Type);
 
 class TWSDLType : public TWSDLItemImpl<IWSDLType> {
 public:
   TWSDLType() = default;
-  TWSDLType(std::string Name, std::string Namespace, TXMLItemInfo Info = {}, PTypeInfo TypeInfo = nullptr)
-      : TWSDLItemImpl(std::move(Name), std::move(Namespace)), FTypeInfo(TypeInfo), FXMLInfo(Info) {}
+  TWSDLType(std::string Name, std::string_view Namespace, TXMLItemInfo Info = {}, PTypeInfo TypeInfo = nullptr)
+      : TWSDLItemImpl(std::move(Name), Namespace), FTypeInfo(TypeInfo), FXMLInfo(Info) {}
 
   WSDLItemType GetItemType() override { return wiType; }
   // Type lists index their types by name and namespace, and their arrays and
@@ -253,6 +273,13 @@ public:
   void SetSerializationOptions(TSerializationOptions Value) override { FSerializationOptions = Value; }
   const IPtr<IWSDLType>& GetXSWrapperType() override { return FXSWrapperType; }
   void SetXSWrapperType(const IPtr<IWSDLType>& Value) override { FXSWrapperType = Value; }
+  // True when the type did not carry Mark yet, which it then does: the
+  // importer's record of declared types, without a set of them.
+  bool MarkDeclared(uint64_t Mark) {
+    if (FDeclaredMark == Mark) return false;
+    FDeclaredMark = Mark;
+    return true;
+  }
 
 private:
   friend class TWSDLTypes;  // scans fields directly on large lists
@@ -272,7 +299,14 @@ private:
   // The list that holds this type (the first, if several do): told of changes
   // of kind and base so that it keeps its by-base index without rebuilding.
   TWSDLTypes* FOwner = nullptr;
+  uint64_t FDeclaredMark = 0;
 };
+
+inline TWSDLType* AsOwnType(IWSDLType* Type) {
+  if (!Type) return nullptr;
+  if (typeid(*Type) == typeid(TWSDLType)) return static_cast<TWSDLType*>(Type);
+  return dynamic_cast<TWSDLType*>(Type);
+}
 
 // A stand-in type for an element or attribute whose type is declared inline:
 // setting its base type sets the held part's data type.  Only the kind, the
@@ -336,6 +370,15 @@ public:
   void Exchange(int Index1, int Index2) override;
   IPtr<IWSDLType> GetType(int Index) override;
 
+  // For the sort: true when every listed type is of our class and listed
+  // here alone; each then knows its position until the list changes.
+  bool PreparePositions();
+  // The position of Type as of PreparePositions, or -1 when not listed.
+  int PositionOf(IWSDLType* Type) const {
+    const TWSDLType* R = AsOwnType(Type);
+    return R && R->FOwner == this ? static_cast<int>(R->FPosHint) : -1;
+  }
+
 private:
   friend class TWSDLType;  // reports its changes of kind and base
 
@@ -351,21 +394,19 @@ private:
   // The same types as our own class where they are (else none), so that
   // scans need no virtual calls or reference counting.
   std::vector<TWSDLType*> FRaw;
-  // Namespace and name to the types of that name in list order, so that
-  // lookups stay cheap on large schemas.  Rebuilt after a reorder or a rename.
-  // Keyed by a hash of the two, so that a lookup builds no string; entries
-  // are checked against the type's name, so a collision only shares a list.
+  // Namespace and name to the types of that name, so that lookups stay cheap
+  // on large schemas; rebuilt after a reorder or a rename.  An open table
+  // keyed by a hash of the two: a lookup builds no string and touches one
+  // slot before the type itself.  Probing keeps types of one key in list
+  // order, as long as types are only appended, which is all that happens
+  // while the index is valid.
   struct TIndexEntry {
-    IWSDLType* Type;
-    TWSDLType* Raw;  // the same type as our class, or none
+    uint64_t Key;     // the hash, its lowest bit set for a type of our class
+    IWSDLType* Type;  // none while the slot is empty
   };
-  // Most keys have one type: it is kept in the slot itself, so that a
-  // lookup touches no further block.
-  struct TIndexSlot {
-    TIndexEntry First{nullptr, nullptr};
-    std::vector<TIndexEntry> More;
-  };
-  std::unordered_map<uint64_t, TIndexSlot> FIndex;
+  std::vector<TIndexEntry> FIndex;  // size a power of two, or empty
+  size_t FIndexCount = 0;
+  void InsertIndexEntry(TIndexEntry Entry);
   bool FIndexValid = false;
   uint64_t FIndexStamp = 0;
   // Base type to the positions of the arrays and aliases of it, and of

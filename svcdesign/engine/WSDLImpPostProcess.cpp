@@ -7,6 +7,7 @@
 #include <vector>
 #include "platform/rtl/SysUtils.h"
 #include "svcdesign/engine/WSDLImpConst.h"
+#include "svcdesign/engine/WSDLImpModel.h"
 
 namespace svcdesign {
 
@@ -290,10 +291,16 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
   if (N < 2) return;
   // Nodes are the initial positions.  A type listed twice makes "the
   // position of a type" ambiguous: such a list takes the stepwise sort.
+  // Our own list, holding only its own types, tells each type's position
+  // itself; any other list gets a map.
+  auto* Own = dynamic_cast<TWSDLTypes*>(Types.get());
+  const bool ByPosition = Own && Own->PreparePositions();
   std::unordered_map<IWSDLType*, size_t> NodeOf;
-  NodeOf.reserve(N * 2);
-  for (size_t k = 0; k < N; ++k)
-    if (!NodeOf.emplace(Initial[k].get(), k).second) return SortTypesStepwise(Types, SkipType, AddWarning);
+  if (!ByPosition) {
+    NodeOf.reserve(N * 2);
+    for (size_t k = 0; k < N; ++k)
+      if (!NodeOf.emplace(Initial[k].get(), k).second) return SortTypesStepwise(Types, SkipType, AddWarning);
+  }
 
   // 1. Unused types go to the end: the type at i that is unused goes behind
   // the rest, and the one that takes its place keeps position i unexamined.
@@ -326,9 +333,16 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
   size_t Head = 0, Furthest = TSortList::None;
   auto Consider = [&](const IPtr<IWSDLType>& D) {
     if (!D) return;
-    auto It = NodeOf.find(D.get());
-    if (It == NodeOf.end()) return;
-    const size_t Node = It->second;
+    size_t Node;
+    if (ByPosition) {
+      const int P = Own->PositionOf(D.get());
+      if (P < 0) return;
+      Node = static_cast<size_t>(P);
+    } else {
+      auto It = NodeOf.find(D.get());
+      if (It == NodeOf.end()) return;
+      Node = It->second;
+    }
     if (Node == Head || L.Placed(Node)) return;
     if (Furthest == TSortList::None || L.Label(Node) > L.Label(Furthest)) Furthest = Node;
   };
@@ -362,11 +376,11 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
         Consider(T->GetBaseType());
         break;
       case wtArray:
-        if (IPtr<IWSDLType> B = T->GetBaseType(); B && B->GetDataKind() != wtClass) Consider(B);
+        if (const IPtr<IWSDLType>& B = T->GetBaseType(); B && B->GetDataKind() != wtClass) Consider(B);
         break;
       case wtClass: {
         for (const auto& M : T->GetMembers()) {
-          IPtr<IWSDLType> D = M->GetDataType();
+          const IPtr<IWSDLType>& D = M->GetDataType();
           if (D && D->GetDataKind() != wtClass) Consider(D);
         }
         Consider(T->GetBaseType());

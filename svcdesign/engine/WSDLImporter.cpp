@@ -1,4 +1,5 @@
 #include "svcdesign/engine/WSDLImporter.h"
+#include <atomic>
 #include "platform/soap/Locations.h"
 #include "platform/soap/WSDLItems.h"
 #include "svcdesign/engine/WSDLImpConst.h"
@@ -86,6 +87,14 @@ IPtr<IWSDLImporter> ImportWSDL(const std::string& Location, rtl::TStream* Stream
 
 // ---- the importer ----
 
+namespace {
+// Declaration marks: one per importer and clearing, never 0.
+uint64_t NewDeclaredMark() {
+  static std::atomic<uint64_t> Last{0};
+  return ++Last;
+}
+}  // namespace
+
 TWSDLImporter::TWSDLImporter(rtl::TObject* Owner, TImporterFlags Flags)
     : FItems(std::make_unique<soap::TWSDLItems>(Owner)),
       FImporterFlags(Flags),
@@ -93,11 +102,22 @@ TWSDLImporter::TWSDLImporter(rtl::TObject* Owner, TImporterFlags Flags)
       FPortTypes(NewWSDLPortTypes()),
       FWSDLTracker(NewProcessedTracker()),
       FSchemaTracker(NewProcessedTracker()),
-      FWarnings(std::make_unique<rtl::TStringList>()) {
+      FWarnings(std::make_unique<rtl::TStringList>()),
+      FDeclaredMark(NewDeclaredMark()) {
   FItems->StreamLoader()->MaxDocuments = MaxImportDocuments;
 }
 
 TWSDLImporter::~TWSDLImporter() { Cleanup(); }
+
+bool TWSDLImporter::FirstDeclaration(IWSDLType* Type) {
+  if (TWSDLType* T = AsOwnType(Type)) return T->MarkDeclared(FDeclaredMark);
+  return FDeclared.insert(Type).second;
+}
+
+void TWSDLImporter::ForgetDeclarations() {
+  FDeclaredMark = NewDeclaredMark();
+  FDeclared.clear();
+}
 
 void TWSDLImporter::Cleanup() {
   // Types refer to each other in cycles; cut them so that the counts reach 0.

@@ -112,8 +112,8 @@ public:
   // Types completed by a declaration: a type declared again (the same schema
   // inline in two documents, or one name declared twice) keeps its first
   // declaration. True the first time a type is declared.
-  bool FirstDeclaration(IWSDLType* Type) { return FDeclared.insert(Type).second; }
-  void ForgetDeclarations() { FDeclared.clear(); }
+  bool FirstDeclaration(IWSDLType* Type);
+  void ForgetDeclarations();
 
 private:
   void ImportTypes(soap::TWSDLItems* Doc, bool ClearFirst, const std::string& Location);
@@ -135,7 +135,9 @@ private:
   IPtr<IProcessedTracker> FSchemaTracker;
   std::unique_ptr<rtl::TStringList> FWarnings;
   IPtr<IImportBindingInfo> FBindingInfo;
-  // Types completed by a declaration (see TWSDLTypeImporter).
+  // Types completed by a declaration (see TWSDLTypeImporter): our own types
+  // carry the mark of this importer, others are listed.
+  uint64_t FDeclaredMark = 0;
   std::unordered_set<IWSDLType*> FDeclared;
   // Failures already reported (location and message), so each is warned about once.
   std::unordered_set<std::string> FFailed;

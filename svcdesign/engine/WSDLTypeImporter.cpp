@@ -57,14 +57,28 @@ void TWSDLTypeImporter::AddFlagFeatures(TPartFlag Flags) {
   } map[] = {{pfOptional, woHasOptionalElem},     {pfUnbounded, woHasUnboundedElem}, {pfNillable, woHasNillableElem},
              {pfFormUnqualified, woHasUnqualifiedElem}, {pfText, woHasText},          {pfAny, woHasAny},
              {pfRef, woHasRef}};
+  if (Flags.Empty()) return;
+  const TWSDLImporterOpts opts = FImporter->GetOptions();
+  TWSDLImporterOpts all = opts;
   for (const auto& m : map)
-    if (Flags.Contains(m.Flag)) AddFeature(m.Feature);
+    if (Flags.Contains(m.Flag)) all.Include(m.Feature);
+  if (all != opts) FImporter->SetOptions(all);
 }
 
 IPtr<IWSDLType> TWSDLTypeImporter::FindDataType(const xml::TXMLDeclaration* Item, TXMLItemInfo Required,
                                                 TXMLItemInfo Excluded) {
+  const TDataTypeTie tie = GetDataTypeTie(Item);
+  return FindDataType(Item, tie, tie == dtRef ? Item->RefName() : tie == dtType ? Item->TypeName() : std::string(),
+                      Required, Excluded);
+}
+
+IPtr<IWSDLType> TWSDLTypeImporter::FindDataType(const xml::TXMLDeclaration* Item, TDataTypeTie Tie,
+                                                const std::string& QName, TXMLItemInfo Required,
+                                                TXMLItemInfo Excluded) {
   try {
-    return Find(GetDataTypeName(Item), GetDataTypeNamespace(Item), Required, Excluded);
+    // The namespace first: its failure is the one reported.
+    std::string ns = GetDataTypeNamespace(Item, Tie, QName);
+    return Find(GetDataTypeName(Item, Tie, QName), ns, Required, Excluded);
   } catch (const xml::ESchemaParseError& e) {
     // Keep the member with the type named as written, so that nothing is
     // dropped; the writers list it among the undeclared types.
@@ -79,6 +93,14 @@ IPtr<IWSDLType> TWSDLTypeImporter::FindDataType(const xml::TXMLDeclaration* Item
     FImporter->AddWarning(SUnresolvedDataType, {GetNameOf(Item), FLocation, e.Message});
     return Find(name, ns, Required, Excluded);
   }
+}
+
+bool TWSDLTypeImporter::FormUnqualifiedByDefault(const xml::TXMLSchemaDef* Schema) {
+  if (Schema != FFormSchema) {
+    FFormSchema = Schema;
+    FFormUnqualified = Schema && Schema->ElementFormDefault() == xml::sfUnqualified;
+  }
+  return FFormUnqualified;
 }
 
 bool TWSDLTypeImporter::FirstDeclaration(const IPtr<IWSDLType>& T, const char* What) {
@@ -228,9 +250,11 @@ void TWSDLTypeImporter::VisitSimpleType(const xml::TXMLSimpleTypeDef* D, const I
   }
 }
 
-void TWSDLTypeImporter::VisitElement(const xml::TXMLElementDecl* E, TElementType Kind, IPtr<IWSDLType>& Result,
-                                     const IPtr<IWSDLType>& P, int Position) {
-  const bool isInline = ElementDefinedInline(E);
+void TWSDLTypeImporter::VisitElement(const xml::TXMLElementDecl* E, const TElementShape& Shape, TElementType Kind,
+                                     IPtr<IWSDLType>& Result, const IPtr<IWSDLType>& P, int Position) {
+  const bool hasRef = Shape.Ref;
+  const bool hasType = Shape.Type;
+  const bool isInline = Shape.Inline;
   if (P && P->GetDataKind() == wtArray) {
     if (isInline) Result = P;
     return;
@@ -242,7 +266,7 @@ void TWSDLTypeImporter::VisitElement(const xml::TXMLElementDecl* E, TElementType
     Result = t;
     if (isInline) return;
     t->SetDataKind(wtAlias);
-    if (HasRefAttr(E))
+    if (hasRef)
       t->SetBaseType(FindDataType(E, {xtiGlobal, xtiElement}, {xtiComplex, xtiSimple, xtiAttribute}));
     else
       t->SetBaseType(FindDataType(E, {xtiGlobal}, {xtiElement}));
@@ -250,14 +274,15 @@ void TWSDLTypeImporter::VisitElement(const xml::TXMLElementDecl* E, TElementType
   }
   if (!P) return;
 
-  IPtr<IWSDLPart> m = NewWSDLPart(xml::ExtractLocalName(GetNameOf(E)), pUnknown, nullptr, GetNamespaceOf(E));
+  // Each attribute is looked up once: a large schema has a member for
+  // nearly every element.
+  IPtr<IWSDLPart> m = NewWSDLPart(xml::ExtractLocalName(hasRef ? xml::ExtractLocalName(E->RefName()) : E->Name()),
+                                  pUnknown, nullptr, GetNamespaceOf(E));
   TPartFlag flags;
   if (IsUnboundedOccurs(E->MaxOccurs())) flags += pfUnbounded;
   if (E->Attr("nillable") == "true") flags += pfNillable;
   if (E->MinOccurs() == "0" || Kind == etChoice) flags += pfOptional;
-  if (E->HasAttr("form") ? E->Form() == "unqualified"
-                         : (E->Schema() && E->Schema()->ElementFormDefault() == xml::sfUnqualified))
-    flags += pfFormUnqualified;
+  if (E->HasAttr("form") ? E->Form() == "unqualified" : FormUnqualifiedByDefault(E->Schema())) flags += pfFormUnqualified;
   AddFlagFeatures(flags);
   if (E->HasAttr("default")) m->SetDefaultValue(E->DefaultValue());
   m->SetPartFlags(flags);
@@ -271,12 +296,14 @@ void TWSDLTypeImporter::VisitElement(const xml::TXMLElementDecl* E, TElementType
     return;
   }
   IPtr<IWSDLType> t;
-  if (HasRefAttr(E)) {
+  if (hasRef) {
     m->SetPartFlags(m->GetPartFlags() + pfRef);
     AddFeature(woHasRef);
-    t = FindDataType(E, {xtiGlobal}, {xtiComplex, xtiSimple});
+    t = FindDataType(E, hasType ? dtType : dtRef, hasType ? E->TypeName() : E->RefName(), {xtiGlobal},
+                     {xtiComplex, xtiSimple});
   } else {
-    t = FindDataType(E, {xtiGlobal}, {xtiElement});
+    t = FindDataType(E, hasType ? dtType : dtUnknown, hasType ? E->TypeName() : std::string(), {xtiGlobal},
+                     {xtiElement});
   }
   m->SetDataType(t);
   Result = t;

@@ -32,8 +32,8 @@ public:
   void BeginSchema(xml::TXMLSchemaDef* Schema, const std::string& Location, IPtr<IWSDLType>& Context) override;
   void VisitAttribute(const xml::TXMLAttributeDecl* Attribute, const IPtr<IWSDLType>& Parent,
                       IPtr<IWSDLType>& Result) override;
-  void VisitElement(const xml::TXMLElementDecl* Element, TElementType Kind, IPtr<IWSDLType>& Result,
-                    const IPtr<IWSDLType>& Parent, int Position) override;
+  void VisitElement(const xml::TXMLElementDecl* Element, const TElementShape& Shape, TElementType Kind,
+                    IPtr<IWSDLType>& Result, const IPtr<IWSDLType>& Parent, int Position) override;
   void VisitSimpleType(const xml::TXMLSimpleTypeDef* Type, const IPtr<IWSDLType>& Parent,
                        IPtr<IWSDLType>& Result) override;
   void VisitComplexType(const xml::TXMLComplexTypeDef* Type, const IPtr<IWSDLType>& Parent,
@@ -51,6 +51,12 @@ private:
   // The data type an element or attribute names, found or created; an
   // unresolvable name still gives a type (with a warning).
   IPtr<IWSDLType> FindDataType(const xml::TXMLDeclaration* Item, TXMLItemInfo Required, TXMLItemInfo Excluded);
+  // The same with the tie and its "ref" or "type" text read already.
+  IPtr<IWSDLType> FindDataType(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, const std::string& QName,
+                               TXMLItemInfo Required, TXMLItemInfo Excluded);
+  // The schema's elementFormDefault is unqualified; the last schema asked
+  // about is remembered, as members come one schema at a time.
+  bool FormUnqualifiedByDefault(const xml::TXMLSchemaDef* Schema);
   bool BaseFallback(const xml::TXMLComplexTypeDef* Type, const IPtr<IWSDLType>& T);
   bool FirstDeclaration(const IPtr<IWSDLType>& T, const char* What);
 
@@ -58,6 +64,8 @@ private:
   IPtr<IWSDLTypes> FTypes;
   TWSDLImporter* FOwner;
   std::string FLocation;
+  const xml::TXMLSchemaDef* FFormSchema = nullptr;
+  bool FFormUnqualified = false;
 };
 
 }  // namespace svcdesign

@@ -57,12 +57,13 @@ TDataTypeTie GetDataTypeTie(const xml::TXMLDeclaration* Item) {
 bool HasRefAttr(const xml::TXMLDeclaration* Item) { return Item->HasAttr("ref"); }
 
 std::string GetDataTypeName(const xml::TXMLDeclaration* Item) {
+  const TDataTypeTie Tie = GetDataTypeTie(Item);
+  return GetDataTypeName(Item, Tie, Tie == dtRef ? Item->RefName() : Tie == dtType ? Item->TypeName() : std::string());
+}
+
+std::string GetDataTypeName(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, std::string QName) {
   std::string name;
-  switch (GetDataTypeTie(Item)) {
-    case dtRef: name = LocalPart(Item->RefName()); break;
-    case dtType: name = LocalPart(Item->TypeName()); break;
-    default: break;
-  }
+  if (Tie == dtRef || Tie == dtType) name = LocalPart(std::move(QName));
   if (name.empty())
     if (const xml::TXMLTypeDef* t = Item->DataType()) name = t->Name();
   return name;
@@ -76,24 +77,26 @@ std::string GetNamespaceOf(const xml::TXMLSchemaItem* Item) {
     if (t->IsPredefined()) return t->Namespace();
   }
   if (xml::TXMLSchemaDef* s = Item->Schema())
-    if (s->HasTargetNamespace() || !s->TargetNamespace().empty()) return s->TargetNamespace();
+    if (!s->TargetNamespace().empty() || s->HasTargetNamespace()) return s->TargetNamespace();
   return NearestDefaultNamespace(Item->Node());
 }
 
 std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item) {
+  const TDataTypeTie Tie = GetDataTypeTie(Item);
+  return GetDataTypeNamespace(Item, Tie,
+                              Tie == dtRef ? Item->RefName() : Tie == dtType ? Item->TypeName() : std::string());
+}
+
+std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, const std::string& QName) {
   std::string ns;
   bool found = false;
-  TDataTypeTie tie = GetDataTypeTie(Item);
-  // The QName is read once: every read copies the attribute's text.
-  if (tie == dtRef) {
-    const std::string qname = Item->RefName();
-    if (HasPrefix(qname))
-      ns = ResolvedPrefixNamespace(Item->Node(), qname, found);
+  if (Tie == dtRef) {
+    if (HasPrefix(QName))
+      ns = ResolvedPrefixNamespace(Item->Node(), QName, found);
     else
       ns = GetNamespaceOf(Item);
-  } else if (tie == dtType) {
-    const std::string qname = Item->TypeName();
-    if (HasPrefix(qname)) ns = ResolvedPrefixNamespace(Item->Node(), qname, found);
+  } else if (Tie == dtType) {
+    if (HasPrefix(QName)) ns = ResolvedPrefixNamespace(Item->Node(), QName, found);
   }
   if (!ns.empty()) return ns;
   try {
@@ -121,9 +124,14 @@ std::string GetNameOf(const xml::TXMLTypeDef* Type, const std::string& Default) 
 
 bool IsKnownType(const xml::TXMLTypeDef* Type) { return Type && Type->IsBuiltIn(); }
 
-bool ElementDefinedInline(const xml::TXMLElementDecl* Element) {
-  if (Element->HasAttr("ref") || Element->HasAttr("type")) return false;
-  return Element->InlineType() != nullptr;
+bool ElementDefinedInline(const xml::TXMLElementDecl* Element) { return ShapeOf(Element).Inline; }
+
+TElementShape ShapeOf(const xml::TXMLElementDecl* Element) {
+  TElementShape s;
+  s.Ref = Element->HasAttr("ref");
+  s.Type = Element->HasAttr("type");
+  s.Inline = !s.Ref && !s.Type && Element->InlineType() != nullptr;
+  return s;
 }
 
 bool AttributeDefinedInline(const xml::TXMLAttributeDecl* Attribute) {
@@ -290,8 +298,9 @@ void TXMLSchemaGuide::VisitComplex(const xml::TXMLComplexTypeDef* Type, const IP
 void TXMLSchemaGuide::VisitElem(const xml::TXMLElementDecl* Element, TElementType Kind,
                                 const IPtr<IWSDLType>& Parent, int Position) {
   IPtr<IWSDLType> t;
-  FVisitor->VisitElement(Element, Kind, t, Parent, Position);
-  if (!t || !ElementDefinedInline(Element)) return;
+  const TElementShape Shape = ShapeOf(Element);
+  FVisitor->VisitElement(Element, Shape, Kind, t, Parent, Position);
+  if (!t || !Shape.Inline) return;
   const xml::TXMLTypeDef* inl = Element->InlineType();
   if (inl->IsComplex()) {
     VisitComplex(static_cast<const xml::TXMLComplexTypeDef*>(inl), t);
@@ -309,15 +318,11 @@ void TXMLSchemaGuide::VisitContent(const xml::TXMLCompositor* Compositor, const 
     case xml::ckChoice: kind = etChoice; break;
     case xml::ckSequence: kind = etSequence; break;
   }
-  if (Compositor->HasNestedCompositors()) {
-    for (const xml::TXMLSchemaItem* p : Compositor->Particles()) {
-      if (p->Kind() == xml::siCompositor)
-        VisitContent(static_cast<const xml::TXMLCompositor*>(p), Parent, Depth + 1);
-      else if (p->Kind() == xml::siElement)
-        VisitElem(static_cast<const xml::TXMLElementDecl*>(p), kind, Parent, 0);
-    }
-  } else {
-    for (const xml::TXMLElementDecl* e : Compositor->Elements()) VisitElem(e, kind, Parent, 0);
+  for (const xml::TXMLSchemaItem* p : Compositor->Particles()) {
+    if (p->Kind() == xml::siCompositor)
+      VisitContent(static_cast<const xml::TXMLCompositor*>(p), Parent, Depth + 1);
+    else if (p->Kind() == xml::siElement)
+      VisitElem(static_cast<const xml::TXMLElementDecl*>(p), kind, Parent, 0);
   }
   if (xml::TXMLNode* any = Compositor->AnyNode())
     if (xml::IsXMLSchemaNamespace(any->NamespaceURI())) {

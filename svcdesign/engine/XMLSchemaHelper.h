@@ -29,6 +29,10 @@ bool HasRefAttr(const xml::TXMLDeclaration* Item);
 std::string GetDataTypeName(const xml::TXMLDeclaration* Item);
 // Raises xml::ESchemaParseError when the item's type cannot be resolved.
 std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item);
+// The same for a caller that has read the tie and the "ref" or "type" text
+// (empty for dtUnknown) already.
+std::string GetDataTypeName(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, std::string QName);
+std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, const std::string& QName);
 // The local part of "ref" when present, else the item's name.
 std::string GetNameOf(const xml::TXMLDeclaration* Item);
 std::string GetNameOf(const xml::TXMLTypeDef* Type, const std::string& Default);
@@ -40,6 +44,14 @@ bool IsKnownType(const xml::TXMLTypeDef* Type);
 // No "ref", no "type", and a complexType or simpleType child: the type the
 // schema model reads as the element's inline type.
 bool ElementDefinedInline(const xml::TXMLElementDecl* Element);
+// What an element's declaration says about its type, read once for the
+// visitor and the walk.
+struct TElementShape {
+  bool Ref = false;     // has "ref"
+  bool Type = false;    // has "type"
+  bool Inline = false;  // as ElementDefinedInline
+};
+TElementShape ShapeOf(const xml::TXMLElementDecl* Element);
 bool AttributeDefinedInline(const xml::TXMLAttributeDecl* Attribute);
 std::string GetDocumentation(const xml::TXMLComplexTypeDef* Type);
 ArrayOfXMLNode GetChildNodesOfName(xml::TXMLNode* Node, const std::string& Name);
@@ -64,8 +76,8 @@ struct IXMLSchemaVisitor {
   virtual void BeginSchema(xml::TXMLSchemaDef* Schema, const std::string& Location, IPtr<IWSDLType>& Context) = 0;
   virtual void VisitAttribute(const xml::TXMLAttributeDecl* Attribute, const IPtr<IWSDLType>& Parent,
                               IPtr<IWSDLType>& Result) = 0;
-  virtual void VisitElement(const xml::TXMLElementDecl* Element, TElementType Kind, IPtr<IWSDLType>& Result,
-                            const IPtr<IWSDLType>& Parent, int Position) = 0;
+  virtual void VisitElement(const xml::TXMLElementDecl* Element, const TElementShape& Shape, TElementType Kind,
+                            IPtr<IWSDLType>& Result, const IPtr<IWSDLType>& Parent, int Position) = 0;
   virtual void VisitSimpleType(const xml::TXMLSimpleTypeDef* Type, const IPtr<IWSDLType>& Parent,
                                IPtr<IWSDLType>& Result) = 0;
   virtual void VisitComplexType(const xml::TXMLComplexTypeDef* Type, const IPtr<IWSDLType>& Parent,
