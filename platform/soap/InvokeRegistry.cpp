@@ -1,4 +1,5 @@
 #include "platform/soap/InvokeRegistry.h"
+#include <algorithm>
 
 namespace soap {
 
@@ -82,6 +83,7 @@ void TRemotableClassRegistry::RegisterXSClass(PTypeInfo cls, std::string_view ur
     return;
   }
   FIndex.emplace(std::move(k), FEntries.size());
+  if (std::find(FURIs.begin(), FURIs.end(), e.URI) == FURIs.end()) FURIs.push_back(e.URI);
   FEntries.push_back(std::move(e));
 }
 
@@ -96,6 +98,7 @@ void TRemotableClassRegistry::RegisterSerializeOptions(PTypeInfo info, TSerializ
 }
 
 const TRemRegEntry* TRemotableClassRegistry::FindEntry(std::string_view uri, std::string_view name) const {
+  if (std::find(FURIs.begin(), FURIs.end(), uri) == FURIs.end()) return nullptr;
   auto it = FIndex.find(Key(uri, name));
   return it == FIndex.end() ? nullptr : &FEntries[it->second];
 }

@@ -75,6 +75,9 @@ private:
   static std::string Key(std::string_view uri, std::string_view name);
   std::vector<TRemRegEntry> FEntries;
   std::unordered_map<std::string, size_t> FIndex;
+  // The few namespaces registered under: most lookups (every type of an
+  // imported schema) are for another one and end here without a key.
+  std::vector<std::string> FURIs;
 };
 
 // The process-wide registry, filled with the runtime's own registrations on

@@ -438,6 +438,7 @@ void TWSDLTypes::EnsureIndex() {
   size_t Size = 64;
   while (Size < FItems.size() * 2) Size *= 2;
   FIndex.assign(Size, TIndexEntry{0, nullptr});
+  FIndexMore.clear();
   FIndexCount = 0;
   for (size_t i = 0; i < FItems.size(); ++i) IndexType(FItems[i].get(), FRaw[i]);
   FIndexValid = true;
@@ -447,25 +448,32 @@ void TWSDLTypes::EnsureIndex() {
 void TWSDLTypes::IndexType(IWSDLType* Type, TWSDLType* Raw) {
   const uint64_t H =
       Raw ? IndexHash(*Raw->FNamespace, Raw->FName) | 1 : IndexHash(Type->GetNamespace(), Type->GetName()) & ~1ULL;
+  const size_t Mask = FIndex.size() - 1;
+  size_t i = static_cast<size_t>(H >> 1) & Mask;
+  for (; FIndex[i].Type; i = (i + 1) & Mask) {
+    TIndexEntry& E = FIndex[i];
+    if ((E.Key | 1) != (H | 1)) continue;
+    const uint32_t M = static_cast<uint32_t>(FIndexMore.size());
+    FIndexMore.push_back({H, Type, NoMore});
+    if (E.Last == NoMore)
+      E.More = M;
+    else
+      FIndexMore[E.Last].Next = M;
+    E.Last = M;
+    return;
+  }
   if ((FIndexCount + 1) * 2 > FIndex.size()) {
-    // Grown by moving the entries over in slot order from the start of each
-    // run, which keeps the probing order of each key.
+    // One slot to a key, so the slots move over in any order.
     std::vector<TIndexEntry> Old(FIndex.size() * 2, TIndexEntry{0, nullptr});
     Old.swap(FIndex);
     FIndexCount = 0;
-    const size_t OldMask = Old.size() - 1;
-    // A run that wraps round the end starts behind the first empty slot.
-    size_t Start = 0;
-    while (Old[Start].Type) ++Start;
-    for (size_t k = 0; k < Old.size(); ++k) {
-      const TIndexEntry& E = Old[(Start + k) & OldMask];
+    for (const TIndexEntry& E : Old)
       if (E.Type) InsertIndexEntry(E);
-    }
   }
   InsertIndexEntry({H, Type});
 }
 
-void TWSDLTypes::InsertIndexEntry(TIndexEntry Entry) {
+void TWSDLTypes::InsertIndexEntry(const TIndexEntry& Entry) {
   const size_t Mask = FIndex.size() - 1;
   size_t i = static_cast<size_t>(Entry.Key >> 1) & Mask;
   while (FIndex[i].Type) i = (i + 1) & Mask;
@@ -473,13 +481,48 @@ void TWSDLTypes::InsertIndexEntry(TIndexEntry Entry) {
   ++FIndexCount;
 }
 
+namespace {
+size_t PointerSlot(const void* P, size_t Mask) {
+  uint64_t H = reinterpret_cast<uintptr_t>(P) * 0x9e3779b97f4a7c15ULL;
+  return static_cast<size_t>(H ^ (H >> 32)) & Mask;
+}
+}  // namespace
+
+void TWSDLTypes::AddByBase(IWSDLType* Base, size_t Pos) {
+  if ((FByBaseCount + 1) * 2 > FByBase.size()) {
+    std::vector<TByBaseEntry> Old(std::max<size_t>(64, FByBase.size() * 2), TByBaseEntry{nullptr, 0});
+    Old.swap(FByBase);
+    FByBaseCount = 0;
+    for (const TByBaseEntry& E : Old)
+      if (E.Base) AddByBase(E.Base, E.Pos);
+  }
+  const size_t Mask = FByBase.size() - 1;
+  size_t i = PointerSlot(Base, Mask);
+  while (FByBase[i].Base) i = (i + 1) & Mask;
+  FByBase[i] = {Base, Pos};
+  ++FByBaseCount;
+}
+
+template <class F>
+size_t TWSDLTypes::FirstByBase(IWSDLType* Base, F Match) const {
+  size_t Best = FItems.size();
+  if (FByBase.empty()) return Best;
+  const size_t Mask = FByBase.size() - 1;
+  for (size_t i = PointerSlot(Base, Mask); FByBase[i].Base; i = (i + 1) & Mask) {
+    const TByBaseEntry& E = FByBase[i];
+    if (E.Base == Base && E.Pos < Best && Match(FRaw[E.Pos])) Best = E.Pos;
+  }
+  return Best;
+}
+
 bool TWSDLTypes::ByBaseUsable() {
   if (FForeign > 0 || FShared > 0) return false;
   if (FByBaseValid) return true;
   FByBase.clear();
+  FByBaseCount = 0;
   for (size_t i = 0; i < FRaw.size(); ++i) {
     FRaw[i]->FPosHint = i;
-    if (IsArrayOrAlias(FRaw[i]->FDataKind) && FRaw[i]->FBaseType) FByBase[FRaw[i]->FBaseType.get()].push_back(i);
+    if (IsArrayOrAlias(FRaw[i]->FDataKind) && FRaw[i]->FBaseType) AddByBase(FRaw[i]->FBaseType.get(), i);
   }
   FByBaseValid = true;
   return true;
@@ -491,7 +534,7 @@ void TWSDLTypes::ShapeChanged(TWSDLType* Type) {
   if (!FByBaseValid || !IsArrayOrAlias(Type->FDataKind) || !Type->FBaseType) return;
   const size_t Pos = Type->FPosHint;
   if (Pos < FRaw.size() && FRaw[Pos] == Type)
-    FByBase[Type->FBaseType.get()].push_back(Pos);
+    AddByBase(Type->FBaseType.get(), Pos);
   else
     FByBaseValid = false;
 }
@@ -514,7 +557,7 @@ void TWSDLTypes::AddType(const IPtr<IWSDLType>& Type) {
     R->FOwner = this;
     R->FPosHint = FItems.size() - 1;
     if (FByBaseValid && IsArrayOrAlias(R->FDataKind) && R->FBaseType)
-      FByBase[R->FBaseType.get()].push_back(FItems.size() - 1);
+      AddByBase(R->FBaseType.get(), FItems.size() - 1);
   }
   if (FIndexValid && FIndexStamp == gTypeRenames.load())
     IndexType(Type.get(), R);
@@ -526,8 +569,10 @@ void TWSDLTypes::Clear() {
   FForeign = 0;
   FShared = 0;
   FByBase.clear();
+  FByBaseCount = 0;
   FByBaseValid = false;
   FIndex.clear();
+  FIndexMore.clear();
   FIndexCount = 0;
   FIndexValid = false;
   ReleaseAll();
@@ -537,20 +582,27 @@ IPtr<IWSDLType> TWSDLTypes::FindType(const std::string& Name, const std::string&
                                      TXMLItemInfo Excluded, bool Create) {
   EnsureIndex();
   const uint64_t H = IndexHash(Namespace, Name);
+  auto Matches = [&](uint64_t Key, IWSDLType* T) {
+    TXMLItemInfo Info;
+    if (Key & 1) {
+      const TWSDLType* R = static_cast<const TWSDLType*>(T);
+      if (R->FName != Name || *R->FNamespace != Namespace) return false;
+      Info = R->FXMLInfo;
+    } else {
+      if (T->GetName() != Name || T->GetNamespace() != Namespace) return false;
+      Info = T->GetXMLInfo();
+    }
+    return Required <= Info && (Info * Excluded).Empty();
+  };
   const size_t Mask = FIndex.size() - 1;
   for (size_t i = static_cast<size_t>(H >> 1) & Mask; FIndex[i].Type; i = (i + 1) & Mask) {
     const TIndexEntry& E = FIndex[i];
     if ((E.Key | 1) != (H | 1)) continue;
-    TXMLItemInfo Info;
-    if (E.Key & 1) {
-      const TWSDLType* R = static_cast<const TWSDLType*>(E.Type);
-      if (R->FName != Name || *R->FNamespace != Namespace) continue;
-      Info = R->FXMLInfo;
-    } else {
-      if (E.Type->GetName() != Name || E.Type->GetNamespace() != Namespace) continue;
-      Info = E.Type->GetXMLInfo();
-    }
-    if (Required <= Info && (Info * Excluded).Empty()) return IPtr<IWSDLType>(E.Type);
+    // The one slot of this key.
+    if (Matches(E.Key, E.Type)) return IPtr<IWSDLType>(E.Type);
+    for (uint32_t M = E.More; M != NoMore; M = FIndexMore[M].Next)
+      if (Matches(FIndexMore[M].Key, FIndexMore[M].Type)) return IPtr<IWSDLType>(FIndexMore[M].Type);
+    break;
   }
   return Create ? NewType(Name, Namespace, Required) : nullptr;
 }
@@ -574,14 +626,10 @@ IPtr<IWSDLType> TWSDLTypes::FindArrayType(const IPtr<IWSDLType>& ItemType, bool 
   if (!ItemType) return nullptr;
   const bool Indexed = ByBaseUsable();
   if (Indexed) {
-    size_t Best = FItems.size();
-    if (auto It = FByBase.find(ItemType.get()); It != FByBase.end())
-      for (size_t i : It->second) {
-        TWSDLType* R = FRaw[i];
-        if (i >= Best || R->FDataKind != wtArray || R->FBaseType.get() != ItemType.get()) continue;
-        if (Inline && !R->FSerializationOptions.Contains(xoInlineArrays)) continue;
-        Best = i;
-      }
+    const size_t Best = FirstByBase(ItemType.get(), [&](const TWSDLType* R) {
+      return R->FDataKind == wtArray && R->FBaseType.get() == ItemType.get() &&
+             (!Inline || R->FSerializationOptions.Contains(xoInlineArrays));
+    });
     if (Best < FItems.size()) return FItems[Best];
   } else {
     for (const auto& T : FItems) {
@@ -619,12 +667,9 @@ IPtr<IWSDLType> TWSDLTypes::FindAliasType(const IPtr<IWSDLType>& BaseType, const
                                           const std::string& Namespace) {
   const bool Indexed = ByBaseUsable();
   if (Indexed) {
-    size_t Best = FItems.size();
-    if (auto It = FByBase.find(BaseType.get()); It != FByBase.end())
-      for (size_t i : It->second)
-        if (i < Best && FRaw[i]->FDataKind == wtAlias && FRaw[i]->FBaseType.get() == BaseType.get() &&
-            FRaw[i]->FName == Name)
-          Best = i;
+    const size_t Best = FirstByBase(BaseType.get(), [&](const TWSDLType* R) {
+      return R->FDataKind == wtAlias && R->FBaseType.get() == BaseType.get() && R->FName == Name;
+    });
     if (Best < FItems.size()) return FItems[Best];
   } else {
     for (const auto& T : FItems)

@@ -396,24 +396,43 @@ private:
   std::vector<TWSDLType*> FRaw;
   // Namespace and name to the types of that name, so that lookups stay cheap
   // on large schemas; rebuilt after a reorder or a rename.  An open table
-  // keyed by a hash of the two: a lookup builds no string and touches one
-  // slot before the type itself.  Probing keeps types of one key in list
-  // order, as long as types are only appended, which is all that happens
-  // while the index is valid.
+  // keyed by a hash of the two, one slot to a key: a lookup builds no string
+  // and touches one slot before the type itself.  The further types of a key
+  // (many aliases share a name) follow in list order in a chain.
+  static constexpr uint32_t NoMore = UINT32_MAX;
   struct TIndexEntry {
     uint64_t Key;     // the hash, its lowest bit set for a type of our class
     IWSDLType* Type;  // none while the slot is empty
+    uint32_t More = NoMore;  // the chain: first and last in FIndexMore
+    uint32_t Last = NoMore;
+  };
+  struct TIndexMore {
+    uint64_t Key;
+    IWSDLType* Type;
+    uint32_t Next;
   };
   std::vector<TIndexEntry> FIndex;  // size a power of two, or empty
-  size_t FIndexCount = 0;
-  void InsertIndexEntry(TIndexEntry Entry);
+  std::vector<TIndexMore> FIndexMore;
+  size_t FIndexCount = 0;  // slots in use
+  void InsertIndexEntry(const TIndexEntry& Entry);
   bool FIndexValid = false;
   uint64_t FIndexStamp = 0;
   // Base type to the positions of the arrays and aliases of it, and of
   // types that were so once: entries are checked on use, and the first in
   // list order is the smallest position that still matches.
-  std::unordered_map<IWSDLType*, std::vector<size_t>> FByBase;
+  // An open table of base and position, several entries to a base.
+  struct TByBaseEntry {
+    IWSDLType* Base;  // none while the slot is empty
+    size_t Pos;
+  };
+  std::vector<TByBaseEntry> FByBase;  // size a power of two, or empty
+  size_t FByBaseCount = 0;
   bool FByBaseValid = false;
+  void AddByBase(IWSDLType* Base, size_t Pos);
+  // The smallest position listed under Base whose type Match accepts, or
+  // the list's size when none.
+  template <class F>
+  size_t FirstByBase(IWSDLType* Base, F Match) const;
   size_t FForeign = 0;  // types not of our class: their changes are not seen
   size_t FShared = 0;   // types listed twice or held by another list first
 };
