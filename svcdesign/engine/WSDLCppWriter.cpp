@@ -61,7 +61,7 @@ std::string OptionsText(TSerializationOptions Options) {
 
 bool IsPureCollection(const IPtr<IWSDLType>& Type) {
   if (!Type || Type->GetDataKind() != wtClass) return false;
-  IWSDLPartArray members = Type->GetMembers();
+  const auto& members = Type->GetMembers();
   return members.size() == 1 && members[0]->GetPartFlags().Contains(pfUnbounded);
 }
 
@@ -168,7 +168,7 @@ void TWSDLCppWriter::ValidateTypes(const IWSDLTypeArray& Types) {
   TWSDLWriter::ValidateTypes(Types);
   for (const auto& t : Types) {
     if (t->GetDataKind() != wtClass) continue;
-    IWSDLPartArray members = t->GetMembers();
+    const auto& members = t->GetMembers();
     std::vector<std::string> names;
     for (const auto& m : members) {
       names.push_back(m->GetLangName());
@@ -181,7 +181,7 @@ void TWSDLCppWriter::ValidateTypes(const IWSDLTypeArray& Types) {
 void TWSDLCppWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
   TWSDLWriter::ValidatePortTypes(PortTypes);
   for (const auto& pt : PortTypes) {
-    IWSDLOperationArray ops = pt->GetOperations();
+    const auto& ops = pt->GetOperations();
     std::vector<std::string> names;
     for (const auto& op : ops) names.push_back(op->GetLangName());
     for (const auto& op : ops) RenameFromOwner(op, pt->GetLangName(), names);
@@ -307,7 +307,7 @@ void TWSDLCppWriter::WriteEnum(const IPtr<IWSDLType>& Type) {
   const std::string name = Type->GetLangName();
   WriteFmt("enum %s%s   %s\r\n{", {HasFlag(wfUseScopedEnumeration) ? "class " : "", name, GetTypeInfo(Type)});
   WriteLn();
-  IWSDLItemArray values = Type->GetEnumValues();
+  const auto& values = Type->GetEnumValues();
   for (size_t i = 0; i < values.size(); ++i)
     WriteFmt("  %s%s\r\n", {values[i]->GetLangName(), i + 1 < values.size() ? ", " : ""});
   WriteStr("};\r\n");
@@ -341,7 +341,7 @@ void TWSDLCppWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
     return;
   }
 
-  IWSDLPartArray members = Type->GetMembers();
+  const auto& members = Type->GetMembers();
   std::vector<std::string> classFields, classArrayFields;
   IPtr<IWSDLPart> defArray;
   IPtr<IWSDLType> defItemType;
@@ -526,7 +526,7 @@ std::string TWSDLCppWriter::ReturnStatement(const IPtr<IWSDLType>& Type) {
   if (!t) t = Type;
   switch (t->GetDataKind()) {
     case wtEnumeration: {
-      IWSDLItemArray values = t->GetEnumValues();
+      const auto& values = t->GetEnumValues();
       // A scoped enumeration's values are only reachable through its name.
       std::string prefix = HasFlag(wfUseScopedEnumeration) ? t->GetLangName() + "::" : std::string();
       if (values.empty()) return Fmt("  return %s();\r\n", {t->GetLangName()});
@@ -565,7 +565,7 @@ void TWSDLCppWriter::WriteMethod(const IPtr<IWSDLOperation>& Operation, const IP
   if (Pass.Contains(ptTypeFactoryDecl) || Pass.Contains(ptTypeFactoryImpl)) return;
   const bool intf = Pass.Contains(ptTypeDecl), implClass = Pass.Contains(ptTypeImpl),
              methImpl = Pass.Contains(ptMethImpl);
-  IWSDLPartArray parts = Operation->GetParts();
+  const auto& parts = Operation->GetParts();
   const int ri = Operation->GetReturnIndex();
   IPtr<IWSDLType> retType = ri >= 0 && ri < static_cast<int>(parts.size()) ? parts[ri]->GetDataType() : nullptr;
   const std::string retText = ri < 0 ? std::string("void") : TypeText(retType);
@@ -603,7 +603,7 @@ void TWSDLCppWriter::WriteRegCalls() {
   WriteStr("// ************************************************************************ //\r\n");
   WriteStr("static void RegTypes()\r\n{\r\n");
   const std::string encoding = Escape(FImporter->GetEncoding());
-  IWSDLPortTypeArray portTypes = FImporter->GetPortTypes();
+  const auto& portTypes = FImporter->GetPortTypes();
   for (const auto& pt : portTypes) {
     const std::string name = pt->GetLangName();
     if (verbose) {

@@ -1,6 +1,7 @@
 #include "svcdesign/engine/WSDLImpTypeMap.h"
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -304,49 +305,83 @@ bool InList(const std::vector<std::string>& list, const std::string& name, bool 
   return false;
 }
 
-// Hash and equality of names for the case-insensitive languages, so that
-// the set of taken names needs no upper-case copies.
-struct TNoCaseHash {
-  size_t operator()(const std::string& s) const {
-    size_t h = 14695981039346656037ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(UpChar(c))) * 1099511628211ull;
-    return h;
-  }
-};
-struct TCaseHash {
-  bool NoCase;
-  size_t operator()(const std::string& s) const { return NoCase ? TNoCaseHash()(s) : std::hash<std::string>()(s); }
-};
-struct TCaseEqual {
-  bool NoCase;
-  bool operator()(const std::string& a, const std::string& b) const { return SameName(a, b, !NoCase); }
-};
-
-// The names already taken while types are validated.
+// The names already taken while types are validated: the names one after
+// another in one text, found through an open-addressing table of their
+// hashes. Names are only ever added.
 class TNameHash {
 public:
-  TNameHash(bool caseSensitive, size_t expected)
-      : FNames(expected + 1024, TCaseHash{!caseSensitive}, TCaseEqual{!caseSensitive}),
-        FNextSuffix(16, TCaseHash{!caseSensitive}, TCaseEqual{!caseSensitive}) {}
+  TNameHash(bool caseSensitive, size_t expected) : FNoCase(!caseSensitive) {
+    size_t slots = 1024;
+    while (slots < expected * 2) slots <<= 1;
+    FSlots.assign(slots, 0);
+    FEntries.reserve(expected);
+  }
   // Appends "2", "3", ... when the item's name is taken, then takes it.
   void MakeUnique(const IPtr<IWSDLItem>& item) {
-    if (FNames.insert(item->GetLangName()).second) return;
+    const std::string& name = item->GetLangName();
+    if (Add(name)) return;
     // Names are only ever added, so every suffix below the one last given
     // to this name is still taken: the search goes on from there.
-    int& next = FNextSuffix.try_emplace(item->GetLangName(), 2).first->second;
+    int& next = FNextSuffix.try_emplace(FNoCase ? Upper(name) : name, 2).first->second;
     std::string candidate;
     for (;; ++next) {
-      candidate = item->GetLangName() + std::to_string(next);
-      if (!FNames.count(candidate)) break;
+      candidate = name + std::to_string(next);
+      if (!Contains(candidate)) break;
     }
     ++next;
     item->SetLangName(candidate);
-    FNames.insert(std::move(candidate));
+    Add(candidate);
   }
 
 private:
-  std::unordered_set<std::string, TCaseHash, TCaseEqual> FNames;
-  std::unordered_map<std::string, int, TCaseHash, TCaseEqual> FNextSuffix;
+  struct TEntry {
+    size_t Hash;
+    size_t Offset;
+    size_t Length;
+  };
+
+  size_t Hash(std::string_view s) const {
+    size_t h = 14695981039346656037ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(FNoCase ? UpChar(c) : c)) * 1099511628211ull;
+    return h;
+  }
+  // The slot holding `name`, or the empty slot where it would go.
+  size_t Find(std::string_view name, size_t hash) const {
+    size_t mask = FSlots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      uint32_t e = FSlots[i];
+      if (e == 0) return i;
+      const TEntry& t = FEntries[e - 1];
+      if (t.Hash == hash && SameName(std::string_view(FText).substr(t.Offset, t.Length), name, !FNoCase)) return i;
+    }
+  }
+  bool Contains(std::string_view name) const { return FSlots[Find(name, Hash(name))] != 0; }
+  // False when the name was taken already.
+  bool Add(std::string_view name) {
+    size_t hash = Hash(name);
+    size_t slot = Find(name, hash);
+    if (FSlots[slot] != 0) return false;
+    FEntries.push_back({hash, FText.size(), name.size()});
+    FText.append(name);
+    FSlots[slot] = static_cast<uint32_t>(FEntries.size());
+    if (FEntries.size() * 2 > FSlots.size()) Grow();
+    return true;
+  }
+  void Grow() {
+    FSlots.assign(FSlots.size() * 2, 0);
+    size_t mask = FSlots.size() - 1;
+    for (size_t k = 0; k < FEntries.size(); ++k) {
+      size_t i = FEntries[k].Hash & mask;
+      while (FSlots[i] != 0) i = (i + 1) & mask;
+      FSlots[i] = static_cast<uint32_t>(k + 1);
+    }
+  }
+
+  bool FNoCase;
+  std::string FText;
+  std::vector<TEntry> FEntries;
+  std::vector<uint32_t> FSlots;  // entry number + 1; 0 for a free slot
+  std::unordered_map<std::string, int> FNextSuffix;
 };
 
 // Appends "1", "2", ... to a name found in the list.
@@ -504,7 +539,7 @@ void TWSDLWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
   const bool caseSensitive = IsCaseSensitive();
   for (const IPtr<IWSDLPortType>& pt : PortTypes) {
     ValidateName(pt, nullptr, nullptr, -1);
-    IWSDLOperationArray ops = pt->GetOperations();
+    const auto& ops = pt->GetOperations();
     std::vector<std::string> xmlNames, langNames;
     for (const IPtr<IWSDLOperation>& op : ops) {
       const std::string xml = op->GetName();

@@ -449,7 +449,7 @@ std::string TWSDLWriter::GetMethodInfo(const IPtr<IWSDLOperation>& Operation) {
     for (int i = 0; i < CannotUnwrapCount; ++i)
       if (reasons.Contains(static_cast<CannotUnwrap>(i))) r += rtl::Format("    //     - %s\r\n", {CannotUnwrapStr[i]});
   }
-  IWSDLPartArray headers = Operation->GetHeaders();
+  const auto& headers = Operation->GetHeaders();
   if (!headers.empty()) {
     r += rtl::Format("    // %s: ", {"Headers"});
     for (size_t i = 0; i < headers.size(); ++i)
@@ -553,14 +553,14 @@ void TWSDLWriter::WriteForwards() {
 }
 
 void TWSDLWriter::WriteInterfaces() {
-  IWSDLPortTypeArray pts = FImporter->GetPortTypes();
+  const auto& pts = FImporter->GetPortTypes();
   for (const auto& p : pts) WriteInterface(p, {ptTypeDecl});
   if (!Flag(wfServer))
     for (const auto& p : pts) WriteInterface(p, {ptTypeFactoryDecl});
 }
 
 void TWSDLWriter::WriteImplementations() {
-  IWSDLPortTypeArray pts = FImporter->GetPortTypes();
+  const auto& pts = FImporter->GetPortTypes();
   if (Flag(wfServer)) {
     for (const auto& p : pts) WriteInterface(p, {ptTypeImpl});
     for (const auto& p : pts) WriteInterface(p, {ptMethImpl});

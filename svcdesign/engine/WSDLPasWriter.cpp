@@ -272,20 +272,19 @@ void TWSDLPasWriter::WriteEnumEpilogue() {
 
 void TWSDLPasWriter::WriteEnum(const IPtr<IWSDLType>& Type) {
   WriteTypeIntro(Type);
-  IWSDLItemArray values = Type->GetEnumValues();
+  const auto& values = Type->GetEnumValues();
   bool many = values.size() > 10;
-  WriteFmt("  %s = (%s", {Type->GetLangName(), many ? "\r\n" : ""});
+  Put("  ", Type->GetLangName(), " = (", many ? "\r\n" : "");
   for (size_t i = 0; i < values.size(); ++i)
-    WriteFmt("%s%s%s%s", {many ? "      " : "", values[i]->GetLangName(), i + 1 < values.size() ? ", " : "",
-                          many ? "\r\n" : ""});
-  WriteFmt("%s);\r\n\r\n", {many ? "  " : ""});
+    Put(many ? "      " : "", values[i]->GetLangName(), i + 1 < values.size() ? ", " : "", many ? "\r\n" : "");
+  Put(many ? "  " : "", ");\r\n\r\n");
 }
 
 void TWSDLPasWriter::WriteAliasDef(const IPtr<IWSDLType>& Type) {
   IPtr<IWSDLType> base = Type->GetBaseType();
   std::string baseName = TypeName(base);
   if (SameTextS(Type->GetLangName(), baseName)) return;
-  IWSDLPartArray members = Type->GetMembers();
+  const auto& members = Type->GetMembers();
   if (!members.empty()) {
     WriteLn();
     WriteLn("  { ================== WARNING ================== }");
@@ -536,7 +535,7 @@ void TWSDLPasWriter::WriteMethod(const IPtr<IWSDLOperation>& Operation, const IP
                                  TPassWriterType Pass) {
   if (Pass.Contains(ptTypeFactoryDecl) || Pass.Contains(ptTypeFactoryImpl)) return;
   bool impl = Pass.Contains(ptMethImpl);
-  IWSDLPartArray parts = Operation->GetParts();
+  const auto& parts = Operation->GetParts();
   int ret = Operation->GetReturnIndex();
   if (ret >= static_cast<int>(parts.size())) ret = -1;
   const char* keyword = ret >= 0 ? "function" : "procedure";
@@ -613,21 +612,46 @@ void TWSDLPasWriter::WriteFactoryImpl(const IPtr<IWSDLPortType>& PortType) {
 
 // ---- registrations ----
 
+void TWSDLPasWriter::PutEscaped(const std::string& Text) {
+  // Plain ASCII text needs only its quotes doubled, in place.
+  for (char c : Text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x80) {
+      Put(TWSDLPasWriter::Escape(Text));
+      return;
+    }
+  }
+  std::string& out = Data();
+  size_t from = 0;
+  for (size_t q = Text.find('\''); q != std::string::npos; q = Text.find('\'', q + 1)) {
+    out.append(Text, from, q + 1 - from);
+    out += '\'';
+    from = q + 1;
+  }
+  out.append(Text, from, std::string::npos);
+}
+
 void TWSDLPasWriter::WriteTypeRegistration(const IPtr<IWSDLType>& Type) {
-  const std::string lang = Type->GetLangName();
-  const std::string ns = Escape(Type->GetNamespace());
-  bool renamed = lang != Type->GetName();
-  std::string ext = renamed ? Escape(Type->GetName()) : std::string();
+  const std::string& lang = Type->GetLangName();
+  const std::string& xml = Type->GetName();
   WSDLTypeKind kind = Type->GetDataKind();
   if (kind == wtClass)
-    Put("  RemClassRegistry.RegisterXSClass(", lang, ", '", ns, "', '", lang);
+    Put("  RemClassRegistry.RegisterXSClass(", lang, ", '");
   else
-    Put("  RemClassRegistry.RegisterXSInfo(TypeInfo(", lang, "), '", ns, "', '", lang);
-  if (renamed) Put("', '", ext);
+    Put("  RemClassRegistry.RegisterXSInfo(TypeInfo(", lang, "), '");
+  PutEscaped(Type->GetNamespace());
+  Put("', '", lang);
+  if (lang != xml) {
+    Put("', '");
+    PutEscaped(xml);
+  }
   Put("');\r\n");
   auto prop = [&](const std::string& langName, const std::string& xmlName) {
-    if (langName != xmlName)
-      Put("  RemClassRegistry.RegisterExternalPropName(TypeInfo(", lang, "), '", langName, "', '", Escape(xmlName), "');\r\n");
+    if (langName != xmlName) {
+      Put("  RemClassRegistry.RegisterExternalPropName(TypeInfo(", lang, "), '", langName, "', '");
+      PutEscaped(xmlName);
+      Put("');\r\n");
+    }
   };
   if (kind == wtClass) {
     for (const IPtr<IWSDLPart>& m : Type->GetMembers()) prop(m->GetLangName(), m->GetName());
@@ -637,14 +661,14 @@ void TWSDLPasWriter::WriteTypeRegistration(const IPtr<IWSDLType>& Type) {
   TSerializationOptions so = Type->GetSerializationOptions();
   if (!so.Empty()) {
     if (kind == wtClass)
-      WriteFmt("  RemClassRegistry.RegisterSerializeOptions(%s, %s);\r\n", {lang, "[" + SerialOptNames(so) + "]"});
+      Put("  RemClassRegistry.RegisterSerializeOptions(", lang, ", [", SerialOptNames(so), "]);\r\n");
     else if (kind == wtArray)
-      WriteFmt("  RemClassRegistry.RegisterSerializeOptions(TypeInfo(%s), %s);\r\n", {lang, "[" + SerialOptNames(so) + "]"});
+      Put("  RemClassRegistry.RegisterSerializeOptions(TypeInfo(", lang, "), [", SerialOptNames(so), "]);\r\n");
   }
 }
 
 void TWSDLPasWriter::WriteRegCalls() {
-  IWSDLTypeArray types = FImporter->GetTypes();
+  const auto& types = FImporter->GetTypes();
   std::vector<int> procsToCall;
   bool split = static_cast<int>(types.size()) > TypeRegSplit;
   if (split) {
@@ -672,7 +696,7 @@ void TWSDLPasWriter::WriteRegCalls() {
   for (const IPtr<IWSDLPortType>& pt : FImporter->GetPortTypes()) {
     const std::string lang = pt->GetLangName();
     const std::string ns = Escape(pt->GetNamespace());
-    IWSDLOperationArray ops = pt->GetOperations();
+    const auto& ops = pt->GetOperations();
     if (lang != pt->GetName())
       WriteFmt("  InvRegistry.RegisterInterface(TypeInfo(%s), '%s', '%s', '', '%s');\r\n",
                {lang, ns, encoding, Escape(pt->GetName())});
@@ -721,7 +745,7 @@ void TWSDLPasWriter::WriteRegCalls() {
       std::string literal;
       for (size_t k = 0; k < ops.size(); ++k) {
         if (k % 3 == 0) literal += k == 0 ? "'" : "' +\r\n" + Blanks(lang.size() + 51) + "'";
-        IWSDLPartArray parts = ops[k]->GetParts();
+        const auto& parts = ops[k]->GetParts();
         int ret = ops[k]->GetReturnIndex();
         std::string retName = ret >= 0 && ret < static_cast<int>(parts.size()) ? parts[static_cast<size_t>(ret)]->GetName() : "";
         // Names stand by operation position, joined by ";".

@@ -48,6 +48,8 @@ private:
   void WriteFactoryDecl(const IPtr<IWSDLPortType>& PortType);
   void WriteFactoryImpl(const IPtr<IWSDLPortType>& PortType);
   const std::string& TypeName(const IPtr<IWSDLType>& Type);
+  // Escape, appended to the text.
+  void PutEscaped(const std::string& Text);
   // GetTypeInfo, appended to the text.
   void PutTypeInfo(const IPtr<IWSDLType>& Type);
   bool DocumentStyle();
