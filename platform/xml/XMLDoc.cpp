@@ -1,5 +1,6 @@
 #include "platform/xml/XMLDoc.h"
 
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -7,11 +8,12 @@
 #include <libxml/xmlsave.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <istream>
-#include <iterator>
-#include <sstream>
+#include <new>
+#include <unordered_map>
 
 #include "platform/rtl/Classes.h"
 
@@ -22,12 +24,13 @@ namespace {
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 std::string Str(const xmlChar* s) { return s ? std::string(C(s)) : std::string(); }
+std::string Str(const char* s) { return s ? std::string(s) : std::string(); }
 // Compares without measuring a first: names differ early or not at all.
-bool Eq(const xmlChar* a, std::string_view b) {
+bool Eq(const char* a, std::string_view b) {
   if (!a) return b.empty();
   const size_t n = b.size();
   for (size_t i = 0; i < n; ++i)
-    if (a[i] == 0 || a[i] != static_cast<xmlChar>(b[i])) return false;
+    if (a[i] == 0 || a[i] != b[i]) return false;
   return a[n] == 0;
 }
 // Owns a libxml2-allocated string.
@@ -35,71 +38,6 @@ std::string Take(xmlChar* s) {
   std::string r = Str(s);
   if (s) xmlFree(s);
   return r;
-}
-
-bool IsAttr(const xmlNode* n) { return n->type == XML_ATTRIBUTE_NODE; }
-xmlNs* NsOf(const xmlNode* n) { return IsAttr(n) ? reinterpret_cast<const xmlAttr*>(n)->ns : n->ns; }
-// The element that provides namespace scope for a node.
-xmlNode* ScopeElement(xmlNode* n) {
-  while (n && n->type != XML_ELEMENT_NODE) n = n->parent;
-  return n;
-}
-bool NsIs(const xmlNs* ns, std::string_view uri) {
-  if (!ns || !ns->href) return uri.empty();
-  return Eq(ns->href, uri);
-}
-
-xmlAttr* FindAttr(xmlNode* n, std::string_view qname) {
-  if (!n || n->type != XML_ELEMENT_NODE) return nullptr;
-  // The name as written: a prefix must match the attribute's, and no prefix
-  // matches only an attribute without one.
-  auto [p, l] = SplitQName(qname);
-  for (xmlAttr* a = n->properties; a; a = a->next) {
-    if (!Eq(a->name, l)) continue;
-    const xmlChar* prefix = a->ns ? a->ns->prefix : nullptr;
-    if (p.empty() ? !prefix : (prefix && Eq(prefix, p))) return a;
-  }
-  return nullptr;
-}
-xmlAttr* FindAttrNS(xmlNode* n, std::string_view ns, std::string_view local) {
-  if (!n || n->type != XML_ELEMENT_NODE) return nullptr;
-  for (xmlAttr* a = n->properties; a; a = a->next)
-    if (Eq(a->name, local) && NsIs(a->ns, ns)) return a;
-  return nullptr;
-}
-// A namespace declaration on this element written as attribute `qname` ("xmlns" or "xmlns:p").
-xmlNs* FindNsDeclAttr(xmlNode* n, std::string_view qname) {
-  if (!n || n->type != XML_ELEMENT_NODE) return nullptr;
-  auto [p, l] = SplitQName(qname);
-  bool isDefault = p.empty() && l == "xmlns";
-  if (!isDefault && p != "xmlns") return nullptr;
-  for (xmlNs* d = n->nsDef; d; d = d->next) {
-    if (isDefault ? d->prefix == nullptr : Eq(d->prefix, l)) return d;
-  }
-  return nullptr;
-}
-std::string AttrValue(xmlAttr* a) {
-  if (!a) return {};
-  // Fast path: one text child, the usual case.
-  if (a->children && !a->children->next && a->children->type == XML_TEXT_NODE) return Str(a->children->content);
-  return Take(xmlNodeGetContent(reinterpret_cast<xmlNode*>(a)));
-}
-
-xmlNode* FirstElementFrom(xmlNode* n) {
-  while (n && n->type != XML_ELEMENT_NODE) n = n->next;
-  return n;
-}
-
-// Parse context state for our SAX hooks.
-struct TParseGuard {
-  bool EntityDeclSeen = false;
-  void (*OrigEntityDecl)(void*, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) = nullptr;
-};
-
-void RefuseEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
-  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-  if (auto* g = static_cast<TParseGuard*>(ctxt->_private)) g->EntityDeclSeen = true;
-  xmlStopParser(ctxt);
 }
 
 std::string Trim(std::string s) {
@@ -117,6 +55,102 @@ void QuietGenericError(void*, const char*, ...) {}
 struct TXmlInit {
   TXmlInit() { xmlInitParser(); }
 };
+
+// Parse context state of the tree parse.
+struct TParseGuard {
+  bool EntityDeclSeen = false;
+};
+
+void RefuseEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  if (auto* g = static_cast<TParseGuard*>(ctxt->_private)) g->EntityDeclSeen = true;
+  xmlStopParser(ctxt);
+}
+
+// The parser's options: no DTD loading, no entity substitution, no network,
+// no huge-document relaxation.
+int ParserOptions(const TXMLParseOptions& opts) {
+  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES | XML_PARSE_NOCDATA;
+  if (!opts.KeepBlankText) options |= XML_PARSE_NOBLANKS;
+  return options;
+}
+
+// libxml2 keeps lines of elements, comments and PIs in 16 bits.
+uint32_t NodeLine(int line) { return line < 0 ? 0 : line < 65535 ? static_cast<uint32_t>(line) : 65535u; }
+uint32_t TextLine(int line) { return line < 0 ? 0 : static_cast<uint32_t>(line); }
+
+// Appends code point `c` as UTF-8 (as libxml2's xmlCopyCharMultiByte does).
+bool AppendUTF8(std::string& out, unsigned long c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x110000) {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// An attribute value the parser had to rewrite comes with its references
+// still in it: "&#38;" for every ampersand and "&name;" for entities. Decodes
+// the character references and the predefined entities; false for anything
+// else (references to declared entities), which only the tree parse handles.
+bool DecodeAttrValue(const char* p, const char* end, std::string& out) {
+  out.clear();
+  while (p < end) {
+    const char* amp = static_cast<const char*>(std::memchr(p, '&', static_cast<size_t>(end - p)));
+    if (!amp) {
+      out.append(p, end);
+      break;
+    }
+    out.append(p, amp);
+    p = amp + 1;
+    const char* semi = static_cast<const char*>(std::memchr(p, ';', static_cast<size_t>(end - p)));
+    if (!semi || semi == p) return false;
+    std::string_view ref(p, static_cast<size_t>(semi - p));
+    p = semi + 1;
+    if (ref[0] == '#') {
+      unsigned long c = 0;
+      bool hex = ref.size() > 1 && ref[1] == 'x';
+      size_t i = hex ? 2 : 1;
+      if (i >= ref.size()) return false;
+      for (; i < ref.size(); ++i) {
+        char d = ref[i];
+        unsigned v;
+        if (d >= '0' && d <= '9') v = static_cast<unsigned>(d - '0');
+        else if (hex && d >= 'a' && d <= 'f') v = static_cast<unsigned>(d - 'a' + 10);
+        else if (hex && d >= 'A' && d <= 'F') v = static_cast<unsigned>(d - 'A' + 10);
+        else return false;
+        c = c * (hex ? 16 : 10) + v;
+        if (c > 0x10FFFF) return false;
+      }
+      if (c != 0 && !AppendUTF8(out, c)) return false;
+    } else if (ref == "lt") {
+      out.push_back('<');
+    } else if (ref == "gt") {
+      out.push_back('>');
+    } else if (ref == "amp") {
+      out.push_back('&');
+    } else if (ref == "apos") {
+      out.push_back('\'');
+    } else if (ref == "quot") {
+      out.push_back('"');
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -193,74 +227,510 @@ TXMLDeclInfo DetectXMLDecl(std::string_view b) {
 }
 
 // ---------------------------------------------------------------------------
-// TXMLNode
+// The tree
 
-uint32_t TXMLNode::AddRef() { return FDoc->AddRef(); }
-uint32_t TXMLNode::Release() { return FDoc->Release(); }
+// A namespace declaration; stored in its element's attribute chain ahead of
+// the attributes, never listed among them.
+constexpr uint8_t nkNsDecl = 0xF0;
+// PI nodes: the PI has data (libxml2 writes "<?t?>" and "<?t ?>" apart).
+constexpr uint8_t nfHasData = 1;
 
-TNodeType TXMLNode::NodeType() const {
-  switch (FNode->type) {
-    case XML_ELEMENT_NODE: return ntElement;
-    case XML_ATTRIBUTE_NODE: return ntAttribute;
-    case XML_TEXT_NODE: return ntText;
-    case XML_CDATA_SECTION_NODE: return ntCData;
-    case XML_ENTITY_REF_NODE: return ntEntityRef;
-    case XML_ENTITY_NODE:
-    case XML_ENTITY_DECL: return ntEntity;
-    case XML_PI_NODE: return ntProcessingInstr;
-    case XML_COMMENT_NODE: return ntComment;
-    case XML_DOCUMENT_NODE:
-    case XML_HTML_DOCUMENT_NODE: return ntDocument;
-    case XML_DOCUMENT_TYPE_NODE:
-    case XML_DTD_NODE: return ntDocType;
-    case XML_DOCUMENT_FRAG_NODE: return ntDocFragment;
-    case XML_NOTATION_NODE: return ntNotation;
-    default: return ntReserved;
+struct TXMLTree {
+  using TTree = TXMLDocument::TTree;
+  struct TNsDecl : TXMLNode {
+    TNsDecl() : TXMLNode(nkNsDecl) {}
+    const char* Prefix = nullptr;  // nullptr for the default namespace
+    const char* Href = nullptr;    // FWord is its length
+    std::string_view HrefView() const { return Href ? std::string_view(Href, FWord) : std::string_view(); }
+  };
+  // Elements and the document node.
+  struct TElement : TXMLNode {
+    explicit TElement(uint8_t kind = ntElement) : TXMLNode(kind) {}
+    TXMLNode* FirstChild = nullptr;
+    const char* Name = nullptr;  // local name; the whole QName when the prefix is undeclared
+    TNsDecl* Ns = nullptr;
+    TXMLNode* Attrs = nullptr;  // namespace declarations, then attributes
+  };
+  struct TAttr : TXMLNode {
+    TAttr() : TXMLNode(ntAttribute) {}
+    const char* Name = nullptr;
+    TNsDecl* Ns = nullptr;
+    const char* Value = "";  // FWord is its length
+    std::string_view ValueView() const { return std::string_view(Value, FWord); }
+  };
+  // Texts and comments.
+  struct TText : TXMLNode {
+    explicit TText(uint8_t kind) : TXMLNode(kind) {}
+    const char* Data = "";
+    uint32_t Len = 0;
+    std::string_view View() const { return std::string_view(Data, Len); }
+  };
+  // PIs (name = target), entity references and the DOCTYPE (name only).
+  struct TNamed : TText {
+    explicit TNamed(uint8_t kind) : TText(kind) {}
+    const char* Name = nullptr;
+  };
+
+  // Node and string storage. Nodes live in aligned blocks whose first word
+  // names the owning document: that is how a node finds its document
+  // without a pointer in each of the million nodes of a large document.
+  struct TArena {
+    static constexpr size_t BlockSize = 64 * 1024;
+    static constexpr size_t HeaderSize = 16;
+    static constexpr size_t BigString = BlockSize / 8;
+    TXMLDocument* Owner = nullptr;
+    std::vector<void*> Blocks;
+    std::vector<char*> Big;
+    char* Cur = nullptr;
+    char* End = nullptr;
+
+    TArena() = default;
+    TArena(const TArena&) = delete;
+    TArena& operator=(const TArena&) = delete;
+    ~TArena() {
+      for (void* b : Blocks) std::free(b);
+      for (char* b : Big) std::free(b);
+    }
+    void NewBlock() {
+      void* b = std::aligned_alloc(BlockSize, BlockSize);
+      if (!b) throw std::bad_alloc();
+      Blocks.push_back(b);
+      *static_cast<TXMLDocument**>(b) = Owner;
+      Cur = static_cast<char*>(b) + HeaderSize;
+      End = static_cast<char*>(b) + BlockSize;
+    }
+    void* Raw(size_t n, size_t align) {
+      uintptr_t c = (reinterpret_cast<uintptr_t>(Cur) + (align - 1)) & ~uintptr_t(align - 1);
+      if (!Cur || c + n > reinterpret_cast<uintptr_t>(End)) {
+        NewBlock();
+        c = reinterpret_cast<uintptr_t>(Cur);
+      }
+      Cur = reinterpret_cast<char*>(c + n);
+      return reinterpret_cast<void*>(c);
+    }
+    template <class T, class... A>
+    T* New(A... a) {
+      static_assert(std::is_trivially_destructible_v<T>);
+      return new (Raw(sizeof(T), alignof(T))) T(a...);
+    }
+    // A NUL-terminated copy.
+    const char* Copy(std::string_view s) {
+      char* p;
+      if (s.size() >= BigString) {
+        p = static_cast<char*>(std::malloc(s.size() + 1));
+        if (!p) throw std::bad_alloc();
+        Big.push_back(p);
+      } else {
+        p = static_cast<char*>(Raw(s.size() + 1, 1));
+      }
+      if (!s.empty()) std::memcpy(p, s.data(), s.size());
+      p[s.size()] = 0;
+      return p;
+    }
+  };
+
+  static TNsDecl* XmlNs() {
+    static TNsDecl* ns = [] {
+      auto* d = new TNsDecl();
+      d->Prefix = "xml";
+      d->Href = XMLNamespaceURI;
+      d->FWord = static_cast<uint32_t>(std::strlen(XMLNamespaceURI));
+      return d;
+    }();
+    return ns;
+  }
+
+  static TElement* Elem(const TXMLNode* n) { return static_cast<TElement*>(const_cast<TXMLNode*>(n)); }
+  static TAttr* Attr(const TXMLNode* n) { return static_cast<TAttr*>(const_cast<TXMLNode*>(n)); }
+  static TText* Text(const TXMLNode* n) { return static_cast<TText*>(const_cast<TXMLNode*>(n)); }
+  static TNamed* Named(const TXMLNode* n) { return static_cast<TNamed*>(const_cast<TXMLNode*>(n)); }
+  static TNsDecl* Decl(const TXMLNode* n) { return static_cast<TNsDecl*>(const_cast<TXMLNode*>(n)); }
+  static bool IsElem(const TXMLNode* n) { return n && n->FKind == ntElement; }
+  static bool HasChildren(const TXMLNode* n) { return n->FKind == ntElement || n->FKind == ntDocument; }
+  static TXMLNode* Parent(const TXMLNode* n) { return n->FParent; }
+  static TXMLNode* Next(const TXMLNode* n) { return n->FNext; }
+  static uint8_t Kind(const TXMLNode* n) { return n->FKind; }
+
+  static TXMLDocument* Owner(const TXMLNode* n) {
+    return *reinterpret_cast<TXMLDocument* const*>(reinterpret_cast<uintptr_t>(n) & ~uintptr_t(TArena::BlockSize - 1));
+  }
+  static TXMLDocument::TTree& Tree(const TXMLNode* n);
+
+  static TXMLNode* FirstChildOf(const TXMLNode* n) { return HasChildren(n) ? Elem(n)->FirstChild : nullptr; }
+  static TNsDecl* NsOf(const TXMLNode* n) {
+    if (n->FKind == ntElement) return Elem(n)->Ns;
+    if (n->FKind == ntAttribute) return Attr(n)->Ns;
+    return nullptr;
+  }
+  static const char* NameOf(const TXMLNode* n) {
+    switch (n->FKind) {
+      case ntElement: return Elem(n)->Name;
+      case ntAttribute: return Attr(n)->Name;
+      case ntProcessingInstr:
+      case ntEntityRef:
+      case ntDocType: return Named(n)->Name;
+      default: return nullptr;
+    }
+  }
+  // Namespace declarations and attributes of an element.
+  static TXMLNode* AttrChain(const TXMLNode* n) { return n->FKind == ntElement ? Elem(n)->Attrs : nullptr; }
+  static TAttr* FirstAttr(const TXMLNode* n) {
+    TXMLNode* a = AttrChain(n);
+    while (a && a->FKind != ntAttribute) a = a->FNext;
+    return Attr(a);
+  }
+  static TAttr* NextAttr(const TAttr* a) { return Attr(a->FNext); }
+  static TNsDecl* FirstDecl(const TXMLNode* n) {
+    TXMLNode* a = AttrChain(n);
+    return a && a->FKind == nkNsDecl ? Decl(a) : nullptr;
+  }
+  static TNsDecl* NextDecl(const TNsDecl* d) {
+    return d->FNext && d->FNext->FKind == nkNsDecl ? Decl(d->FNext) : nullptr;
+  }
+  static TXMLNode* PrevSibling(const TXMLNode* n) {
+    if (!n->FParent || n->FKind == ntAttribute) return nullptr;
+    TXMLNode* prev = nullptr;
+    for (TXMLNode* c = FirstChildOf(n->FParent); c && c != n; c = c->FNext) prev = c;
+    return prev;
+  }
+
+  // The element that provides namespace scope for a node.
+  static const TXMLNode* ScopeElement(const TXMLNode* n) {
+    while (n && n->FKind != ntElement) n = n->FParent;
+    return n;
+  }
+
+  // libxml2's xmlSearchNs: the declaration of `prefix` (nullptr: the default
+  // namespace) in scope at `node`.
+  static TNsDecl* SearchNs(const TXMLNode* node, const char* prefix) {
+    if (!node) return nullptr;
+    if (prefix && std::strcmp(prefix, "xml") == 0) return XmlNs();
+    const TXMLNode* orig = node;
+    for (; node; node = node->FParent) {
+      if (node->FKind == ntEntityRef) return nullptr;
+      if (node->FKind != ntElement) continue;
+      for (TNsDecl* d = FirstDecl(node); d; d = NextDecl(d)) {
+        if (!d->Href) continue;
+        if (prefix ? (d->Prefix && std::strcmp(d->Prefix, prefix) == 0) : !d->Prefix) return d;
+      }
+      if (orig != node) {
+        TNsDecl* d = Elem(node)->Ns;
+        if (d && d->Href && (prefix ? (d->Prefix && std::strcmp(d->Prefix, prefix) == 0) : !d->Prefix)) return d;
+      }
+    }
+    return nullptr;
+  }
+  // libxml2's xmlNsInScope.
+  static int NsInScope(const TXMLNode* node, const TXMLNode* ancestor, const char* prefix) {
+    while (node && node != ancestor) {
+      if (node->FKind == ntEntityRef) return -1;
+      if (node->FKind == ntElement)
+        for (TNsDecl* d = FirstDecl(node); d; d = NextDecl(d))
+          if (prefix ? (d->Prefix && std::strcmp(d->Prefix, prefix) == 0) : !d->Prefix) return 0;
+      node = node->FParent;
+    }
+    return node != ancestor ? -1 : 1;
+  }
+  // libxml2's xmlSearchNsByHref.
+  static TNsDecl* SearchNsByHref(const TXMLNode* node, std::string_view href) {
+    if (!node) return nullptr;
+    if (href == XMLNamespaceURI) return XmlNs();
+    const bool isAttr = node->FKind == ntAttribute;
+    const TXMLNode* orig = node;
+    for (; node; node = node->FParent) {
+      if (node->FKind == ntEntityRef) return nullptr;
+      if (node->FKind != ntElement) continue;
+      for (TNsDecl* d = FirstDecl(node); d; d = NextDecl(d))
+        if (d->Href && d->HrefView() == href && (!isAttr || d->Prefix) && NsInScope(orig, node, d->Prefix) == 1)
+          return d;
+      if (orig != node) {
+        TNsDecl* d = Elem(node)->Ns;
+        if (d && d->Href && d->HrefView() == href && (!isAttr || d->Prefix) && NsInScope(orig, node, d->Prefix) == 1)
+          return d;
+      }
+    }
+    return nullptr;
+  }
+
+  static TAttr* FindAttr(const TXMLNode* n, std::string_view qname) {
+    if (!n || n->FKind != ntElement) return nullptr;
+    // The name as written: a prefix must match the attribute's, and no prefix
+    // matches only an attribute without one.
+    auto [p, l] = SplitQName(qname);
+    for (TAttr* a = FirstAttr(n); a; a = NextAttr(a)) {
+      if (!Eq(a->Name, l)) continue;
+      const char* prefix = a->Ns ? a->Ns->Prefix : nullptr;
+      if (p.empty() ? !prefix : (prefix && Eq(prefix, p))) return a;
+    }
+    return nullptr;
+  }
+  static TAttr* FindAttrNS(const TXMLNode* n, std::string_view ns, std::string_view local) {
+    if (!n || n->FKind != ntElement) return nullptr;
+    for (TAttr* a = FirstAttr(n); a; a = NextAttr(a))
+      if (Eq(a->Name, local) && (a->Ns && a->Ns->Href ? a->Ns->HrefView() == ns : ns.empty())) return a;
+    return nullptr;
+  }
+  // A namespace declaration on this element written as attribute `qname` ("xmlns" or "xmlns:p").
+  static TNsDecl* FindNsDeclAttr(const TXMLNode* n, std::string_view qname) {
+    if (!n || n->FKind != ntElement) return nullptr;
+    auto [p, l] = SplitQName(qname);
+    bool isDefault = p.empty() && l == "xmlns";
+    if (!isDefault && p != "xmlns") return nullptr;
+    for (TNsDecl* d = FirstDecl(n); d; d = NextDecl(d))
+      if (isDefault ? d->Prefix == nullptr : Eq(d->Prefix, l)) return d;
+    return nullptr;
+  }
+
+  static const char* Intern(const TXMLNode* n, std::string_view s);
+  static TNsDecl* NewDecl(const TXMLNode* element, const char* prefix, std::string_view href, bool hasHref = true);
+  static void SetDeclHref(TNsDecl* d, std::string_view href);
+  static void SetAttrValue(TAttr* a, std::string_view v);
+  static TText* NewText(const TXMLNode* owner, std::string_view text);
+  static TAttr* NewAttr(TXMLNode* element, std::string_view local, TNsDecl* ns, std::string_view value);
+  // Appends `c` to the children of `parent`, or links it before `before`.
+  static void Link(TXMLNode* parent, TXMLNode* c, TXMLNode* before = nullptr) {
+    TElement* p = Elem(parent);
+    c->FParent = parent;
+    if (before) {
+      TXMLNode** at = &p->FirstChild;
+      while (*at != before) at = &(*at)->FNext;
+      c->FNext = before;
+      *at = c;
+      return;
+    }
+    TXMLNode** at = &p->FirstChild;
+    while (*at) at = &(*at)->FNext;
+    c->FNext = nullptr;
+    *at = c;
+  }
+  static TXMLNode* LastChild(const TXMLNode* parent) {
+    TXMLNode* last = nullptr;
+    for (TXMLNode* c = FirstChildOf(parent); c; c = c->FNext) last = c;
+    return last;
+  }
+  static void AppendAttrChain(TXMLNode* element, TXMLNode* a) {
+    a->FParent = element;
+    a->FNext = nullptr;
+    TXMLNode** at = &Elem(element)->Attrs;
+    while (*at) at = &(*at)->FNext;
+    *at = a;
+  }
+  // A declaration goes after the element's other declarations.
+  static void AppendDecl(TXMLNode* element, TNsDecl* d) {
+    d->FParent = element;
+    TXMLNode** at = &Elem(element)->Attrs;
+    while (*at && (*at)->FKind == nkNsDecl) at = &(*at)->FNext;
+    d->FNext = *at;
+    *at = d;
+  }
+  // libxml2's xmlNewNs on an element: no declaration for the predefined xml
+  // prefix, none for a prefix the element already declares.
+  static TNsDecl* AddDecl(TXMLNode* element, const char* prefix, std::string_view href, bool hasHref = true) {
+    if (prefix && std::strcmp(prefix, "xml") == 0 && hasHref && href == XMLNamespaceURI) return nullptr;
+    for (TNsDecl* d = FirstDecl(element); d; d = NextDecl(d))
+      if (prefix ? (d->Prefix && std::strcmp(d->Prefix, prefix) == 0) : !d->Prefix) return nullptr;
+    TNsDecl* d = NewDecl(element, prefix, href, hasHref);
+    AppendDecl(element, d);
+    return d;
+  }
+
+  // libxml2's xmlGetLineNo.
+  static long LineOf(const TXMLNode* n, int depth) {
+    if (depth >= 5 || !n) return -1;
+    long r = -1;
+    const uint8_t k = n->FKind;
+    if (k == ntText) return n->FWord;  // texts keep their full line
+    if (k == ntElement || k == ntComment || k == ntProcessingInstr) {
+      if (n->FWord == 65535) {
+        if (k == ntElement && Elem(n)->FirstChild) r = LineOf(Elem(n)->FirstChild, depth + 1);
+        else if (n->FNext) r = LineOf(n->FNext, depth + 1);
+        else if (TXMLNode* prev = PrevSibling(n)) r = LineOf(prev, depth + 1);
+      }
+      if (r == -1 || r == 65535) r = n->FWord;
+    } else if (TXMLNode* prev = PrevSibling(n);
+               prev && (prev->FKind == ntElement || prev->FKind == ntText || prev->FKind == ntComment ||
+                        prev->FKind == ntProcessingInstr)) {
+      r = LineOf(prev, depth + 1);
+    } else if (n->FParent && n->FParent->FKind == ntElement) {
+      r = LineOf(n->FParent, depth + 1);
+    }
+    return r;
+  }
+
+  static void AppendContent(const TXMLNode* n, std::string& out);
+  static void AppendEntityContent(const TXMLNode* ref, std::string& out);
+
+  class TBuilder;
+  static void Convert(TXMLDocument::TTree& t, xmlDocPtr doc);
+  static TXMLNode* ConvertNode(TXMLDocument::TTree& t, TXMLNode* parent, xmlNodePtr n,
+                               std::unordered_map<const xmlNs*, TNsDecl*>& nsMap);
+  class TWriterTree;
+};
+
+using TNsDecl = TXMLTree::TNsDecl;
+using TElement = TXMLTree::TElement;
+using TAttr = TXMLTree::TAttr;
+using TText = TXMLTree::TText;
+using TNamed = TXMLTree::TNamed;
+
+struct TXMLDocument::TTree {
+  explicit TTree(TXMLDocument* owner) { Arena.Owner = owner; }
+  TTree(const TTree&) = delete;
+  TTree& operator=(const TTree&) = delete;
+  ~TTree() {
+    if (DtdDoc) xmlFreeDoc(DtdDoc);
+    if (Dict) xmlDictFree(Dict);
+  }
+
+  TXMLTree::TArena Arena;
+  // Names, prefixes and namespace URIs; the parser's own dictionary.
+  xmlDictPtr Dict = nullptr;
+  TElement* DocNode = nullptr;
+  // The declarations of a DOCTYPE (its entities answer entity references).
+  xmlDocPtr DtdDoc = nullptr;
+  // What libxml2's writer takes from the document.
+  bool HasVersion = false, HasEncoding = false;
+  std::string Version, Encoding;
+  int Standalone = -1;
+  // Attribute values holding entity references, as text and reference parts
+  // (true: an entity name), for writing them back.
+  std::unordered_map<const TXMLNode*, std::vector<std::pair<bool, std::string>>> RawAttrs;
+
+  void Init(xmlDictPtr dict) {
+    Dict = dict ? dict : xmlDictCreate();
+    if (!Dict) throw std::bad_alloc();
+    if (dict) xmlDictReference(dict);
+    DocNode = Arena.New<TElement>(static_cast<uint8_t>(ntDocument));
+  }
+  const char* Intern(std::string_view s) {
+    const xmlChar* r = xmlDictLookup(Dict, X(s.data()), static_cast<int>(s.size()));
+    if (!r) throw std::bad_alloc();
+    return C(r);
+  }
+};
+
+TXMLTree::TTree& TXMLTree::Tree(const TXMLNode* n) { return *Owner(n)->FTree; }
+
+const char* TXMLTree::Intern(const TXMLNode* n, std::string_view s) { return Tree(n).Intern(s); }
+
+TNsDecl* TXMLTree::NewDecl(const TXMLNode* element, const char* prefix, std::string_view href, bool hasHref) {
+  TTree& t = Tree(element);
+  TNsDecl* d = t.Arena.New<TNsDecl>();
+  d->Prefix = prefix ? t.Intern(prefix) : nullptr;
+  if (hasHref) {
+    d->Href = t.Intern(href);
+    d->FWord = static_cast<uint32_t>(href.size());
+  }
+  return d;
+}
+
+void TXMLTree::SetDeclHref(TNsDecl* d, std::string_view href) {
+  d->Href = Tree(d->FParent).Intern(href);
+  d->FWord = static_cast<uint32_t>(href.size());
+}
+
+void TXMLTree::SetAttrValue(TAttr* a, std::string_view v) {
+  TTree& t = Tree(a);
+  a->Value = t.Arena.Copy(v);
+  a->FWord = static_cast<uint32_t>(v.size());
+  if (!t.RawAttrs.empty()) t.RawAttrs.erase(a);
+}
+
+TText* TXMLTree::NewText(const TXMLNode* owner, std::string_view text) {
+  TTree& t = Tree(owner);
+  TText* n = t.Arena.New<TText>(static_cast<uint8_t>(ntText));
+  n->Data = t.Arena.Copy(text);
+  n->Len = static_cast<uint32_t>(text.size());
+  return n;
+}
+
+// The text of a node as libxml2's xmlNodeGetContent gives it.
+void TXMLTree::AppendContent(const TXMLNode* n, std::string& out) {
+  switch (n->FKind) {
+    case ntAttribute: out += Attr(n)->ValueView(); return;
+    case ntText:
+    case ntComment:
+    case ntProcessingInstr: out += Text(n)->View(); return;
+    case ntEntityRef: AppendEntityContent(n, out); return;
+    case ntElement:
+    case ntDocument: {
+      // Texts of all descendants, in document order.
+      const TXMLNode* c = Elem(n)->FirstChild;
+      while (c) {
+        if (c->FKind == ntText) out += Text(c)->View();
+        else if (c->FKind == ntEntityRef) AppendEntityContent(c, out);
+        if (c->FKind == ntElement && Elem(c)->FirstChild) {
+          c = Elem(c)->FirstChild;
+          continue;
+        }
+        while (c && c != n && !c->FNext) c = c->FParent;
+        if (!c || c == n) break;
+        c = c->FNext;
+      }
+      return;
+    }
+    default: return;
   }
 }
 
+void TXMLTree::AppendEntityContent(const TXMLNode* ref, std::string& out) {
+  TTree& t = Tree(ref);
+  if (!t.DtdDoc) return;
+  xmlEntityPtr ent = xmlGetDocEntity(t.DtdDoc, X(Named(ref)->Name));
+  if (!ent) return;
+  for (xmlNodePtr c = ent->children; c; c = c->next) out += Take(xmlNodeGetContent(c));
+}
+
+// ---------------------------------------------------------------------------
+// TXMLNode
+
+using T = TXMLTree;
+
+TXMLDocument* TXMLNode::OwnerDocument() const { return T::Owner(this); }
+uint32_t TXMLNode::AddRef() { return OwnerDocument()->AddRef(); }
+uint32_t TXMLNode::Release() { return OwnerDocument()->Release(); }
+
+TNodeType TXMLNode::NodeType() const { return static_cast<TNodeType>(FKind); }
+
 std::string TXMLNode::NodeName() const {
-  switch (FNode->type) {
-    case XML_ELEMENT_NODE:
-    case XML_ATTRIBUTE_NODE: {
-      xmlNs* ns = NsOf(FNode);
-      if (ns && ns->prefix) return Str(ns->prefix) + ":" + Str(FNode->name);
-      return Str(FNode->name);
+  switch (FKind) {
+    case ntElement:
+    case ntAttribute: {
+      TNsDecl* ns = T::NsOf(this);
+      if (ns && ns->Prefix) return std::string(ns->Prefix) + ":" + T::NameOf(this);
+      return Str(T::NameOf(this));
     }
-    case XML_TEXT_NODE: return "#text";
-    case XML_CDATA_SECTION_NODE: return "#cdata-section";
-    case XML_COMMENT_NODE: return "#comment";
-    case XML_DOCUMENT_NODE: return "#document";
-    case XML_DOCUMENT_FRAG_NODE: return "#document-fragment";
-    default: return Str(FNode->name);
+    case ntText: return "#text";
+    case ntCData: return "#cdata-section";
+    case ntComment: return "#comment";
+    case ntDocument: return "#document";
+    case ntDocFragment: return "#document-fragment";
+    default: return Str(T::NameOf(this));
   }
 }
 
 std::string TXMLNode::LocalName() const {
-  if (FNode->type == XML_ELEMENT_NODE || FNode->type == XML_ATTRIBUTE_NODE) return std::string(LocalNameView());
+  if (FKind == ntElement || FKind == ntAttribute) return std::string(LocalNameView());
   return NodeName();
 }
 
 std::string TXMLNode::Prefix() const {
-  if (FNode->type != XML_ELEMENT_NODE && FNode->type != XML_ATTRIBUTE_NODE) return {};
-  xmlNs* ns = NsOf(FNode);
-  if (ns) return Str(ns->prefix);
+  if (FKind != ntElement && FKind != ntAttribute) return {};
+  if (TNsDecl* ns = T::NsOf(this)) return Str(ns->Prefix);
   // An undeclared prefix stays part of the name.
-  if (FNode->name)
-    if (const char* c = std::strchr(C(FNode->name), ':')) return std::string(C(FNode->name), c);
+  if (const char* name = T::NameOf(this))
+    if (const char* c = std::strchr(name, ':')) return std::string(name, c);
   return {};
 }
 
-std::string TXMLNode::NamespaceURI() const {
-  if (FNode->type != XML_ELEMENT_NODE && FNode->type != XML_ATTRIBUTE_NODE) return {};
-  xmlNs* ns = NsOf(FNode);
-  return ns ? Str(ns->href) : std::string();
-}
+std::string TXMLNode::NamespaceURI() const { return std::string(NamespaceURIView()); }
 
 std::string_view TXMLNode::LocalNameView() const {
-  if ((FNode->type != XML_ELEMENT_NODE && FNode->type != XML_ATTRIBUTE_NODE) || !FNode->name) return {};
-  std::string_view n = C(FNode->name);
-  if (!NsOf(FNode)) {
+  if (FKind != ntElement && FKind != ntAttribute) return {};
+  const char* name = T::NameOf(this);
+  if (!name) return {};
+  std::string_view n = name;
+  if (!T::NsOf(this)) {
     size_t c = n.find(':');
     if (c != std::string_view::npos) n.remove_prefix(c + 1);
   }
@@ -268,133 +738,163 @@ std::string_view TXMLNode::LocalNameView() const {
 }
 
 std::string_view TXMLNode::NamespaceURIView() const {
-  if (FNode->type != XML_ELEMENT_NODE && FNode->type != XML_ATTRIBUTE_NODE) return {};
-  xmlNs* ns = NsOf(FNode);
-  return ns && ns->href ? std::string_view(C(ns->href)) : std::string_view();
+  if (FKind != ntElement && FKind != ntAttribute) return {};
+  TNsDecl* ns = T::NsOf(this);
+  return ns ? ns->HrefView() : std::string_view();
 }
 
 std::string TXMLNode::Text() const {
-  if (FNode->type == XML_ATTRIBUTE_NODE) return AttrValue(reinterpret_cast<xmlAttr*>(FNode));
-  return Take(xmlNodeGetContent(FNode));
+  if (FKind == ntAttribute) return std::string(T::Attr(this)->ValueView());
+  if (FKind == ntText || FKind == ntComment) return std::string(T::Text(this)->View());
+  std::string r;
+  T::AppendContent(this, r);
+  return r;
 }
 
 void TXMLNode::SetText(std::string_view text) {
-  std::string t(text);
-  if (FNode->type == XML_ELEMENT_NODE || FNode->type == XML_ATTRIBUTE_NODE) {
-    // Replace the children by one text node; the text is taken literally.
-    xmlNode* c = FNode->children;
-    while (c) {
-      xmlNode* next = c->next;
-      xmlUnlinkNode(c);
-      xmlFreeNode(c);
-      c = next;
+  switch (FKind) {
+    case ntElement: {
+      // Replace the children by one text node; the text is taken literally.
+      T::Elem(this)->FirstChild = nullptr;
+      T::Link(this, T::NewText(this, text));
+      return;
     }
-    xmlNode* tn = xmlNewDocText(FNode->doc, X(t.c_str()));
-    xmlAddChild(FNode, tn);
-  } else {
-    xmlNodeSetContent(FNode, X(t.c_str()));
+    case ntAttribute: T::SetAttrValue(T::Attr(this), text); return;
+    case ntText:
+    case ntComment:
+    case ntProcessingInstr: {
+      TText* t = T::Text(this);
+      t->Data = T::Tree(this).Arena.Copy(text);
+      t->Len = static_cast<uint32_t>(text.size());
+      FFlags |= nfHasData;
+      return;
+    }
+    default: return;  // an entity reference reads its entity whatever is set
   }
 }
 
 int TXMLNode::Line() const {
-  if (FNode->type == XML_ATTRIBUTE_NODE) return FNode->parent ? static_cast<int>(xmlGetLineNo(FNode->parent)) : 0;
-  long l = xmlGetLineNo(FNode);
+  if (FKind == ntAttribute) return FParent ? static_cast<int>(T::LineOf(FParent, 0)) : 0;
+  long l = T::LineOf(this, 0);
   return l < 0 ? 0 : static_cast<int>(l);
 }
 
 TXMLNode* TXMLNode::ParentNode() const {
-  xmlNode* p = FNode->parent;
-  if (!p || p->type == XML_DOCUMENT_NODE || p->type == XML_HTML_DOCUMENT_NODE) return nullptr;
-  return FDoc->NodeFor(p);
+  if (!FParent || FParent->FKind == ntDocument) return nullptr;
+  return FParent;
 }
 
 TXMLNodeList TXMLNode::ChildNodes() const {
   TXMLNodeList r;
-  if (IsAttr(FNode)) return r;
-  for (xmlNode* c = FNode->children; c; c = c->next) r.push_back(FDoc->NodeFor(c));
+  for (TXMLNode* c = T::FirstChildOf(this); c; c = c->FNext) r.push_back(c);
   return r;
 }
 
 TXMLNodeList TXMLNode::ChildElements() const {
   TXMLNodeList r;
-  if (IsAttr(FNode)) return r;
-  for (xmlNode* c = FNode->children; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE) r.push_back(FDoc->NodeFor(c));
+  for (TXMLNode* c = T::FirstChildOf(this); c; c = c->FNext)
+    if (c->FKind == ntElement) r.push_back(c);
   return r;
 }
 
-bool TXMLNode::HasChildNodes() const { return !IsAttr(FNode) && FNode->children != nullptr; }
+bool TXMLNode::HasChildNodes() const {
+  // libxml2 hangs a declared entity under its references.
+  if (FKind == ntEntityRef) {
+    auto& t = T::Tree(this);
+    return t.DtdDoc && xmlGetDocEntity(t.DtdDoc, X(T::Named(this)->Name));
+  }
+  return T::FirstChildOf(this) != nullptr;
+}
+
+namespace {
+bool InNs(const TXMLNode* c, std::string_view ns) { return ns.empty() || c->NamespaceURIView() == ns; }
+}  // namespace
 
 TXMLNodeList TXMLNode::ChildElementsNamed(std::string_view localName, std::string_view ns) const {
   TXMLNodeList r;
-  if (IsAttr(FNode)) return r;
-  for (xmlNode* c = FNode->children; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE && Eq(c->name, localName) && (ns.empty() || NsIs(c->ns, ns)))
-      r.push_back(FDoc->NodeFor(c));
+  for (TXMLNode* c = T::FirstChildOf(this); c; c = c->FNext)
+    if (c->FKind == ntElement && Eq(T::Elem(c)->Name, localName) && InNs(c, ns)) r.push_back(c);
   return r;
 }
 
 TXMLNode* TXMLNode::FindChildElement(std::string_view localName, std::string_view ns) const {
-  if (IsAttr(FNode)) return nullptr;
-  for (xmlNode* c = FNode->children; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE && Eq(c->name, localName) && (ns.empty() || NsIs(c->ns, ns)))
-      return FDoc->NodeFor(c);
+  for (TXMLNode* c = T::FirstChildOf(this); c; c = c->FNext)
+    if (c->FKind == ntElement && Eq(T::Elem(c)->Name, localName) && InNs(c, ns)) return c;
   return nullptr;
 }
 
-TXMLNode* TXMLNode::FirstChild() const { return IsAttr(FNode) ? nullptr : FDoc->NodeFor(FNode->children); }
-TXMLNode* TXMLNode::NextSibling() const { return IsAttr(FNode) ? nullptr : FDoc->NodeFor(FNode->next); }
-TXMLNode* TXMLNode::PreviousSibling() const { return IsAttr(FNode) ? nullptr : FDoc->NodeFor(FNode->prev); }
+TXMLNode* TXMLNode::FirstChild() const { return T::FirstChildOf(this); }
+TXMLNode* TXMLNode::NextSibling() const { return FKind == ntAttribute ? nullptr : FNext; }
+TXMLNode* TXMLNode::PreviousSibling() const { return T::PrevSibling(this); }
 TXMLNode* TXMLNode::FirstChildElement() const {
-  return IsAttr(FNode) ? nullptr : FDoc->NodeFor(FirstElementFrom(FNode->children));
-}
-TXMLNode* TXMLNode::NextSiblingElement() const {
-  return IsAttr(FNode) ? nullptr : FDoc->NodeFor(FirstElementFrom(FNode->next));
+  TXMLNode* c = T::FirstChildOf(this);
+  while (c && c->FKind != ntElement) c = c->FNext;
+  return c;
 }
 
 bool TXMLNode::HasAttribute(std::string_view name) const {
-  return FindAttr(FNode, name) || FindNsDeclAttr(FNode, name);
+  return T::FindAttr(this, name) || T::FindNsDeclAttr(this, name);
 }
 bool TXMLNode::HasAttributeNS(std::string_view ns, std::string_view localName) const {
-  if (ns == XMLNSNamespaceURI) return FindNsDeclAttr(FNode, localName == "xmlns" ? "xmlns" : "xmlns:" + std::string(localName));
-  return FindAttrNS(FNode, ns, localName) != nullptr;
+  if (ns == XMLNSNamespaceURI)
+    return T::FindNsDeclAttr(this, localName == "xmlns" ? "xmlns" : "xmlns:" + std::string(localName));
+  return T::FindAttrNS(this, ns, localName) != nullptr;
 }
-std::string TXMLNode::GetAttribute(std::string_view name) const {
-  if (xmlAttr* a = FindAttr(FNode, name)) return AttrValue(a);
-  if (xmlNs* d = FindNsDeclAttr(FNode, name)) return Str(d->href);
-  return {};
+bool TXMLNode::TryGetAttribute(std::string_view name, std::string_view& value) const {
+  if (TAttr* a = T::FindAttr(this, name)) {
+    value = a->ValueView();
+    return true;
+  }
+  if (TNsDecl* d = T::FindNsDeclAttr(this, name)) {
+    value = d->HrefView();
+    return true;
+  }
+  value = {};
+  return false;
 }
+std::string_view TXMLNode::GetAttributeView(std::string_view name) const {
+  std::string_view v;
+  TryGetAttribute(name, v);
+  return v;
+}
+std::string TXMLNode::GetAttribute(std::string_view name) const { return std::string(GetAttributeView(name)); }
 std::string TXMLNode::GetAttributeNS(std::string_view ns, std::string_view localName) const {
   if (ns == XMLNSNamespaceURI) {
-    xmlNs* d = FindNsDeclAttr(FNode, localName == "xmlns" ? "xmlns" : "xmlns:" + std::string(localName));
-    return d ? Str(d->href) : std::string();
+    TNsDecl* d = T::FindNsDeclAttr(this, localName == "xmlns" ? "xmlns" : "xmlns:" + std::string(localName));
+    return d ? std::string(d->HrefView()) : std::string();
   }
-  return AttrValue(FindAttrNS(FNode, ns, localName));
+  TAttr* a = T::FindAttrNS(this, ns, localName);
+  return a ? std::string(a->ValueView()) : std::string();
 }
-TXMLNode* TXMLNode::GetAttributeNode(std::string_view name) const {
-  return FDoc->NodeFor(reinterpret_cast<xmlNode*>(FindAttr(FNode, name)));
-}
+TXMLNode* TXMLNode::GetAttributeNode(std::string_view name) const { return T::FindAttr(this, name); }
 TXMLNode* TXMLNode::GetAttributeNodeNS(std::string_view ns, std::string_view localName) const {
-  return FDoc->NodeFor(reinterpret_cast<xmlNode*>(FindAttrNS(FNode, ns, localName)));
+  return T::FindAttrNS(this, ns, localName);
 }
 TXMLNodeList TXMLNode::AttributeNodes() const {
   TXMLNodeList r;
-  if (FNode->type != XML_ELEMENT_NODE) return r;
-  for (xmlAttr* a = FNode->properties; a; a = a->next) r.push_back(FDoc->NodeFor(reinterpret_cast<xmlNode*>(a)));
+  for (TAttr* a = T::FirstAttr(this); a; a = T::NextAttr(a)) r.push_back(a);
   return r;
 }
 
+TAttr* TXMLTree::NewAttr(TXMLNode* element, std::string_view local, TNsDecl* ns, std::string_view value) {
+  TTree& t = Tree(element);
+  TAttr* a = t.Arena.New<TAttr>();
+  a->Name = t.Intern(local);
+  a->Ns = ns;
+  a->Value = t.Arena.Copy(value);
+  a->FWord = static_cast<uint32_t>(value.size());
+  AppendAttrChain(element, a);
+  return a;
+}
+
 void TXMLNode::SetAttribute(std::string_view name, std::string_view value) {
-  if (FNode->type != XML_ELEMENT_NODE) throw rtl::EInvalidOperation("SetAttribute on a node that is not an element");
-  std::string v(value);
-  if (xmlAttr* a = FindAttr(FNode, name)) {
-    TXMLNode* an = FDoc->NodeFor(reinterpret_cast<xmlNode*>(a));
-    an->SetText(v);
+  if (FKind != ntElement) throw rtl::EInvalidOperation("SetAttribute on a node that is not an element");
+  if (TAttr* a = T::FindAttr(this, name)) {
+    T::SetAttrValue(a, value);
     return;
   }
-  if (xmlNs* d = FindNsDeclAttr(FNode, name)) {
-    if (d->href) xmlFree(const_cast<xmlChar*>(d->href));
-    d->href = xmlStrdup(X(v.c_str()));
+  if (TNsDecl* d = T::FindNsDeclAttr(this, name)) {
+    T::SetDeclHref(d, value);
     return;
   }
   auto [p, l] = SplitQName(name);
@@ -402,98 +902,99 @@ void TXMLNode::SetAttribute(std::string_view name, std::string_view value) {
     DeclareNamespace(p.empty() ? std::string_view() : l, value);
     return;
   }
-  std::string local(l);
-  xmlNs* ns = nullptr;
+  TNsDecl* ns = nullptr;
   if (!p.empty()) {
     std::string pre(p);
-    ns = xmlSearchNs(FNode->doc, FNode, X(pre.c_str()));
+    ns = T::SearchNs(this, pre.c_str());
     if (!ns) throw rtl::EInvalidOperation("Namespace prefix \"" + pre + "\" is not declared");
   }
-  xmlNewNsProp(FNode, ns, X(local.c_str()), X(v.c_str()));
+  T::NewAttr(this, l, ns, value);
 }
 
 void TXMLNode::SetAttributeNS(std::string_view ns, std::string_view qualifiedName, std::string_view value) {
-  if (FNode->type != XML_ELEMENT_NODE) throw rtl::EInvalidOperation("SetAttributeNS on a node that is not an element");
+  if (FKind != ntElement) throw rtl::EInvalidOperation("SetAttributeNS on a node that is not an element");
   auto [p, l] = SplitQName(qualifiedName);
-  std::string v(value), local(l);
-  if (xmlAttr* a = FindAttrNS(FNode, ns, local)) {
-    FDoc->NodeFor(reinterpret_cast<xmlNode*>(a))->SetText(v);
+  if (TAttr* a = T::FindAttrNS(this, ns, l)) {
+    T::SetAttrValue(a, value);
     return;
   }
-  xmlNs* nsp = nullptr;
+  TNsDecl* nsp = nullptr;
   if (!ns.empty()) {
-    std::string uri(ns);
-    nsp = xmlSearchNsByHref(FNode->doc, FNode, X(uri.c_str()));
+    nsp = T::SearchNsByHref(this, ns);
     // An attribute needs a prefixed binding; the default namespace does not apply to it.
-    if (nsp && !nsp->prefix) nsp = nullptr;
+    if (nsp && !nsp->Prefix) nsp = nullptr;
     if (!nsp) {
       std::string pre = p.empty() ? std::string("ns1") : std::string(p);
-      nsp = xmlNewNs(FNode, X(uri.c_str()), X(pre.c_str()));
+      nsp = T::AddDecl(this, pre.c_str(), ns);
       if (!nsp) throw rtl::EInvalidOperation("Cannot declare prefix \"" + pre + "\"");
     }
   }
-  xmlNewNsProp(FNode, nsp, X(local.c_str()), X(v.c_str()));
+  T::NewAttr(this, l, nsp, value);
 }
 
 void TXMLNode::RemoveAttribute(std::string_view name) {
-  if (xmlAttr* a = FindAttr(FNode, name)) xmlRemoveProp(a);
+  TAttr* a = T::FindAttr(this, name);
+  if (!a) return;
+  for (TXMLNode** at = &T::Elem(this)->Attrs; *at; at = &(*at)->FNext)
+    if (*at == a) {
+      *at = a->FNext;
+      break;
+    }
 }
 
 std::string TXMLNode::FindNamespaceURI(std::string_view prefix, bool* found) const {
-  xmlNode* scope = ScopeElement(FNode);
-  xmlNs* ns = nullptr;
+  const TXMLNode* scope = T::ScopeElement(this);
+  TNsDecl* ns = nullptr;
   if (scope) {
     if (prefix.empty()) {
-      ns = xmlSearchNs(scope->doc, scope, nullptr);
+      ns = T::SearchNs(scope, nullptr);
     } else {
       std::string p(prefix);
-      ns = xmlSearchNs(scope->doc, scope, X(p.c_str()));
+      ns = T::SearchNs(scope, p.c_str());
     }
   }
   if (found) *found = ns != nullptr;
-  return ns ? Str(ns->href) : std::string();
+  return ns ? std::string(ns->HrefView()) : std::string();
 }
 
 std::string TXMLNode::FindPrefix(std::string_view ns, bool* found) const {
-  xmlNode* scope = ScopeElement(FNode);
-  std::string uri(ns);
-  xmlNs* n = scope ? xmlSearchNsByHref(scope->doc, scope, X(uri.c_str())) : nullptr;
+  const TXMLNode* scope = T::ScopeElement(this);
+  TNsDecl* n = scope ? T::SearchNsByHref(scope, ns) : nullptr;
   if (found) *found = n != nullptr;
-  return n ? Str(n->prefix) : std::string();
+  return n ? Str(n->Prefix) : std::string();
 }
 
 std::vector<TXMLNamespaceDecl> TXMLNode::NamespaceDeclarations() const {
   std::vector<TXMLNamespaceDecl> r;
-  if (FNode->type != XML_ELEMENT_NODE) return r;
-  for (xmlNs* d = FNode->nsDef; d; d = d->next) r.emplace_back(Str(d->prefix), Str(d->href));
+  for (TNsDecl* d = T::FirstDecl(this); d; d = T::NextDecl(d))
+    r.emplace_back(Str(d->Prefix), std::string(d->HrefView()));
   return r;
 }
 
 std::vector<TXMLNamespaceDecl> TXMLNode::NamespacesInScope() const {
   std::vector<TXMLNamespaceDecl> r;
-  for (xmlNode* e = ScopeElement(FNode); e && e->type == XML_ELEMENT_NODE; e = e->parent) {
-    for (xmlNs* d = e->nsDef; d; d = d->next) {
-      std::string p = Str(d->prefix);
+  for (const TXMLNode* e = T::ScopeElement(this); e && e->FKind == ntElement; e = e->FParent) {
+    for (TNsDecl* d = T::FirstDecl(e); d; d = T::NextDecl(d)) {
+      std::string p = Str(d->Prefix);
       bool seen = false;
       for (auto& x : r)
         if (x.first == p) seen = true;
-      if (!seen) r.emplace_back(std::move(p), Str(d->href));
+      if (!seen) r.emplace_back(std::move(p), std::string(d->HrefView()));
     }
   }
   return r;
 }
 
 void TXMLNode::DeclareNamespace(std::string_view prefix, std::string_view ns) {
-  if (FNode->type != XML_ELEMENT_NODE) throw rtl::EInvalidOperation("DeclareNamespace on a node that is not an element");
-  std::string uri(ns), pre(prefix);
-  for (xmlNs* d = FNode->nsDef; d; d = d->next) {
-    if (pre.empty() ? d->prefix == nullptr : Eq(d->prefix, pre)) {
-      if (d->href) xmlFree(const_cast<xmlChar*>(d->href));
-      d->href = xmlStrdup(X(uri.c_str()));
+  if (FKind != ntElement) throw rtl::EInvalidOperation("DeclareNamespace on a node that is not an element");
+  for (TNsDecl* d = T::FirstDecl(this); d; d = T::NextDecl(d)) {
+    if (prefix.empty() ? d->Prefix == nullptr : Eq(d->Prefix, prefix)) {
+      T::SetDeclHref(d, ns);
       return;
     }
   }
-  xmlNewNs(FNode, X(uri.c_str()), pre.empty() ? nullptr : X(pre.c_str()));
+  std::string pre(prefix);
+  T::AddDecl(this, pre.empty() ? nullptr : pre.c_str(), ns);
 }
 
 bool TXMLNode::ResolveQName(std::string_view qname, std::string& ns, std::string& local, bool useDefault) const {
@@ -513,52 +1014,561 @@ TXMLNode* TXMLNode::AddChild(std::string_view qualifiedName, std::string_view ns
 }
 
 void TXMLNode::RemoveChild(TXMLNode* child) {
-  if (!child || child->FNode->parent != FNode || IsAttr(child->FNode))
+  if (!child || child->FParent != this || child->FKind == ntAttribute || child->FKind == nkNsDecl)
     throw rtl::EInvalidOperation("RemoveChild: not a child of this node");
-  xmlUnlinkNode(child->FNode);
-  xmlFreeNode(child->FNode);
+  for (TXMLNode** at = &T::Elem(this)->FirstChild; *at; at = &(*at)->FNext)
+    if (*at == child) {
+      *at = child->FNext;
+      break;
+    }
+  child->FParent = nullptr;
+  child->FNext = nullptr;
 }
 
 TXMLNode* TXMLNode::InsertChild(std::string_view qualifiedName, std::string_view ns, TXMLNode* before) {
-  if (FNode->type != XML_ELEMENT_NODE) throw rtl::EInvalidOperation("InsertChild on a node that is not an element");
-  if (before && before->FNode->parent != FNode) throw rtl::EInvalidOperation("InsertChild: not a child of this node");
+  if (FKind != ntElement) throw rtl::EInvalidOperation("InsertChild on a node that is not an element");
+  if (before && (before->FParent != this || before->FKind == ntAttribute))
+    throw rtl::EInvalidOperation("InsertChild: not a child of this node");
   auto [p, l] = SplitQName(qualifiedName);
-  std::string local(l), pre(p), uri(ns);
-  xmlNode* c = xmlNewDocNode(FNode->doc, nullptr, X(local.c_str()), nullptr);
-  if (before) xmlAddPrevSibling(before->FNode, c);
-  else xmlAddChild(FNode, c);
-  if (!uri.empty()) {
-    xmlNs* found = xmlSearchNs(FNode->doc, FNode, pre.empty() ? nullptr : X(pre.c_str()));
-    if (found && Eq(found->href, uri)) {
-      xmlSetNs(c, found);
-    } else {
-      xmlSetNs(c, xmlNewNs(c, X(uri.c_str()), pre.empty() ? nullptr : X(pre.c_str())));
-    }
+  std::string pre(p);
+  auto& t = T::Tree(this);
+  TElement* c = t.Arena.New<TElement>();
+  c->Name = t.Intern(l);
+  T::Link(this, c, before);
+  if (!ns.empty()) {
+    TNsDecl* found = T::SearchNs(this, pre.empty() ? nullptr : pre.c_str());
+    if (found && found->HrefView() == ns) c->Ns = found;
+    else c->Ns = T::AddDecl(c, pre.empty() ? nullptr : pre.c_str(), ns);
   } else {
     // Keep a no-namespace child out of an inherited default namespace.
-    xmlNs* def = xmlSearchNs(FNode->doc, FNode, nullptr);
-    if (def && def->href && *def->href) xmlNewNs(c, X(""), nullptr);
+    TNsDecl* def = T::SearchNs(this, nullptr);
+    if (def && def->Href && def->FWord > 0) T::AddDecl(c, nullptr, "");
   }
-  return FDoc->NodeFor(c);
+  return c;
 }
 
 TXMLNode* TXMLNode::AddText(std::string_view text) {
-  std::string t(text);
-  xmlNode* tn = xmlNewDocText(FNode->doc, X(t.c_str()));
-  xmlAddChild(FNode, tn);
-  return FDoc->NodeFor(tn);
+  // As libxml2's xmlAddChild: text joins a text node it lands on or after.
+  if (FKind == ntText) {
+    TText* t = T::Text(this);
+    std::string joined(t->View());
+    joined += text;
+    SetText(joined);
+    return this;
+  }
+  if (FKind == ntAttribute) {
+    std::string joined(T::Attr(this)->ValueView());
+    joined += text;
+    T::SetAttrValue(T::Attr(this), joined);
+    return this;
+  }
+  if (!T::HasChildren(this)) return nullptr;
+  TXMLNode* last = T::LastChild(this);
+  if (last && last->FKind == ntText) return last->AddText(text);
+  TText* tn = T::NewText(this, text);
+  T::Link(this, tn);
+  return tn;
 }
 
+// ---------------------------------------------------------------------------
+// Building the tree from the parser's SAX callbacks
+
+// Builds the tree as libxml2's own SAX2 tree builder would, node for node,
+// with the same names, namespace bindings, lines and text. What that builder
+// does for DOCTYPE documents (entity references, defaulted attributes) is
+// left to it: a DOCTYPE stops this parse and the document is read again by
+// the tree parse (see Parse below).
+class TXMLTree::TBuilder {
+public:
+  TBuilder(xmlParserCtxtPtr ctxt, TTree& tree) : FCtxt(ctxt), FTree(tree) {
+    FOpen.push_back(tree.DocNode);
+    FLast.push_back(nullptr);
+    FScopeMark.push_back(0);
+  }
+  bool NeedTreeParse = false;
+
+  static void Install(xmlSAXHandler* sax) {
+    sax->startElementNs = StartElement;
+    sax->endElementNs = EndElement;
+    sax->characters = Characters;
+    // The same handler for both: the parser then never calls blank text ignorable.
+    sax->ignorableWhitespace = Characters;
+    sax->comment = Comment;
+    sax->processingInstruction = ProcessingInstruction;
+    sax->reference = Reference;
+    sax->internalSubset = InternalSubset;
+  }
+
+private:
+  static TBuilder* Of(void* ctx) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    auto* b = static_cast<TBuilder*>(ctxt->_private);
+    // Callbacks for anything but the document itself (entity content) mean
+    // the document needs the tree parse.
+    if (b->FCtxt != ctxt) {
+      b->NeedTreeParse = true;
+      xmlStopParser(ctxt);
+      return nullptr;
+    }
+    return b->NeedTreeParse ? nullptr : b;
+  }
+
+  void Flush() {
+    if (!FPending) return;
+    if (FGrown) {
+      FPending->Data = FTree.Arena.Copy(FPendingText);
+      FPending->Len = static_cast<uint32_t>(FPendingText.size());
+      FPendingText.clear();
+      FGrown = false;
+    }
+    FPending = nullptr;
+  }
+  void Append(TXMLNode* n) {
+    TXMLNode* parent = FOpen.back();
+    n->FParent = parent;
+    TXMLNode*& last = FLast.back();
+    if (last) last->FNext = n;
+    else Elem(parent)->FirstChild = n;
+    last = n;
+  }
+  // The innermost declaration of `prefix` (a dictionary string, so compared by address).
+  TNsDecl* InScope(const xmlChar* prefix, size_t upTo) const {
+    for (size_t i = upTo; i-- > 0;)
+      if (FScope[i]->Prefix == C(prefix) && FScope[i]->Href) return FScope[i];
+    return nullptr;
+  }
+
+  static void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* URI,
+                           int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
+                           const xmlChar** attributes) {
+    TBuilder* b = Of(ctx);
+    if (!b) return;
+    xmlParserCtxtPtr ctxt = b->FCtxt;
+    TTree& t = b->FTree;
+    b->Flush();
+    TElement* e = t.Arena.New<TElement>();
+    e->FWord = NodeLine(ctxt->input ? ctxt->input->line : 0);
+    const xmlChar* name = localname;
+    if (prefix && !URI)
+      if (const xmlChar* full = xmlDictQLookup(ctxt->dict, prefix, localname)) name = full;
+    e->Name = C(name);
+    b->Append(e);
+
+    const size_t outer = b->FScope.size();
+    TXMLNode** link = &e->Attrs;
+    for (int i = 0; i < nbNamespaces; ++i) {
+      const xmlChar* pref = namespaces[2 * i];
+      const xmlChar* uri = namespaces[2 * i + 1];
+      if (pref && xmlStrEqual(pref, X("xml")) && xmlStrEqual(uri, X(XMLNamespaceURI))) continue;
+      TNsDecl* d = t.Arena.New<TNsDecl>();
+      d->Prefix = C(pref);
+      if (uri) {
+        d->Href = C(uri);
+        d->FWord = static_cast<uint32_t>(std::strlen(C(uri)));
+      }
+      d->FParent = e;
+      *link = d;
+      link = &d->FNext;
+      if (URI && prefix == pref) e->Ns = d;
+      b->FScope.push_back(d);
+    }
+    if (URI && !e->Ns) {
+      if (prefix && xmlStrEqual(prefix, X("xml"))) e->Ns = XmlNs();
+      else e->Ns = b->InScope(prefix, outer);
+      // libxml2 would make up a declaration here; leave that to it.
+      if (!e->Ns) b->NeedTreeParse = true;
+    }
+
+    // Defaulted attributes stay out, as the tree builder leaves them out.
+    if (nbDefaulted != 0 && (ctxt->loadsubset & XML_COMPLETE_ATTRS) == 0) nbAttributes -= nbDefaulted;
+    for (int j = 0; j < nbAttributes * 5; j += 5) {
+      const xmlChar* lname = attributes[j];
+      const xmlChar* apre = attributes[j + 1];
+      const xmlChar* auri = attributes[j + 2];
+      const char* value = C(attributes[j + 3]);
+      const char* end = C(attributes[j + 4]);
+      if (apre && !auri) {
+        if (const xmlChar* full = xmlDictQLookup(ctxt->dict, apre, lname)) {
+          lname = full;
+          apre = nullptr;
+        }
+      }
+      TAttr* a = t.Arena.New<TAttr>();
+      a->Name = C(lname);
+      if (apre) a->Ns = xmlStrEqual(apre, X("xml")) ? XmlNs() : b->InScope(apre, b->FScope.size());
+      // A value the parser copied ends with a NUL and still holds its
+      // references; one read in place ends at its quote.
+      if (*end != 0) {
+        a->Value = t.Arena.Copy(std::string_view(value, static_cast<size_t>(end - value)));
+        a->FWord = static_cast<uint32_t>(end - value);
+      } else if (DecodeAttrValue(value, end, b->FScratch)) {
+        a->Value = t.Arena.Copy(b->FScratch);
+        a->FWord = static_cast<uint32_t>(b->FScratch.size());
+      } else {
+        b->NeedTreeParse = true;
+      }
+      a->FParent = e;
+      *link = a;
+      link = &a->FNext;
+    }
+
+    b->FOpen.push_back(e);
+    b->FLast.push_back(nullptr);
+    b->FScopeMark.push_back(outer);
+    if (b->NeedTreeParse) xmlStopParser(ctxt);
+  }
+
+  static void EndElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    TBuilder* b = Of(ctx);
+    if (!b || b->FOpen.size() <= 1) return;
+    b->Flush();
+    b->FOpen.pop_back();
+    b->FLast.pop_back();
+    b->FScope.resize(b->FScopeMark.back());
+    b->FScopeMark.pop_back();
+  }
+
+  static void Characters(void* ctx, const xmlChar* ch, int len) {
+    TBuilder* b = Of(ctx);
+    if (!b || b->FOpen.size() <= 1 || len < 0) return;
+    std::string_view s(C(ch), static_cast<size_t>(len));
+    // Adjacent character runs make one text node, as in the tree builder.
+    if (b->FPending && b->FLast.back() == b->FPending) {
+      if (!b->FGrown) {
+        b->FPendingText.assign(b->FPending->View());
+        b->FGrown = true;
+      }
+      b->FPendingText += s;
+      return;
+    }
+    b->Flush();
+    TText* n = b->FTree.Arena.New<TText>(static_cast<uint8_t>(ntText));
+    n->FWord = TextLine(b->FCtxt->input ? b->FCtxt->input->line : 0);
+    n->Data = b->FTree.Arena.Copy(s);
+    n->Len = static_cast<uint32_t>(s.size());
+    b->Append(n);
+    b->FPending = n;
+  }
+
+  static void Comment(void* ctx, const xmlChar* value) {
+    TBuilder* b = Of(ctx);
+    if (!b) return;
+    b->Flush();
+    TText* n = b->FTree.Arena.New<TText>(static_cast<uint8_t>(ntComment));
+    n->FWord = NodeLine(b->FCtxt->input ? b->FCtxt->input->line : 0);
+    std::string_view v = value ? C(value) : "";
+    n->Data = b->FTree.Arena.Copy(v);
+    n->Len = static_cast<uint32_t>(v.size());
+    b->Append(n);
+  }
+
+  static void ProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data) {
+    TBuilder* b = Of(ctx);
+    if (!b) return;
+    b->Flush();
+    TNamed* n = b->FTree.Arena.New<TNamed>(static_cast<uint8_t>(ntProcessingInstr));
+    n->FWord = NodeLine(b->FCtxt->input ? b->FCtxt->input->line : 0);
+    n->Name = b->FTree.Intern(C(target));
+    if (data) {
+      std::string_view v = C(data);
+      n->Data = b->FTree.Arena.Copy(v);
+      n->Len = static_cast<uint32_t>(v.size());
+      n->FFlags |= nfHasData;
+    }
+    b->Append(n);
+  }
+
+  static void Reference(void* ctx, const xmlChar*) {
+    if (TBuilder* b = Of(ctx)) {
+      b->NeedTreeParse = true;
+      xmlStopParser(b->FCtxt);
+    }
+  }
+
+  static void InternalSubset(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    if (TBuilder* b = Of(ctx)) {
+      b->NeedTreeParse = true;
+      xmlStopParser(b->FCtxt);
+    }
+  }
+
+  xmlParserCtxtPtr FCtxt;
+  TTree& FTree;
+  std::vector<TXMLNode*> FOpen;  // open elements; the document node first
+  std::vector<TXMLNode*> FLast;  // the last child of each
+  std::vector<TNsDecl*> FScope;  // declarations in scope, innermost last
+  std::vector<size_t> FScopeMark;
+  TText* FPending = nullptr;  // the text node that more characters would join
+  bool FGrown = false;
+  std::string FPendingText, FScratch;
+};
+
+// ---------------------------------------------------------------------------
+// Taking over a tree built by libxml2
+
+TXMLNode* TXMLTree::ConvertNode(TTree& t, TXMLNode* parent, xmlNodePtr n,
+                                std::unordered_map<const xmlNs*, TNsDecl*>& nsMap) {
+  auto mapNs = [&](xmlNsPtr ns) -> TNsDecl* {
+    if (!ns) return nullptr;
+    auto it = nsMap.find(ns);
+    if (it != nsMap.end()) return it->second;
+    if (ns->prefix && xmlStrEqual(ns->prefix, X("xml"))) return XmlNs();
+    // A binding declared nowhere in the tree: keep it, unattached.
+    TNsDecl* d = t.Arena.New<TNsDecl>();
+    d->Prefix = ns->prefix ? t.Intern(C(ns->prefix)) : nullptr;
+    if (ns->href) {
+      d->Href = t.Intern(C(ns->href));
+      d->FWord = static_cast<uint32_t>(std::strlen(C(ns->href)));
+    }
+    nsMap[ns] = d;
+    return d;
+  };
+  auto textOf = [&](TText* tn, const xmlChar* s) {
+    std::string_view v = s ? C(s) : "";
+    tn->Data = t.Arena.Copy(v);
+    tn->Len = static_cast<uint32_t>(v.size());
+  };
+  TXMLNode* r = nullptr;
+  switch (n->type) {
+    case XML_ELEMENT_NODE: {
+      TElement* e = t.Arena.New<TElement>();
+      e->FWord = n->line;
+      e->Name = t.Intern(C(n->name));
+      e->FParent = parent;
+      TXMLNode** link = &e->Attrs;
+      for (xmlNsPtr d = n->nsDef; d; d = d->next) {
+        TNsDecl* nd = t.Arena.New<TNsDecl>();
+        nd->Prefix = d->prefix ? t.Intern(C(d->prefix)) : nullptr;
+        if (d->href) {
+          nd->Href = t.Intern(C(d->href));
+          nd->FWord = static_cast<uint32_t>(std::strlen(C(d->href)));
+        }
+        nd->FParent = e;
+        nsMap[d] = nd;
+        *link = nd;
+        link = &nd->FNext;
+      }
+      e->Ns = mapNs(n->ns);
+      for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        TAttr* na = t.Arena.New<TAttr>();
+        na->Name = t.Intern(C(a->name));
+        na->Ns = mapNs(a->ns);
+        na->FParent = e;
+        std::string v;
+        if (a->children && !a->children->next && a->children->type == XML_TEXT_NODE) {
+          v = Str(a->children->content);
+        } else {
+          v = Take(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
+          if (a->children) {
+            auto& parts = t.RawAttrs[na];
+            for (xmlNodePtr c = a->children; c; c = c->next) {
+              if (c->type == XML_ENTITY_REF_NODE) parts.emplace_back(true, Str(c->name));
+              else parts.emplace_back(false, Take(xmlNodeGetContent(c)));
+            }
+          }
+        }
+        na->Value = t.Arena.Copy(v);
+        na->FWord = static_cast<uint32_t>(v.size());
+        *link = na;
+        link = &na->FNext;
+      }
+      TXMLNode** child = &e->FirstChild;
+      for (xmlNodePtr c = n->children; c; c = c->next)
+        if (TXMLNode* cn = ConvertNode(t, e, c, nsMap)) {
+          *child = cn;
+          child = &cn->FNext;
+        }
+      return e;
+    }
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE: {
+      TText* tn = t.Arena.New<TText>(static_cast<uint8_t>(ntText));
+      tn->FWord = n->line == 65535 && n->psvi ? static_cast<uint32_t>(reinterpret_cast<ptrdiff_t>(n->psvi)) : n->line;
+      textOf(tn, n->content);
+      r = tn;
+      break;
+    }
+    case XML_COMMENT_NODE: {
+      TText* tn = t.Arena.New<TText>(static_cast<uint8_t>(ntComment));
+      tn->FWord = n->line;
+      textOf(tn, n->content);
+      r = tn;
+      break;
+    }
+    case XML_PI_NODE: {
+      TNamed* pn = t.Arena.New<TNamed>(static_cast<uint8_t>(ntProcessingInstr));
+      pn->FWord = n->line;
+      pn->Name = t.Intern(C(n->name));
+      if (n->content) {
+        textOf(pn, n->content);
+        pn->FFlags |= nfHasData;
+      }
+      r = pn;
+      break;
+    }
+    case XML_ENTITY_REF_NODE: {
+      TNamed* rn = t.Arena.New<TNamed>(static_cast<uint8_t>(ntEntityRef));
+      rn->Name = t.Intern(C(n->name));
+      r = rn;
+      break;
+    }
+    case XML_DTD_NODE: {
+      TNamed* dn = t.Arena.New<TNamed>(static_cast<uint8_t>(ntDocType));
+      dn->Name = n->name ? t.Intern(C(n->name)) : nullptr;
+      r = dn;
+      break;
+    }
+    default: return nullptr;
+  }
+  r->FParent = parent;
+  return r;
+}
+
+void TXMLTree::Convert(TTree& t, xmlDocPtr doc) {
+  t.Init(doc->dict);
+  t.HasVersion = doc->version != nullptr;
+  t.Version = Str(doc->version);
+  t.HasEncoding = doc->encoding != nullptr;
+  t.Encoding = Str(doc->encoding);
+  t.Standalone = doc->standalone;
+  std::unordered_map<const xmlNs*, TNsDecl*> nsMap;
+  TXMLNode** child = &t.DocNode->FirstChild;
+  for (xmlNodePtr c = doc->children; c; c = c->next)
+    if (TXMLNode* cn = ConvertNode(t, t.DocNode, c, nsMap)) {
+      *child = cn;
+      child = &cn->FNext;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Writing: the tree is rebuilt as a libxml2 tree, node for node, and libxml2
+// writes it, so the text is byte for byte what it writes for such a tree.
+
+class TXMLTree::TWriterTree {
+public:
+  explicit TWriterTree(const TTree& t) : FTree(t) {
+    FDoc = xmlNewDoc(t.HasVersion ? X(t.Version.c_str()) : nullptr);
+    if (!FDoc) throw std::bad_alloc();
+    if (t.HasEncoding) FDoc->encoding = xmlStrdup(X(t.Encoding.c_str()));
+    FDoc->standalone = t.Standalone;
+    if (t.DtdDoc && t.DtdDoc->intSubset) {
+      FDtd = xmlCopyDtd(t.DtdDoc->intSubset);
+      if (FDtd) {
+        FDoc->intSubset = FDtd;
+        xmlSetTreeDoc(reinterpret_cast<xmlNodePtr>(FDtd), FDoc);
+        FDtd->parent = FDoc;
+      }
+    }
+  }
+  ~TWriterTree() {
+    // A DTD copy that never got linked is not freed with the document.
+    if (FDtd && !FDtdLinked) {
+      FDoc->intSubset = nullptr;
+      xmlFreeDtd(FDtd);
+    }
+    xmlFreeDoc(FDoc);
+    for (xmlNsPtr ns : FDetached) xmlFreeNs(ns);
+  }
+  TWriterTree(const TWriterTree&) = delete;
+  TWriterTree& operator=(const TWriterTree&) = delete;
+
+  // Builds the whole document; returns the libxml2 node made for `want`.
+  xmlNodePtr Build(const TXMLNode* want = nullptr) {
+    FWant = want;
+    for (TXMLNode* c = FTree.DocNode->FirstChild; c; c = c->FNext)
+      if (xmlNodePtr n = Make(c)) Link(reinterpret_cast<xmlNodePtr>(FDoc), n);
+    return FFound;
+  }
+  xmlDocPtr Doc() const { return FDoc; }
+
+private:
+  void Link(xmlNodePtr parent, xmlNodePtr c) {
+    c->parent = parent;
+    c->doc = FDoc;
+    c->next = nullptr;
+    c->prev = parent->last;
+    if (parent->last) parent->last->next = c;
+    else parent->children = c;
+    parent->last = c;
+  }
+  xmlNsPtr MapNs(const TNsDecl* d, xmlNodePtr at) {
+    if (!d) return nullptr;
+    if (d == XmlNs()) return xmlSearchNs(FDoc, at, X("xml"));
+    auto it = FNs.find(d);
+    if (it != FNs.end()) return it->second;
+    xmlNsPtr ns = xmlNewNs(nullptr, d->Href ? X(d->Href) : nullptr, d->Prefix ? X(d->Prefix) : nullptr);
+    if (ns) FDetached.push_back(ns);
+    FNs[d] = ns;
+    return ns;
+  }
+  xmlNodePtr Make(const TXMLNode* n) {
+    xmlNodePtr r = nullptr;
+    switch (n->FKind) {
+      case ntElement: {
+        const TElement* e = Elem(n);
+        r = xmlNewDocNode(FDoc, nullptr, X(e->Name), nullptr);
+        for (TNsDecl* d = FirstDecl(e); d; d = NextDecl(d))
+          if (xmlNsPtr ns = xmlNewNs(r, d->Href ? X(d->Href) : nullptr, d->Prefix ? X(d->Prefix) : nullptr))
+            FNs[d] = ns;
+        r->ns = MapNs(e->Ns, r);
+        for (TAttr* a = FirstAttr(e); a; a = NextAttr(a)) {
+          xmlAttrPtr xa = xmlNewNsProp(r, MapNs(a->Ns, r), X(a->Name), X(a->Value));
+          auto raw = FTree.RawAttrs.find(a);
+          if (xa && raw != FTree.RawAttrs.end()) {
+            xmlFreeNodeList(xa->children);
+            xa->children = xa->last = nullptr;
+            for (auto& [isRef, s] : raw->second) {
+              xmlNodePtr part = isRef ? xmlNewReference(FDoc, X(s.c_str())) : xmlNewDocText(FDoc, X(s.c_str()));
+              if (part) Link(reinterpret_cast<xmlNodePtr>(xa), part);
+            }
+          }
+          if (xa && a == FWant) FFound = reinterpret_cast<xmlNodePtr>(xa);
+        }
+        for (TXMLNode* c = e->FirstChild; c; c = c->FNext)
+          if (xmlNodePtr cn = Make(c)) Link(r, cn);
+        break;
+      }
+      case ntText: r = xmlNewDocTextLen(FDoc, X(Text(n)->Data), static_cast<int>(Text(n)->Len)); break;
+      case ntComment: r = xmlNewDocComment(FDoc, X(Text(n)->Data)); break;
+      case ntProcessingInstr:
+        r = xmlNewDocPI(FDoc, X(Named(n)->Name), (n->FFlags & nfHasData) ? X(Text(n)->Data) : nullptr);
+        break;
+      case ntEntityRef: r = xmlNewReference(FDoc, X(Named(n)->Name)); break;
+      case ntDocType:
+        if (FDtd && !FDtdLinked) {
+          r = reinterpret_cast<xmlNodePtr>(FDtd);
+          FDtdLinked = true;
+        }
+        break;
+      default: break;
+    }
+    if (!r && n->FKind != ntDocType) throw std::bad_alloc();
+    if (n == FWant) FFound = r;
+    return r;
+  }
+
+  const TTree& FTree;
+  xmlDocPtr FDoc = nullptr;
+  xmlDtdPtr FDtd = nullptr;
+  bool FDtdLinked = false;
+  std::unordered_map<const TNsDecl*, xmlNsPtr> FNs;
+  std::vector<xmlNsPtr> FDetached;
+  const TXMLNode* FWant = nullptr;
+  xmlNodePtr FFound = nullptr;
+};
+
 std::string TXMLNode::XML(bool indent) const {
-  xmlBufferPtr buf = xmlBufferCreate();
-  if (IsAttr(FNode)) {
+  if (FKind == ntAttribute) {
     std::string r = NodeName() + "=\"";
-    xmlBufferFree(buf);
-    xmlChar* esc = xmlEncodeSpecialChars(FNode->doc, X(Text().c_str()));
-    r += Take(esc);
+    r += Take(xmlEncodeSpecialChars(nullptr, X(Text().c_str())));
     return r + "\"";
   }
-  xmlNodeDump(buf, FNode->doc, FNode, 0, indent ? 1 : 0);
+  T::TWriterTree w(T::Tree(this));
+  xmlNodePtr n = w.Build(this);
+  if (!n) return {};
+  xmlBufferPtr buf = xmlBufferCreate();
+  if (!buf) throw std::bad_alloc();
+  xmlNodeDump(buf, w.Doc(), n, 0, indent ? 1 : 0);
   std::string r(C(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
   xmlBufferFree(buf);
   return r;
@@ -567,104 +1577,91 @@ std::string TXMLNode::XML(bool indent) const {
 // ---------------------------------------------------------------------------
 // TXMLDocument
 
-struct TXMLDocument::TNodePool {
-  static constexpr size_t BlockSize = 1024;
-  std::vector<std::unique_ptr<unsigned char[]>> Blocks;
-  size_t Used = BlockSize;
-  void* Allocate() {
-    if (Used == BlockSize) {
-      Blocks.emplace_back(new unsigned char[BlockSize * sizeof(TXMLNode)]);
-      Used = 0;
-    }
-    return Blocks.back().get() + (Used++) * sizeof(TXMLNode);
-  }
-};
-
-TXMLDocument::TXMLDocument() : FPool(std::make_unique<TNodePool>()) {
-  static TXmlInit init;
-}
+TXMLDocument::TXMLDocument() { static TXmlInit init; }
 
 TXMLDocument::~TXMLDocument() { Clear(); }
 
 void TXMLDocument::Clear() {
-  if (FDoc) xmlFreeDoc(FDoc);
-  FDoc = nullptr;
-  // TXMLNode is trivially destructible: dropping the blocks is enough.
-  FPool = std::make_unique<TNodePool>();
+  FTree.reset();
   FEncoding.clear();
   FVersion.clear();
 }
 
-void TXMLDocument::AdoptTree(xmlDoc* doc) {
-  Clear();
-  FDoc = doc;
-}
-
-TXMLNode* TXMLDocument::NodeFor(xmlNode* node) const {
-  static_assert(std::is_trivially_destructible_v<TXMLNode>);
-  if (!node) return nullptr;
-  if (node->_private) return static_cast<TXMLNode*>(node->_private);
-  void* mem = FPool->Allocate();
-  auto* w = new (mem) TXMLNode(const_cast<TXMLDocument*>(this), node);
-  node->_private = w;
-  return w;
-}
-
 TXMLNode* TXMLDocument::DocumentElement() const {
-  return FDoc ? NodeFor(xmlDocGetRootElement(FDoc)) : nullptr;
+  if (!FTree) return nullptr;
+  TXMLNode* c = FTree->DocNode->FirstChild;
+  while (c && c->FKind != ntElement) c = c->FNext;
+  return c;
 }
+
+namespace {
+
+// Reads a stream to its end in large pieces.
+std::string ReadAll(std::istream& in) {
+  std::string bytes;
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+}  // namespace
 
 void TXMLDocument::LoadFromFile(const std::string& fileName, const TXMLParseOptions& opts) {
   std::ifstream f(fileName, std::ios::binary);
   if (!f) throw rtl::EFOpenError("Cannot open file \"" + fileName + "\". No such file or directory");
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  f.seekg(0, std::ios::end);
+  std::streamoff size = f.tellg();
+  f.seekg(0, std::ios::beg);
+  if (size > 0 && f) {
+    bytes.resize(static_cast<size_t>(size));
+    f.read(bytes.data(), size);
+    bytes.resize(static_cast<size_t>(f.gcount()));
+    if (f.gcount() == size) bytes += ReadAll(f);  // a file that grew meanwhile
+  } else {
+    f.clear();
+    f.seekg(0, std::ios::beg);
+    bytes = ReadAll(f);
+  }
   if (f.bad()) throw rtl::EInOutError("Cannot read file \"" + fileName + "\"");
   LoadFromXML(bytes, fileName, opts);
 }
 
 void TXMLDocument::LoadFromStream(std::istream& stream, const std::string& location, const TXMLParseOptions& opts) {
-  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  LoadFromXML(bytes, location, opts);
+  LoadFromXML(ReadAll(stream), location, opts);
 }
 
 void TXMLDocument::LoadFromStream(rtl::TStream& stream, const std::string& location, const TXMLParseOptions& opts) {
   LoadFromXML(stream.ReadAllText(), location, opts);
 }
 
-void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& location, const TXMLParseOptions& opts) {
-  if (bytes.size() > opts.MaxDocumentSize || bytes.size() > static_cast<size_t>(INT_MAX))
-    RaiseParseError(location, 0, "document too large (" + std::to_string(bytes.size()) + " bytes)");
-  TXMLDeclInfo decl = DetectXMLDecl(bytes);
+namespace {
 
-  // Errors reach the caller as exceptions; the parser prints nothing itself
-  // (some encoding errors bypass the context's options and go to the
-  // library-wide handler, which is per thread).
-  xmlSetGenericErrorFunc(nullptr, QuietGenericError);
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  if (!ctxt) throw rtl::Exception("Out of memory creating the XML parser");
-  TParseGuard guard;
-  ctxt->_private = &guard;
-  if (opts.RefuseEntityDeclarations && ctxt->sax) ctxt->sax->entityDecl = RefuseEntityDecl;
-
-  // No DTD loading, no entity substitution, no network, no huge-document relaxation.
-  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES | XML_PARSE_NOCDATA;
-  if (!opts.KeepBlankText) options |= XML_PARSE_NOBLANKS;
-  if (opts.ReadOnly) options |= XML_PARSE_COMPACT;
-  const char* url = location.empty() ? nullptr : location.c_str();
-  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url, nullptr, options);
-
-  int line = 0;
-  std::string reason;
-  bool failed = !doc;
-  if (guard.EntityDeclSeen) {
-    failed = true;
-    line = ctxt->input ? ctxt->input->line : 0;
-    reason = "entity declarations are not accepted";
-  } else if (doc && !ctxt->nsWellFormed && !opts.AllowUndeclaredPrefixes) {
-    failed = true;
+// Runs one parse of `bytes` on a fresh context; `prepare` adjusts the SAX
+// handler and context first. Returns the document libxml2 hands back (null
+// when not well-formed); the error is described in `line` and `reason`.
+struct TParseRun {
+  xmlParserCtxtPtr Ctxt = nullptr;
+  xmlDocPtr Doc = nullptr;
+  TParseRun() {
+    // Errors reach the caller as exceptions; the parser prints nothing itself
+    // (some encoding errors bypass the context's options and go to the
+    // library-wide handler, which is per thread).
+    xmlSetGenericErrorFunc(nullptr, QuietGenericError);
+    Ctxt = xmlNewParserCtxt();
+    if (!Ctxt) throw rtl::Exception("Out of memory creating the XML parser");
   }
-  if (failed && reason.empty()) {
-    const xmlError* err = xmlCtxtGetLastError(ctxt);
+  ~TParseRun() {
+    if (Doc) xmlFreeDoc(Doc);
+    xmlFreeParserCtxt(Ctxt);
+  }
+  void Run(std::string_view bytes, const std::string& location, const TXMLParseOptions& opts) {
+    const char* url = location.empty() ? nullptr : location.c_str();
+    Doc = xmlCtxtReadMemory(Ctxt, bytes.data(), static_cast<int>(bytes.size()), url, nullptr, ParserOptions(opts));
+  }
+  // Why the parse failed.
+  void Failure(int& line, std::string& reason) const {
+    const xmlError* err = xmlCtxtGetLastError(Ctxt);
     if (err && err->message) {
       reason = Trim(err->message);
       line = err->line;
@@ -672,16 +1669,86 @@ void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& locati
       reason = "malformed XML";
     }
   }
-  xmlFreeParserCtxt(ctxt);
-  if (failed) {
-    if (doc) xmlFreeDoc(doc);
-    RaiseParseError(location, line, reason);
+};
+
+}  // namespace
+
+void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& location, const TXMLParseOptions& opts) {
+  if (bytes.size() > opts.MaxDocumentSize || bytes.size() > static_cast<size_t>(INT_MAX))
+    RaiseParseError(location, 0, "document too large (" + std::to_string(bytes.size()) + " bytes)");
+  TXMLDeclInfo decl = DetectXMLDecl(bytes);
+  auto tree = std::make_unique<TTree>(this);
+
+  // Our builder, straight from the SAX callbacks. Documents with a DOCTYPE
+  // (entities, defaulted attributes) and those parsed without blank text
+  // (whose blank test looks at the parser's own tree) take the tree parse.
+  bool needTree = !opts.KeepBlankText;
+  if (!needTree) {
+    TParseRun run;
+    tree->Init(run.Ctxt->dict);
+    TXMLTree::TBuilder builder(run.Ctxt, *tree);
+    TXMLTree::TBuilder::Install(run.Ctxt->sax);
+    run.Ctxt->_private = &builder;
+    run.Run(bytes, location, opts);
+    // The names are the parser's dictionary strings: that dictionary must be the one kept.
+    needTree = builder.NeedTreeParse || (run.Doc && run.Doc->dict != tree->Dict);
+    if (!needTree) {
+      bool failed = !run.Doc || (!run.Ctxt->nsWellFormed && !opts.AllowUndeclaredPrefixes);
+      if (failed) {
+        int line = 0;
+        std::string reason;
+        run.Failure(line, reason);
+        RaiseParseError(location, line, reason);
+      }
+      TXMLNode* root = tree->DocNode->FirstChild;
+      while (root && root->NodeType() != ntElement) root = root->NextSibling();
+      if (!root) RaiseParseError(location, 0, "no document element");
+      tree->HasVersion = run.Doc->version != nullptr;
+      tree->Version = Str(run.Doc->version);
+      tree->HasEncoding = run.Doc->encoding != nullptr;
+      tree->Encoding = Str(run.Doc->encoding);
+      tree->Standalone = run.Doc->standalone;
+    } else {
+      tree = std::make_unique<TTree>(this);
+    }
   }
-  if (!xmlDocGetRootElement(doc)) {
-    xmlFreeDoc(doc);
-    RaiseParseError(location, 0, "no document element");
+  if (needTree) {
+    TParseRun run;
+    TParseGuard guard;
+    run.Ctxt->_private = &guard;
+    if (opts.RefuseEntityDeclarations && run.Ctxt->sax) run.Ctxt->sax->entityDecl = RefuseEntityDecl;
+    run.Run(bytes, location, opts);
+    int line = 0;
+    std::string reason;
+    bool failed = !run.Doc;
+    if (guard.EntityDeclSeen) {
+      failed = true;
+      line = run.Ctxt->input ? run.Ctxt->input->line : 0;
+      reason = "entity declarations are not accepted";
+    } else if (run.Doc && !run.Ctxt->nsWellFormed && !opts.AllowUndeclaredPrefixes) {
+      failed = true;
+    }
+    if (failed && reason.empty()) run.Failure(line, reason);
+    if (failed) RaiseParseError(location, line, reason);
+    if (!xmlDocGetRootElement(run.Doc)) RaiseParseError(location, 0, "no document element");
+    TXMLTree::Convert(*tree, run.Doc);
+    // Keep the DOCTYPE's declarations; the element tree is ours now.
+    if (run.Doc->intSubset) {
+      xmlNodePtr c = run.Doc->children;
+      while (c) {
+        xmlNodePtr next = c->next;
+        if (c->type != XML_DTD_NODE) {
+          xmlUnlinkNode(c);
+          xmlFreeNode(c);
+        }
+        c = next;
+      }
+      tree->DtdDoc = run.Doc;
+      run.Doc = nullptr;
+    }
   }
-  AdoptTree(doc);
+  Clear();
+  FTree = std::move(tree);
   FFileName = location;
   if (decl.HasDeclaration) {
     FEncoding = decl.Encoding;
@@ -690,23 +1757,30 @@ void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& locati
 }
 
 TXMLNode* TXMLDocument::CreateDocument(std::string_view rootQualifiedName, std::string_view ns) {
-  xmlDocPtr doc = xmlNewDoc(X("1.0"));
+  auto tree = std::make_unique<TTree>(this);
+  tree->Init(nullptr);
+  tree->HasVersion = true;
+  tree->Version = "1.0";
+  Clear();
+  FTree = std::move(tree);
   auto [p, l] = SplitQName(rootQualifiedName);
-  std::string local(l), pre(p), uri(ns);
-  xmlNode* root = xmlNewDocNode(doc, nullptr, X(local.c_str()), nullptr);
-  xmlDocSetRootElement(doc, root);
-  if (!uri.empty()) xmlSetNs(root, xmlNewNs(root, X(uri.c_str()), pre.empty() ? nullptr : X(pre.c_str())));
-  AdoptTree(doc);
+  std::string pre(p);
+  TElement* root = FTree->Arena.New<TElement>();
+  root->Name = FTree->Intern(l);
+  TXMLTree::Link(FTree->DocNode, root);
+  if (!ns.empty()) root->Ns = TXMLTree::AddDecl(root, pre.empty() ? nullptr : pre.c_str(), ns);
   FVersion = "1.0";
   FEncoding = "UTF-8";
-  return DocumentElement();
+  return root;
 }
 
 std::string TXMLDocument::SaveToXML(bool indent) const {
-  if (!FDoc) return {};
+  if (!FTree) return {};
+  TXMLTree::TWriterTree w(*FTree);
+  w.Build();
   xmlChar* mem = nullptr;
   int size = 0;
-  xmlDocDumpFormatMemoryEnc(FDoc, &mem, &size, "UTF-8", indent ? 1 : 0);
+  xmlDocDumpFormatMemoryEnc(w.Doc(), &mem, &size, "UTF-8", indent ? 1 : 0);
   std::string r(mem ? C(mem) : "", mem ? static_cast<size_t>(size) : 0);
   if (mem) xmlFree(mem);
   return r;

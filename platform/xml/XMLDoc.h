@@ -1,10 +1,13 @@
-// Namespace-aware XML DOM over libxml2.
+// Namespace-aware XML DOM, parsed by libxml2.
 //
-// A TXMLDocument owns the parsed tree. Nodes are thin wrappers over the
-// parser's own nodes, made on first use and owned by the document: a
-// `TXMLNode*` stays valid as long as its document lives. AddRef/Release on a
-// node count on the document, so `com::IPtr<TXMLNode>` keeps the whole
-// document alive where a node must outlive the code that loaded it.
+// A TXMLDocument owns its tree. The tree is our own compact one, built from
+// the parser's SAX callbacks: nodes and strings live in the document's arena
+// and names are interned per document, so a `TXMLNode*` stays valid as long
+// as its document lives (a removed node stays allocated until then).
+// AddRef/Release on a node count on the document, so `com::IPtr<TXMLNode>`
+// keeps the whole document alive where a node must outlive the code that
+// loaded it. Serialisation goes through libxml2's own writer, so saved text
+// is what libxml2 writes for the same tree.
 //
 // Parsing is safe by construction: no DTD is loaded, no entity is expanded,
 // nothing is fetched from the network, and a document whose DOCTYPE declares
@@ -19,10 +22,6 @@
 #include <vector>
 #include "platform/com/Interfaces.h"
 #include "platform/rtl/SysUtils.h"
-
-// libxml2 types, kept out of users' translation units.
-struct _xmlNode;
-struct _xmlDoc;
 
 namespace rtl {
 class TStream;
@@ -97,7 +96,7 @@ public:
   // Line of the node in its source, 0 when unknown.
   int Line() const;
 
-  TXMLDocument* OwnerDocument() const { return FDoc; }
+  TXMLDocument* OwnerDocument() const;
   // The parent element; nullptr for the document element and for detached nodes.
   // For an attribute: its element.
   TXMLNode* ParentNode() const;
@@ -118,7 +117,11 @@ public:
   TXMLNode* NextSibling() const;
   TXMLNode* PreviousSibling() const;
   TXMLNode* FirstChildElement() const;
-  TXMLNode* NextSiblingElement() const;
+  TXMLNode* NextSiblingElement() const {
+    TXMLNode* n = FKind == ntAttribute ? nullptr : FNext;
+    while (n && n->FKind != ntElement) n = n->FNext;
+    return n;
+  }
 
   // Attributes. By name means the qualified name as written ("wsdl:arrayType",
   // "type"); "xmlns" and "xmlns:p" answer the namespace declarations on this
@@ -127,6 +130,10 @@ public:
   bool HasAttributeNS(std::string_view ns, std::string_view localName) const;
   // The value, or "" when absent.
   std::string GetAttribute(std::string_view name) const;
+  // The same without a copy: valid until the attribute is changed or removed.
+  std::string_view GetAttributeView(std::string_view name) const;
+  // Presence and value in one lookup.
+  bool TryGetAttribute(std::string_view name, std::string_view& value) const;
   std::string GetAttributeNS(std::string_view ns, std::string_view localName) const;
   // The attribute node, or nullptr.
   TXMLNode* GetAttributeNode(std::string_view name) const;
@@ -166,14 +173,19 @@ public:
   // The node as XML text (UTF-8).
   std::string XML(bool indent = false) const;
 
-  // The underlying parser node, for code in this folder and the soap model.
-  _xmlNode* Handle() const { return FNode; }
-
 private:
   friend class TXMLDocument;
-  TXMLNode(TXMLDocument* doc, _xmlNode* node) : FDoc(doc), FNode(node) {}
-  TXMLDocument* FDoc;
-  _xmlNode* FNode;
+  friend struct TXMLTree;
+  explicit TXMLNode(uint8_t kind) : FKind(kind) {}
+  // Kind-specific fields follow in the node types of XMLDoc.cpp; the owning
+  // document is found from the arena block the node lives in.
+  TXMLNode* FParent = nullptr;
+  TXMLNode* FNext = nullptr;
+  uint8_t FKind;  // a TNodeType, or an internal kind (namespace declaration)
+  uint8_t FFlags = 0;
+  // Elements, texts, comments, PIs: the source line as libxml2 records it.
+  // Attributes: the length of the value.
+  uint32_t FWord = 0;
 };
 
 // Splits "p:local" into ("p", "local"); no colon gives ("", whole).
@@ -203,9 +215,8 @@ struct TXMLParseOptions {
   // namespace, and its name still splits into prefix and local name.
   bool AllowUndeclaredPrefixes = false;
   size_t MaxDocumentSize = 256u * 1024u * 1024u;
-  // The tree is only read: short texts are stored inside their nodes, which
-  // saves an allocation per node (most are the whitespace between elements),
-  // but the tree must then not be changed.
+  // The caller only reads the tree. Every tree is compact and editable now,
+  // so this changes nothing; it stays for the callers that say so.
   bool ReadOnly = false;
 };
 
@@ -227,7 +238,7 @@ public:
   // From the stream's position to its end.
   void LoadFromStream(rtl::TStream& stream, const std::string& location = {}, const TXMLParseOptions& opts = {});
 
-  bool Active() const { return FDoc != nullptr; }
+  bool Active() const { return FTree != nullptr; }
   // The location the document was loaded from (file name or URL), settable.
   const std::string& FileName() const { return FFileName; }
   void SetFileName(std::string name) { FFileName = std::move(name); }
@@ -245,21 +256,16 @@ public:
   void SaveToFile(const std::string& fileName, bool indent = false) const;
   void SaveToStream(rtl::TStream& stream, bool indent = false) const;
 
-  // Wrapper for any node of this document's tree (made on first use).
-  TXMLNode* NodeFor(_xmlNode* node) const;
-  _xmlDoc* Handle() const { return FDoc; }
-
 private:
+  friend struct TXMLTree;
   void Clear();
-  void AdoptTree(_xmlDoc* doc);
 
-  _xmlDoc* FDoc = nullptr;
   std::string FFileName;
   std::string FEncoding;
   std::string FVersion;
-  // Node wrappers, allocated in blocks; the parser node's _private points at its wrapper.
-  struct TNodePool;
-  std::unique_ptr<TNodePool> FPool;
+  // The nodes, their strings and names; nullptr when nothing is loaded.
+  struct TTree;
+  std::unique_ptr<TTree> FTree;
 };
 
 using PXMLDocument = com::IPtr<TXMLDocument>;
