@@ -524,6 +524,7 @@ bool TWSDLTypes::ByBaseUsable() {
     FRaw[i]->FPosHint = i;
     if (IsArrayOrAlias(FRaw[i]->FDataKind) && FRaw[i]->FBaseType) AddByBase(FRaw[i]->FBaseType.get(), i);
   }
+  FPosHintsValid = true;
   FByBaseValid = true;
   return true;
 }
@@ -575,6 +576,7 @@ void TWSDLTypes::Clear() {
   FIndexMore.clear();
   FIndexCount = 0;
   FIndexValid = false;
+  FPosHintsValid = true;
   ReleaseAll();
 }
 
@@ -723,6 +725,7 @@ void TWSDLTypes::Move(int CurIndex, int NewIndex) {
   Shift(FItems);
   Shift(FRaw);
   if (TWSDLType* R = FRaw[NewIndex]) R->FPosHint = static_cast<size_t>(NewIndex);
+  FPosHintsValid = false;  // the types in between moved by one
   FByBaseValid = false;
   FIndexValid = false;
 }
@@ -745,8 +748,28 @@ IPtr<IWSDLType> TWSDLTypes::GetType(int Index) {
 
 bool TWSDLTypes::PreparePositions() {
   if (FForeign > 0 || FShared > 0) return false;
-  for (size_t i = 0; i < FRaw.size(); ++i) FRaw[i]->FPosHint = i;
+  if (!FPosHintsValid) {
+    for (size_t i = 0; i < FRaw.size(); ++i) FRaw[i]->FPosHint = i;
+    FPosHintsValid = true;
+  }
   return true;
+}
+
+void TWSDLTypes::Reorder(const std::vector<size_t>& Order) {
+  if (Order.size() != FItems.size()) throw rtl::EListError("List reorder of a different size");
+  IWSDLTypeArray Items(FItems.size());
+  std::vector<TWSDLType*> Raw(FRaw.size());
+  for (size_t p = 0; p < Order.size(); ++p) {
+    CheckIndex(static_cast<int>(Order[p]), FItems.size());
+    Items[p] = std::move(FItems[Order[p]]);
+    Raw[p] = FRaw[Order[p]];
+  }
+  FItems.swap(Items);
+  FRaw.swap(Raw);
+  for (size_t p = 0; p < FRaw.size(); ++p)
+    if (TWSDLType* R = FRaw[p]) R->FPosHint = p;
+  FByBaseValid = false;
+  FIndexValid = false;
 }
 
 // ---- TWSDLPortTypes ----

@@ -373,6 +373,9 @@ public:
   // For the sort: true when every listed type is of our class and listed
   // here alone; each then knows its position until the list changes.
   bool PreparePositions();
+  // Puts the types in the order of their old positions in Order (a
+  // permutation of all positions), as the same exchanges would.
+  void Reorder(const std::vector<size_t>& Order);
   // The position of Type as of PreparePositions, or -1 when not listed.
   int PositionOf(IWSDLType* Type) const {
     const TWSDLType* R = AsOwnType(Type);
@@ -433,6 +436,8 @@ private:
   // the list's size when none.
   template <class F>
   size_t FirstByBase(IWSDLType* Base, F Match) const;
+  // Every type of our class held by this list first knows its position.
+  bool FPosHintsValid = true;
   size_t FForeign = 0;  // types not of our class: their changes are not seen
   size_t FShared = 0;   // types listed twice or held by another list first
 };

@@ -286,7 +286,8 @@ private:
 
 void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, const TAddWarningFunc& AddWarning) {
   if (!Types) return;
-  const IWSDLTypeArray Initial = Types->GetTypes();
+  // The list itself: it does not change before the reorder at the end.
+  const IWSDLTypeArray& Initial = Types->GetTypes();
   const size_t N = Initial.size();
   if (N < 2) return;
   // Nodes are the initial positions.  A type listed twice makes "the
@@ -349,7 +350,7 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
   size_t i = 0, c = 0;
   bool AnchorSet = false;
   size_t a = 0;
-  IPtr<IWSDLType> Anchor;
+  IWSDLType* Anchor = nullptr;
   while (i < N) {
     if (c > N) {
       if (AddWarning) AddWarning(rtl::Format(SUnableToSortType, {Anchor->GetLangName()}));
@@ -363,7 +364,7 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
       AnchorSet = true;
       a = i;
       c = 0;
-      Anchor = T;
+      Anchor = T.get();
     }
     if (SkipType && SkipType(T)) {
       Final.push_back(L.PlaceHead());
@@ -398,6 +399,7 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
     ++c;
   }
 
+  if (ByPosition) return Own->Reorder(Final);
   // Put the list in that order, one exchange per position.
   std::vector<size_t> At(N), Pos(N);
   for (size_t k = 0; k < N; ++k) At[k] = Pos[k] = k;

@@ -37,7 +37,7 @@ void MarkTypes(const IPtr<IWSDLPortTypes>& PortTypes);
 // Puts the type list in declaration order: unused types last, every type
 // after its base and the non-class types its members use.  A dependency cycle
 // is given up with the warning SUnableToSortType.  SkipType and AddWarning may
-// be empty (nothing skipped, warnings dropped).
+// be empty (nothing skipped, warnings dropped); they must not change the list.
 void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, const TAddWarningFunc& AddWarning);
 
 // The same sort done move by move on the list itself: the same order and
