@@ -4,6 +4,7 @@
 #include <cctype>
 #include <istream>
 #include <iterator>
+#include <sstream>
 
 #include "platform/rtl/Classes.h"
 #include "platform/soap/Locations.h"
@@ -106,8 +107,12 @@ void TWSDLItems::Clear() {
 
 void TWSDLItems::Load() {
   if (FFileName.empty()) throw EWSDLItemsError("No WSDL document location was given");
-  std::string bytes = FLoader->Load(FFileName);
-  LoadFromXML(bytes);
+  {
+    // The bytes go once the tree is built, before the document is walked.
+    std::string bytes = FLoader->Load(FFileName);
+    ParseBytes(bytes);
+  }
+  ParseDocument();
 }
 
 void TWSDLItems::LoadFromLocation(const std::string& location) {
@@ -115,17 +120,22 @@ void TWSDLItems::LoadFromLocation(const std::string& location) {
   Load();
 }
 
-void TWSDLItems::LoadFromXML(std::string_view bytes) {
+void TWSDLItems::ParseBytes(std::string_view bytes) {
   Clear();
   // The user named this location: it is the one that gets the credentials.
   if (FRoot == this && FLoader->UserLocation().empty() && IsHttpURL(FFileName)) FLoader->SetUserLocation(FFileName);
   FDoc = xml::LoadXMLData(bytes, StripUserInfo(FFileName), DocumentParseOptions());
+}
+
+void TWSDLItems::LoadFromXML(std::string_view bytes) {
+  ParseBytes(bytes);
   ParseDocument();
 }
 
 void TWSDLItems::LoadFromStream(std::istream& stream) {
-  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  LoadFromXML(bytes);
+  std::ostringstream text;
+  text << stream.rdbuf();
+  LoadFromXML(text.view());
 }
 
 void TWSDLItems::LoadFromStream(rtl::TStream& stream) { LoadFromXML(stream.ReadAllText()); }
@@ -663,8 +673,11 @@ void TWSDLItems::LoadImport(const std::string& location, const std::string& refe
     schema = s;
     return;
   }
-  std::string bytes = FLoader->Load(location, referrer);
-  xml::PXMLDocument doc = xml::LoadXMLData(bytes, StripUserInfo(location), DocumentParseOptions());
+  xml::PXMLDocument doc;
+  {
+    std::string bytes = FLoader->Load(location, referrer);
+    doc = xml::LoadXMLData(bytes, StripUserInfo(location), DocumentParseOptions());
+  }
   TXMLNode* root = doc->DocumentElement();
   if (root && root->LocalName() == "schema" && xml::IsXMLSchemaNamespace(root->NamespaceURI())) {
     schema = FSchemaSet->AddSchemaDocument(doc, location);

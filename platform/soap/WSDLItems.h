@@ -311,6 +311,8 @@ private:
   // An imported document of `root`.
   TWSDLItems(TWSDLItems* root, std::string location);
   void ParseDocument();
+  // Parses the bytes into FDoc (after Clear), without walking the document.
+  void ParseBytes(std::string_view bytes);
   void Clear();
   void ParseTypes(xml::TXMLNode* types);
   void ParseMessage(xml::TXMLNode* node);

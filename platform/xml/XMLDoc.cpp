@@ -152,6 +152,23 @@ bool DecodeAttrValue(const char* p, const char* end, std::string& out) {
   return true;
 }
 
+// Most text nodes are the line break and indent between elements: they all
+// point into this one string instead of each holding a copy (texts are never
+// written in place).
+constexpr size_t MaxIndent = 256;
+const char IndentText[MaxIndent + 2] =
+    "\n                                                                "
+    "                                                                "
+    "                                                                "
+    "                                                                ";
+static_assert(sizeof(IndentText) == MaxIndent + 2);
+bool IsIndent(std::string_view s) {
+  if (s.empty() || s.size() > MaxIndent + 1 || s[0] != '\n') return false;
+  for (size_t i = 1; i < s.size(); ++i)
+    if (s[i] != ' ') return false;
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -275,7 +292,7 @@ struct TXMLTree {
   // names the owning document: that is how a node finds its document
   // without a pointer in each of the million nodes of a large document.
   struct TArena {
-    static constexpr size_t BlockSize = 64 * 1024;
+    static constexpr size_t BlockSize = 256 * 1024;
     static constexpr size_t HeaderSize = 16;
     static constexpr size_t BigString = BlockSize / 8;
     TXMLDocument* Owner = nullptr;
@@ -1244,7 +1261,7 @@ private:
     b->Flush();
     TText* n = b->FTree.Arena.New<TText>(static_cast<uint8_t>(ntText));
     n->FWord = TextLine(b->FCtxt->input ? b->FCtxt->input->line : 0);
-    n->Data = b->FTree.Arena.Copy(s);
+    n->Data = IsIndent(s) ? IndentText : b->FTree.Arena.Copy(s);
     n->Len = static_cast<uint32_t>(s.size());
     b->Append(n);
     b->FPending = n;

@@ -716,6 +716,11 @@ std::string TXMLSchemaDef::AnonymousName(TXMLNode* typeNode) const {
 }
 
 void TXMLSchemaDef::Index() {
+  // Room for every top-level declaration at once rather than rehashing as they come.
+  size_t n = 0;
+  for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) ++n;
+  FSet->FIndex.reserve(FSet->FIndex.size() + n);
+  FSet->FLocalIndex.reserve(FSet->FLocalIndex.size() + n);
   for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
     if (!IsXSAny(c)) continue;
     std::string_view l = c->LocalNameView();
@@ -886,7 +891,7 @@ void TXMLSchemaSet::MakePredefined() {
     a->FType = BuiltInType("string");
     a->FInlineLoaded = true;
     FPredefinedItems.emplace_back(a);
-    FIndex.emplace(Key(ikAttribute, SOAPEncodingNamespace, n), a);
+    FIndex.emplace(StoredKey(ikAttribute, SOAPEncodingNamespace, n), a);
   }
 }
 
@@ -905,34 +910,32 @@ std::string TXMLSchemaSet::LocationKey(const std::string& location) {
   return RemoveDotSegments(r);
 }
 
-std::string TXMLSchemaSet::Key(TIndexKind k, std::string_view ns, std::string_view local) {
-  std::string key;
-  key.reserve(ns.size() + local.size() + 3);
-  key += static_cast<char>('0' + k);
-  key += ns;
-  key += '\x01';
-  key += local;
-  return key;
+TXMLSchemaSet::TIndexKey TXMLSchemaSet::StoredKey(TIndexKind k, std::string_view ns, std::string_view local) {
+  // Namespaces are few: one copy each. Set elements and deque elements never move.
+  std::string_view n = ns.empty() ? std::string_view() : *FKeyNamespaces.emplace(ns).first;
+  return {k, n, FKeyNames.emplace_back(local)};
 }
 
-void TXMLSchemaSet::IndexItem(TIndexKind k, const std::string& ns, const std::string& local, TXMLSchemaItem* item) {
+void TXMLSchemaSet::IndexItem(TIndexKind k, std::string_view ns, std::string_view local, TXMLSchemaItem* item) {
   if (local.empty()) return;
-  // First declaration wins, as for repeated declarations of one namespace.
-  FIndex.emplace(Key(k, ns, local), item);
-  FLocalIndex.emplace(Key(k, {}, local), item);
+  // First declaration wins, as for repeated declarations of one namespace
+  // (a repeated name leaves its copy unused; they are rare).
+  TIndexKey key = StoredKey(k, ns, local);
+  FIndex.emplace(key, item);
+  FLocalIndex.emplace(TIndexKey{k, {}, key.Local}, item);
 }
-void TXMLSchemaSet::UnindexItem(TIndexKind k, const std::string& ns, const std::string& local, TXMLSchemaItem* item) {
-  auto it = FIndex.find(Key(k, ns, local));
+void TXMLSchemaSet::UnindexItem(TIndexKind k, std::string_view ns, std::string_view local, TXMLSchemaItem* item) {
+  auto it = FIndex.find({k, ns, local});
   if (it != FIndex.end() && it->second == item) FIndex.erase(it);
-  auto lt = FLocalIndex.find(Key(k, {}, local));
+  auto lt = FLocalIndex.find({k, {}, local});
   if (lt != FLocalIndex.end() && lt->second == item) FLocalIndex.erase(lt);
 }
 TXMLSchemaItem* TXMLSchemaSet::Lookup(TIndexKind k, std::string_view ns, std::string_view local) const {
-  auto it = FIndex.find(Key(k, ns, local));
+  auto it = FIndex.find({k, ns, local});
   return it == FIndex.end() ? nullptr : it->second;
 }
 TXMLSchemaItem* TXMLSchemaSet::LookupLocal(TIndexKind k, std::string_view local) const {
-  auto it = FLocalIndex.find(Key(k, {}, local));
+  auto it = FLocalIndex.find({k, {}, local});
   return it == FLocalIndex.end() ? nullptr : it->second;
 }
 

@@ -31,7 +31,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <deque>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/com/Interfaces.h"
@@ -554,9 +556,23 @@ private:
   friend class TXMLSchemaRef;
   enum TIndexKind { ikType, ikElement, ikAttribute, ikGroup, ikAttributeGroup };
   static std::string LocationKey(const std::string& location);
-  static std::string Key(TIndexKind k, std::string_view ns, std::string_view local);
-  void IndexItem(TIndexKind k, const std::string& ns, const std::string& local, TXMLSchemaItem* item);
-  void UnindexItem(TIndexKind k, const std::string& ns, const std::string& local, TXMLSchemaItem* item);
+  // An index key; the stored keys view FKeyNamespaces and FKeyNames.
+  struct TIndexKey {
+    TIndexKind Kind;
+    std::string_view Ns, Local;
+    bool operator==(const TIndexKey& o) const { return Kind == o.Kind && Local == o.Local && Ns == o.Ns; }
+  };
+  struct TIndexKeyHash {
+    size_t operator()(const TIndexKey& k) const {
+      std::hash<std::string_view> h;
+      return (h(k.Local) * 31 + h(k.Ns)) ^ static_cast<size_t>(k.Kind);
+    }
+  };
+  using TIndex = std::unordered_map<TIndexKey, TXMLSchemaItem*, TIndexKeyHash>;
+  // A key that stays valid: its texts copied into the set.
+  TIndexKey StoredKey(TIndexKind k, std::string_view ns, std::string_view local);
+  void IndexItem(TIndexKind k, std::string_view ns, std::string_view local, TXMLSchemaItem* item);
+  void UnindexItem(TIndexKind k, std::string_view ns, std::string_view local, TXMLSchemaItem* item);
   TXMLSchemaItem* Lookup(TIndexKind k, std::string_view ns, std::string_view local) const;
   // By local name in any namespace (first declared wins).
   TXMLSchemaItem* LookupLocal(TIndexKind k, std::string_view local) const;
@@ -574,8 +590,10 @@ private:
   std::vector<TXMLSchemaDef*> FSchemas;
   std::vector<std::unique_ptr<TXMLSchemaDef>> FOwnedSchemas;
   std::unordered_map<std::string, TXMLSchemaDef*> FByLocation;
-  std::unordered_map<std::string, TXMLSchemaItem*> FIndex;
-  std::unordered_map<std::string, TXMLSchemaItem*> FLocalIndex;
+  TIndex FIndex;
+  TIndex FLocalIndex;  // keys without namespace
+  std::unordered_set<std::string> FKeyNamespaces;
+  std::deque<std::string> FKeyNames;
   std::unordered_map<std::string, std::unique_ptr<TXMLSimpleTypeDef>> FPredefined;
   std::vector<std::unique_ptr<TXMLSchemaItem>> FPredefinedItems;
   mutable bool FLoadingPending = false;
