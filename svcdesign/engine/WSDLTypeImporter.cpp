@@ -274,17 +274,34 @@ void TWSDLTypeImporter::VisitElement(const xml::TXMLElementDecl* E, const TEleme
   }
   if (!P) return;
 
-  // Each attribute is looked up once: a large schema has a member for
-  // nearly every element.
-  IPtr<IWSDLPart> m = NewWSDLPart(xml::ExtractLocalName(hasRef ? xml::ExtractLocalName(E->RefName()) : E->Name()),
-                                  pUnknown, nullptr, GetNamespaceOf(E));
+  // Each attribute is looked up once and read in place: a large schema has
+  // a member for nearly every element.
+  xml::TXMLNode* node = E->Node();
+  auto attr = [node](std::string_view Name, std::string_view& Value) {
+    Value = {};
+    return node && node->TryGetAttribute(Name, Value);
+  };
+  auto value = [&attr](std::string_view Name) {
+    std::string_view Value;
+    attr(Name, Value);
+    return Value;
+  };
+  std::string name;
+  if (hasRef)
+    name = xml::ExtractLocalName(xml::ExtractLocalName(Shape.RefText));
+  else if (node)
+    name = xml::ExtractLocalName(value("name"));
+  else
+    name = xml::ExtractLocalName(E->Name());
+  IPtr<IWSDLPart> m = NewWSDLPart(name, pUnknown, nullptr, GetNamespaceOf(E));
   TPartFlag flags;
-  if (IsUnboundedOccurs(E->MaxOccurs())) flags += pfUnbounded;
-  if (E->Attr("nillable") == "true") flags += pfNillable;
-  if (E->MinOccurs() == "0" || Kind == etChoice) flags += pfOptional;
-  if (E->HasAttr("form") ? E->Form() == "unqualified" : FormUnqualifiedByDefault(E->Schema())) flags += pfFormUnqualified;
+  if (IsUnboundedOccurs(value("maxOccurs"))) flags += pfUnbounded;
+  if (value("nillable") == "true") flags += pfNillable;
+  if (value("minOccurs") == "0" || Kind == etChoice) flags += pfOptional;
+  std::string_view v;
+  if (attr("form", v) ? v == "unqualified" : FormUnqualifiedByDefault(E->Schema())) flags += pfFormUnqualified;
   AddFlagFeatures(flags);
-  if (E->HasAttr("default")) m->SetDefaultValue(E->DefaultValue());
+  if (attr("default", v)) m->SetDefaultValue(std::string(v));
   m->SetPartFlags(flags);
   P->AddMember(m);
 
@@ -299,11 +316,11 @@ void TWSDLTypeImporter::VisitElement(const xml::TXMLElementDecl* E, const TEleme
   if (hasRef) {
     m->SetPartFlags(m->GetPartFlags() + pfRef);
     AddFeature(woHasRef);
-    t = FindDataType(E, hasType ? dtType : dtRef, hasType ? E->TypeName() : E->RefName(), {xtiGlobal},
-                     {xtiComplex, xtiSimple});
+    t = FindDataType(E, hasType ? dtType : dtRef, std::string(hasType ? Shape.TypeText : Shape.RefText),
+                     {xtiGlobal}, {xtiComplex, xtiSimple});
   } else {
-    t = FindDataType(E, hasType ? dtType : dtUnknown, hasType ? E->TypeName() : std::string(), {xtiGlobal},
-                     {xtiElement});
+    t = FindDataType(E, hasType ? dtType : dtUnknown, std::string(hasType ? Shape.TypeText : std::string_view()),
+                     {xtiGlobal}, {xtiElement});
   }
   m->SetDataType(t);
   Result = t;

@@ -35,7 +35,7 @@ std::string LocalPart(std::string&& QName) {
 
 std::string NearestDefaultNamespace(xml::TXMLNode* Node) { return Node ? Node->FindNamespaceURI("") : std::string(); }
 
-bool IsUnboundedOccurs(const std::string& MaxOccurs) {
+bool IsUnboundedOccurs(std::string_view MaxOccurs) {
   if (MaxOccurs == "unbounded") return true;
   // Text that is no number counts as 0.
   if (MaxOccurs.empty()) return false;
@@ -128,8 +128,10 @@ bool ElementDefinedInline(const xml::TXMLElementDecl* Element) { return ShapeOf(
 
 TElementShape ShapeOf(const xml::TXMLElementDecl* Element) {
   TElementShape s;
-  s.Ref = Element->HasAttr("ref");
-  s.Type = Element->HasAttr("type");
+  if (xml::TXMLNode* node = Element->Node()) {
+    s.Ref = node->TryGetAttribute("ref", s.RefText);
+    s.Type = node->TryGetAttribute("type", s.TypeText);
+  }
   s.Inline = !s.Ref && !s.Type && Element->InlineType() != nullptr;
   return s;
 }

@@ -2,6 +2,7 @@
 // a schema together with what it includes and imports, each location once.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 #include "platform/xml/XMLSchema.h"
 #include "svcdesign/engine/WSDLImporterIntf.h"
@@ -50,6 +51,9 @@ struct TElementShape {
   bool Ref = false;     // has "ref"
   bool Type = false;    // has "type"
   bool Inline = false;  // as ElementDefinedInline
+  // The texts of "ref" and "type", read in place in the schema's document.
+  std::string_view RefText;
+  std::string_view TypeText;
 };
 TElementShape ShapeOf(const xml::TXMLElementDecl* Element);
 bool AttributeDefinedInline(const xml::TXMLAttributeDecl* Attribute);
@@ -64,7 +68,7 @@ bool IsPureCollection(const xml::TXMLComplexTypeDef* Type, std::string& ItemName
 // The nearest default namespace declaration in scope at a node.
 std::string NearestDefaultNamespace(xml::TXMLNode* Node);
 // "unbounded", or a number above 1.
-bool IsUnboundedOccurs(const std::string& MaxOccurs);
+bool IsUnboundedOccurs(std::string_view MaxOccurs);
 
 IPtr<IProcessedTracker> GetProcessedTracker();
 
