@@ -417,6 +417,10 @@ struct TXMLTree {
     return n;
   }
 
+  // Both the default namespace (nullptr), or the same prefix.
+  static bool SamePrefix(const char* a, const char* b) {
+    return b ? (a && a[0] == b[0] && std::strcmp(a, b) == 0) : !a;
+  }
   // libxml2's xmlSearchNs: the declaration of `prefix` (nullptr: the default
   // namespace) in scope at `node`.
   static TNsDecl* SearchNs(const TXMLNode* node, const char* prefix) {
@@ -426,13 +430,11 @@ struct TXMLTree {
     for (; node; node = node->FParent) {
       if (node->FKind == ntEntityRef) return nullptr;
       if (node->FKind != ntElement) continue;
-      for (TNsDecl* d = FirstDecl(node); d; d = NextDecl(d)) {
-        if (!d->Href) continue;
-        if (prefix ? (d->Prefix && std::strcmp(d->Prefix, prefix) == 0) : !d->Prefix) return d;
-      }
+      for (TNsDecl* d = FirstDecl(node); d; d = NextDecl(d))
+        if (d->Href && SamePrefix(d->Prefix, prefix)) return d;
       if (orig != node) {
         TNsDecl* d = Elem(node)->Ns;
-        if (d && d->Href && (prefix ? (d->Prefix && std::strcmp(d->Prefix, prefix) == 0) : !d->Prefix)) return d;
+        if (d && d->Href && SamePrefix(d->Prefix, prefix)) return d;
       }
     }
     return nullptr;
@@ -471,10 +473,21 @@ struct TXMLTree {
 
   static TAttr* FindAttr(const TXMLNode* n, std::string_view qname) {
     if (!n || n->FKind != ntElement) return nullptr;
+    TAttr* a = FirstAttr(n);
+    if (!a) return nullptr;
     // The name as written: a prefix must match the attribute's, and no prefix
     // matches only an attribute without one.
-    auto [p, l] = SplitQName(qname);
-    for (TAttr* a = FirstAttr(n); a; a = NextAttr(a)) {
+    size_t colon = 0;
+    while (colon < qname.size() && qname[colon] != ':') ++colon;
+    if (colon == qname.size()) {
+      // Unprefixed, the usual lookup: names mostly differ in their first letter.
+      const char first = qname.empty() ? '\0' : qname[0];
+      for (; a; a = NextAttr(a))
+        if (a->Name[0] == first && Eq(a->Name, qname) && !(a->Ns && a->Ns->Prefix)) return a;
+      return nullptr;
+    }
+    std::string_view p = qname.substr(0, colon), l = qname.substr(colon + 1);
+    for (; a; a = NextAttr(a)) {
       if (!Eq(a->Name, l)) continue;
       const char* prefix = a->Ns ? a->Ns->Prefix : nullptr;
       if (p.empty() ? !prefix : (prefix && Eq(prefix, p))) return a;
@@ -489,7 +502,8 @@ struct TXMLTree {
   }
   // A namespace declaration on this element written as attribute `qname` ("xmlns" or "xmlns:p").
   static TNsDecl* FindNsDeclAttr(const TXMLNode* n, std::string_view qname) {
-    if (!n || n->FKind != ntElement) return nullptr;
+    if (!n || n->FKind != ntElement || qname.size() < 5 || qname.compare(0, 5, "xmlns") != 0 || !FirstDecl(n))
+      return nullptr;
     auto [p, l] = SplitQName(qname);
     bool isDefault = p.empty() && l == "xmlns";
     if (!isDefault && p != "xmlns") return nullptr;

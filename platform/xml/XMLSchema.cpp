@@ -178,7 +178,10 @@ uint32_t TXMLSchemaItem::Release() { return FSet->Release(); }
 
 std::string TXMLSchemaItem::Name() const { return Attr("name"); }
 std::string TXMLSchemaItem::TargetNamespace() const { return FSchema ? FSchema->TargetNamespace() : std::string(); }
-std::string TXMLSchemaItem::Attr(std::string_view name) const { return FNode ? FNode->GetAttribute(name) : std::string(); }
+std::string TXMLSchemaItem::Attr(std::string_view name) const { return std::string(AttrView(name)); }
+std::string_view TXMLSchemaItem::AttrView(std::string_view name) const {
+  return FNode ? FNode->GetAttributeView(name) : std::string_view();
+}
 bool TXMLSchemaItem::HasAttr(std::string_view name) const { return FNode && FNode->HasAttribute(name); }
 
 std::string TXMLSchemaItem::Documentation() const {
@@ -248,7 +251,7 @@ TXMLTypeDef* TXMLComplexTypeDef::BaseType() const {
   if (!FBaseLoaded) {
     FBaseLoaded = true;
     if (FDerivationNode && FDerivationNode->HasAttribute("base"))
-      FBase = FSchema->TryResolveType(FDerivationNode, FDerivationNode->GetAttribute("base"));
+      FBase = FSchema->TryResolveType(FDerivationNode, FDerivationNode->GetAttributeView("base"));
   }
   return FBase;
 }
@@ -271,7 +274,7 @@ const std::vector<TXMLAttributeDecl*>& TXMLComplexTypeDef::AttributeDecls() cons
       if (IsXS(c, "attribute")) {
         list.push_back(FSchema->NewAttribute(c, false));
       } else if (IsXS(c, "attributeGroup")) {
-        const auto& inner = FSchema->ResolveAttributeGroup(c, c->GetAttribute("ref"))->AttributeDecls();
+        const auto& inner = FSchema->ResolveAttributeGroup(c, c->GetAttributeView("ref"))->AttributeDecls();
         list.insert(list.end(), inner.begin(), inner.end());
       }
     }
@@ -392,7 +395,7 @@ TXMLTypeDef* TXMLSimpleTypeDef::BaseType() const {
     case svAtomic: return nullptr;
     case svRestriction:
       if (FDerivationNode->HasAttribute("base")) {
-        FBase = FSchema->TryResolveType(FDerivationNode, FDerivationNode->GetAttribute("base"));
+        FBase = FSchema->TryResolveType(FDerivationNode, FDerivationNode->GetAttributeView("base"));
       } else {
         FBase = FSchema->InlineTypeOf(FDerivationNode);
       }
@@ -406,7 +409,7 @@ TXMLTypeDef* TXMLSimpleTypeDef::ItemType() const {
   Load();
   if (FVariety != svList) return nullptr;
   if (FDerivationNode->HasAttribute("itemType"))
-    return FSchema->ResolveType(FDerivationNode, FDerivationNode->GetAttribute("itemType"));
+    return FSchema->ResolveType(FDerivationNode, FDerivationNode->GetAttributeView("itemType"));
   return FSchema->InlineTypeOf(FDerivationNode);
 }
 std::vector<TXMLTypeDef*> TXMLSimpleTypeDef::MemberTypes() const {
@@ -454,7 +457,7 @@ TXMLTypeDef* TXMLDeclaration::DataType() const {
     ~TGuard() { Flag = false; }
   } guard(FResolving);
   if (HasAttr("type")) {
-    FType = FSchema->ResolveType(FNode, Attr("type"));
+    FType = FSchema->ResolveType(FNode, AttrView("type"));
   } else if (HasAttr("ref")) {
     TXMLDeclaration* target = FKind == siElement
                                   ? static_cast<TXMLDeclaration*>(static_cast<const TXMLElementDecl*>(this)->ReferencedElement())
@@ -470,11 +473,11 @@ TXMLTypeDef* TXMLDeclaration::DataType() const {
 
 TXMLElementDecl* TXMLElementDecl::ReferencedElement() const {
   if (!HasAttr("ref")) return nullptr;
-  return FSchema->ResolveElement(FNode, Attr("ref"));
+  return FSchema->ResolveElement(FNode, AttrView("ref"));
 }
 TSchemaForm TXMLElementDecl::EffectiveForm() const {
   if (FGlobal || IsRef()) return sfQualified;
-  std::string f = Attr("form");
+  std::string_view f = AttrView("form");
   if (f == "qualified") return sfQualified;
   if (f == "unqualified") return sfUnqualified;
   return FSchema->ElementFormDefault();
@@ -485,11 +488,11 @@ TCompositorKind TXMLElementDecl::CompositorKind() const {
 
 TXMLAttributeDecl* TXMLAttributeDecl::ReferencedAttribute() const {
   if (!HasAttr("ref")) return nullptr;
-  return FSchema->ResolveAttribute(FNode, Attr("ref"));
+  return FSchema->ResolveAttribute(FNode, AttrView("ref"));
 }
 TSchemaForm TXMLAttributeDecl::EffectiveForm() const {
   if (FGlobal || IsRef()) return sfQualified;
-  std::string f = Attr("form");
+  std::string_view f = AttrView("form");
   if (f == "qualified") return sfQualified;
   if (f == "unqualified") return sfUnqualified;
   return FSchema->AttributeFormDefault();
@@ -565,7 +568,7 @@ const std::vector<TXMLAttributeDecl*>& TXMLAttributeGroupDef::AttributeDecls() c
       if (IsXS(c, "attribute")) {
         list.push_back(FSchema->NewAttribute(c, false));
       } else if (IsXS(c, "attributeGroup")) {
-        const auto& inner = FSchema->ResolveAttributeGroup(c, c->GetAttribute("ref"))->AttributeDecls();
+        const auto& inner = FSchema->ResolveAttributeGroup(c, c->GetAttributeView("ref"))->AttributeDecls();
         list.insert(list.end(), inner.begin(), inner.end());
       }
     }
@@ -615,10 +618,10 @@ uint32_t TXMLSchemaDef::AddRef() { return FSet->AddRef(); }
 uint32_t TXMLSchemaDef::Release() { return FSet->Release(); }
 
 TSchemaForm TXMLSchemaDef::ElementFormDefault() const {
-  return FNode->GetAttribute("elementFormDefault") == "qualified" ? sfQualified : sfUnqualified;
+  return FNode->GetAttributeView("elementFormDefault") == "qualified" ? sfQualified : sfUnqualified;
 }
 TSchemaForm TXMLSchemaDef::AttributeFormDefault() const {
-  return FNode->GetAttribute("attributeFormDefault") == "qualified" ? sfQualified : sfUnqualified;
+  return FNode->GetAttributeView("attributeFormDefault") == "qualified" ? sfQualified : sfUnqualified;
 }
 
 std::vector<TXMLSchemaRef*> TXMLSchemaDef::Includes() const {

@@ -130,6 +130,8 @@ public:
   std::string TargetNamespace() const;
   // An attribute of the declaring node ("" when absent or no node).
   std::string Attr(std::string_view name) const;
+  // The same without a copy; valid while the attribute is not changed.
+  std::string_view AttrView(std::string_view name) const;
   bool HasAttr(std::string_view name) const;
   // Text of xs:annotation/xs:documentation (all of them, joined by line breaks, trimmed).
   std::string Documentation() const;
@@ -189,7 +191,7 @@ public:
   // The "mixed" attribute is present (on the type or its complexContent).
   bool HasMixedAttr() const;
   bool IsMixed() const;
-  bool IsAbstract() const { return Attr("abstract") == "true"; }
+  bool IsAbstract() const { return AttrView("abstract") == "true"; }
 
   // The next four raise ESchemaParseError for a group or attribute group
   // reference that does not resolve or that contains itself; the other
@@ -294,7 +296,7 @@ public:
   // Occurrence texts as written ("" when absent).
   std::string MinOccurs() const { return Attr("minOccurs"); }
   std::string MaxOccurs() const { return Attr("maxOccurs"); }
-  bool IsNillable() const { return Attr("nillable") == "true"; }
+  bool IsNillable() const { return AttrView("nillable") == "true"; }
   // The form in force: its "form", else the schema's elementFormDefault;
   // global elements are always qualified.
   TSchemaForm EffectiveForm() const;
