@@ -439,6 +439,7 @@ void TWSDLTypes::EnsureIndex() {
   while (Size < FItems.size() * 2) Size *= 2;
   FIndex.assign(Size, TIndexEntry{0, nullptr});
   FIndexMore.clear();
+  FIndexChains.clear();
   FIndexCount = 0;
   for (size_t i = 0; i < FItems.size(); ++i) IndexType(FItems[i].get(), FRaw[i]);
   FIndexValid = true;
@@ -447,19 +448,20 @@ void TWSDLTypes::EnsureIndex() {
 
 void TWSDLTypes::IndexType(IWSDLType* Type, TWSDLType* Raw) {
   const uint64_t H =
-      Raw ? IndexHash(*Raw->FNamespace, Raw->FName) | 1 : IndexHash(Type->GetNamespace(), Type->GetName()) & ~1ULL;
+      (Raw ? IndexHash(*Raw->FNamespace, Raw->FName) : IndexHash(Type->GetNamespace(), Type->GetName())) & ~KeyFlags;
   const size_t Mask = FIndex.size() - 1;
-  size_t i = static_cast<size_t>(H >> 1) & Mask;
-  for (; FIndex[i].Type; i = (i + 1) & Mask) {
+  for (size_t i = static_cast<size_t>(H >> 2) & Mask; FIndex[i].Type; i = (i + 1) & Mask) {
     TIndexEntry& E = FIndex[i];
-    if ((E.Key | 1) != (H | 1)) continue;
+    if ((E.Key & ~KeyFlags) != H) continue;
     const uint32_t M = static_cast<uint32_t>(FIndexMore.size());
-    FIndexMore.push_back({H, Type, NoMore});
-    if (E.Last == NoMore)
-      E.More = M;
+    FIndexMore.push_back({Raw != nullptr, Type, NoMore});
+    auto& Chain = FIndexChains.try_emplace(E.Type, NoMore, NoMore).first->second;
+    if (Chain.first == NoMore)
+      Chain.first = M;
     else
-      FIndexMore[E.Last].Next = M;
-    E.Last = M;
+      FIndexMore[Chain.second].Next = M;
+    Chain.second = M;
+    E.Key |= KeyMore;
     return;
   }
   if ((FIndexCount + 1) * 2 > FIndex.size()) {
@@ -470,12 +472,12 @@ void TWSDLTypes::IndexType(IWSDLType* Type, TWSDLType* Raw) {
     for (const TIndexEntry& E : Old)
       if (E.Type) InsertIndexEntry(E);
   }
-  InsertIndexEntry({H, Type});
+  InsertIndexEntry({H | (Raw ? KeyOwn : 0), Type});
 }
 
 void TWSDLTypes::InsertIndexEntry(const TIndexEntry& Entry) {
   const size_t Mask = FIndex.size() - 1;
-  size_t i = static_cast<size_t>(Entry.Key >> 1) & Mask;
+  size_t i = static_cast<size_t>(Entry.Key >> 2) & Mask;
   while (FIndex[i].Type) i = (i + 1) & Mask;
   FIndex[i] = Entry;
   ++FIndexCount;
@@ -574,6 +576,7 @@ void TWSDLTypes::Clear() {
   FByBaseValid = false;
   FIndex.clear();
   FIndexMore.clear();
+  FIndexChains.clear();
   FIndexCount = 0;
   FIndexValid = false;
   FPosHintsValid = true;
@@ -583,10 +586,10 @@ void TWSDLTypes::Clear() {
 IPtr<IWSDLType> TWSDLTypes::FindType(const std::string& Name, const std::string& Namespace, TXMLItemInfo Required,
                                      TXMLItemInfo Excluded, bool Create) {
   EnsureIndex();
-  const uint64_t H = IndexHash(Namespace, Name);
-  auto Matches = [&](uint64_t Key, IWSDLType* T) {
+  const uint64_t H = IndexHash(Namespace, Name) & ~KeyFlags;
+  auto Matches = [&](bool Own, IWSDLType* T) {
     TXMLItemInfo Info;
-    if (Key & 1) {
+    if (Own) {
       const TWSDLType* R = static_cast<const TWSDLType*>(T);
       if (R->FName != Name || *R->FNamespace != Namespace) return false;
       Info = R->FXMLInfo;
@@ -597,13 +600,14 @@ IPtr<IWSDLType> TWSDLTypes::FindType(const std::string& Name, const std::string&
     return Required <= Info && (Info * Excluded).Empty();
   };
   const size_t Mask = FIndex.size() - 1;
-  for (size_t i = static_cast<size_t>(H >> 1) & Mask; FIndex[i].Type; i = (i + 1) & Mask) {
+  for (size_t i = static_cast<size_t>(H >> 2) & Mask; FIndex[i].Type; i = (i + 1) & Mask) {
     const TIndexEntry& E = FIndex[i];
-    if ((E.Key | 1) != (H | 1)) continue;
+    if ((E.Key & ~KeyFlags) != H) continue;
     // The one slot of this key.
-    if (Matches(E.Key, E.Type)) return IPtr<IWSDLType>(E.Type);
-    for (uint32_t M = E.More; M != NoMore; M = FIndexMore[M].Next)
-      if (Matches(FIndexMore[M].Key, FIndexMore[M].Type)) return IPtr<IWSDLType>(FIndexMore[M].Type);
+    if (Matches(E.Key & KeyOwn, E.Type)) return IPtr<IWSDLType>(E.Type);
+    if (E.Key & KeyMore)
+      for (uint32_t M = FIndexChains.find(E.Type)->second.first; M != NoMore; M = FIndexMore[M].Next)
+        if (Matches(FIndexMore[M].Own, FIndexMore[M].Type)) return IPtr<IWSDLType>(FIndexMore[M].Type);
     break;
   }
   return Create ? NewType(Name, Namespace, Required) : nullptr;

@@ -400,22 +400,27 @@ private:
   // Namespace and name to the types of that name, so that lookups stay cheap
   // on large schemas; rebuilt after a reorder or a rename.  An open table
   // keyed by a hash of the two, one slot to a key: a lookup builds no string
-  // and touches one slot before the type itself.  The further types of a key
-  // (many aliases share a name) follow in list order in a chain.
+  // and touches one small slot before the type itself.  The further types of
+  // a key (many aliases share a name) follow in list order in a chain, found
+  // by the slot's type.
   static constexpr uint32_t NoMore = UINT32_MAX;
+  // Bits of a key besides the hash.
+  static constexpr uint64_t KeyOwn = 1;   // the type is of our class
+  static constexpr uint64_t KeyMore = 2;  // the slot has a chain
+  static constexpr uint64_t KeyFlags = KeyOwn | KeyMore;
   struct TIndexEntry {
-    uint64_t Key;     // the hash, its lowest bit set for a type of our class
+    uint64_t Key;
     IWSDLType* Type;  // none while the slot is empty
-    uint32_t More = NoMore;  // the chain: first and last in FIndexMore
-    uint32_t Last = NoMore;
   };
   struct TIndexMore {
-    uint64_t Key;
+    bool Own;
     IWSDLType* Type;
     uint32_t Next;
   };
   std::vector<TIndexEntry> FIndex;  // size a power of two, or empty
   std::vector<TIndexMore> FIndexMore;
+  // The first and last of the chain of a slot's type.
+  std::unordered_map<IWSDLType*, std::pair<uint32_t, uint32_t>> FIndexChains;
   size_t FIndexCount = 0;  // slots in use
   void InsertIndexEntry(const TIndexEntry& Entry);
   bool FIndexValid = false;
