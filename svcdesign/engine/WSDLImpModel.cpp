@@ -697,14 +697,14 @@ int TWSDLTypes::IndexOf(const IPtr<IWSDLType>& Type) {
     const size_t H = R->FPosHint;
     for (size_t C : {H, H - 1, H + 1})
       if (C < FItems.size() && FItems[C].get() == P) {
-        R->FPosHint = C;
+        if (R->FOwner == this) R->FPosHint = C;
         return static_cast<int>(C);
       }
   }
   auto It = std::find_if(FItems.begin(), FItems.end(), [P](const IPtr<IWSDLType>& T) { return T.get() == P; });
   if (It == FItems.end()) return -1;
   const size_t Pos = static_cast<size_t>(It - FItems.begin());
-  if (R) R->FPosHint = Pos;
+  if (R && R->FOwner == this) R->FPosHint = Pos;
   return static_cast<int>(Pos);
 }
 
@@ -728,7 +728,7 @@ void TWSDLTypes::Move(int CurIndex, int NewIndex) {
   };
   Shift(FItems);
   Shift(FRaw);
-  if (TWSDLType* R = FRaw[NewIndex]) R->FPosHint = static_cast<size_t>(NewIndex);
+  SetPosHint(static_cast<size_t>(NewIndex));
   FPosHintsValid = false;  // the types in between moved by one
   FByBaseValid = false;
   FIndexValid = false;
@@ -739,8 +739,8 @@ void TWSDLTypes::Exchange(int Index1, int Index2) {
   CheckIndex(Index2, FItems.size());
   std::swap(FItems[Index1], FItems[Index2]);
   std::swap(FRaw[Index1], FRaw[Index2]);
-  if (TWSDLType* R = FRaw[Index1]) R->FPosHint = static_cast<size_t>(Index1);
-  if (TWSDLType* R = FRaw[Index2]) R->FPosHint = static_cast<size_t>(Index2);
+  SetPosHint(static_cast<size_t>(Index1));
+  SetPosHint(static_cast<size_t>(Index2));
   FByBaseValid = false;
   FIndexValid = false;
 }
@@ -771,7 +771,7 @@ void TWSDLTypes::Reorder(const std::vector<size_t>& Order) {
   FItems.swap(Items);
   FRaw.swap(Raw);
   for (size_t p = 0; p < FRaw.size(); ++p)
-    if (TWSDLType* R = FRaw[p]) R->FPosHint = p;
+    SetPosHint(p);
   FByBaseValid = false;
   FIndexValid = false;
 }

@@ -295,7 +295,9 @@ private:
   bool FUsed = false;
   TXMLItemInfo FXMLInfo;
   IPtr<IWSDLType> FXSWrapperType;
-  size_t FPosHint = 0;  // last known position in a type list, checked before use
+  // The position in the list that holds it first (FOwner): that list trusts
+  // it while it knows all positions, others check it before use.
+  size_t FPosHint = 0;
   // The list that holds this type (the first, if several do): told of changes
   // of kind and base so that it keeps its by-base index without rebuilding.
   TWSDLTypes* FOwner = nullptr;
@@ -386,6 +388,11 @@ private:
   friend class TWSDLType;  // reports its changes of kind and base
 
   void ReleaseAll();
+  // A type keeps the position of the list that holds it first only: another
+  // list's would mislead that one.
+  void SetPosHint(size_t Pos) {
+    if (TWSDLType* R = FRaw[Pos]; R && R->FOwner == this) R->FPosHint = Pos;
+  }
   void EnsureIndex();
   void IndexType(IWSDLType* Type, TWSDLType* Raw);
   // True when the by-base index can answer: every type is ours and held by

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "svcdesign/engine/WSDLImpModel.h"
+#include "svcdesign/engine/WSDLImpPostProcess.h"
 
 using namespace svcdesign;
 
@@ -93,4 +94,43 @@ TEST(ModelIndex, LargeListsAnswerAsAScanInListOrder) {
   ExpectAsScan(Types, Queries, "after a creation");
 
   for (const IPtr<IWSDLType>& T : Types->GetTypes()) T->Cleanup();
+}
+
+// Reordering a second list that also holds a type must not mislead the
+// positions the first list keeps for its own sort.
+TEST(ModelIndex, SortOfAListIgnoresPositionsInAnotherList) {
+  auto Build = [](const IPtr<IWSDLTypes>& L) {
+    IPtr<IWSDLType> Record = L->NewType("Record", "urn:a", {xtiGlobal});
+    Record->SetDataKind(wtClass);
+    Record->SetUsed(true);
+    IPtr<IWSDLType> Code = L->NewType("Code", "urn:a", {xtiGlobal});
+    Code->SetDataKind(wtAlias);
+    Code->SetUsed(true);
+    IPtr<IWSDLType> Note = L->NewType("Note", "urn:a", {xtiGlobal});
+    Note->SetDataKind(wtAlias);
+    Note->SetUsed(true);
+    Record->AddMember(NewWSDLPart("code", pUnknown, Code));
+    return Code;
+  };
+  IPtr<IWSDLTypes> First = NewWSDLTypes();
+  IPtr<IWSDLTypes> Plain = NewWSDLTypes();
+  IPtr<IWSDLType> Code = Build(First);
+  Build(Plain);
+  IPtr<IWSDLTypes> Other = NewWSDLTypes();
+  Other->AddType(Code);
+  for (int i = 0; i < 5; ++i) Other->NewType("Filler" + std::to_string(i), "urn:b", {});
+  Other->Exchange(0, 5);
+  Other->Move(5, 2);
+  EXPECT_GE(Other->IndexOf(Code), 0);
+
+  SortTypes(First, nullptr, nullptr);
+  SortTypesStepwise(Plain, nullptr, nullptr);
+  std::string A, B;
+  for (const IPtr<IWSDLType>& T : First->GetTypes()) A += T->GetName() + " ";
+  for (const IPtr<IWSDLType>& T : Plain->GetTypes()) B += T->GetName() + " ";
+  EXPECT_EQ(A, B);
+  EXPECT_EQ(A, "Code Record Note ");
+
+  for (const auto& L : {First, Plain, Other})
+    for (const IPtr<IWSDLType>& T : L->GetTypes()) T->Cleanup();
 }
