@@ -28,10 +28,10 @@ std::string Lower(std::string s) {
 }
 
 bool IsWSDL(TXMLNode* n, std::string_view local) {
-  return n->LocalName() == local && n->NamespaceURI() == SWSDLNamespace;
+  return n->LocalNameView() == local && n->NamespaceURIView() == SWSDLNamespace;
 }
 
-bool IsSoapNs(const std::string& ns) { return ns == SWSDLSoapNamespace || ns == SWSDLSoap12Namespace; }
+bool IsSoapNs(std::string_view ns) { return ns == SWSDLSoapNamespace || ns == SWSDLSoap12Namespace; }
 
 // The key of a location in the walk's visited set: one normal spelling, in
 // any letter case (the importer's trackers compare without regard to case).
@@ -178,8 +178,8 @@ void TWSDLItems::ParseDocument() {
   if (!root || !IsWSDL(root, "definitions")) return;
   FDefinition = root;
   for (TXMLNode* c = root->FirstChildElement(); c; c = c->NextSiblingElement()) {
-    if (c->NamespaceURI() != SWSDLNamespace) continue;
-    const std::string local = c->LocalName();
+    if (c->NamespaceURIView() != SWSDLNamespace) continue;
+    const std::string_view local = c->LocalNameView();
     if (local == "import") {
       FImports.push_back({c->GetAttribute("namespace"), c->GetAttribute("location"), c});
     } else if (local == "types") {
@@ -198,7 +198,7 @@ void TWSDLItems::ParseDocument() {
 
 void TWSDLItems::ParseTypes(TXMLNode* types) {
   for (TXMLNode* c = types->FirstChildElement(); c; c = c->NextSiblingElement()) {
-    if (c->LocalName() != "schema" || !xml::IsXMLSchemaNamespace(c->NamespaceURI())) continue;
+    if (c->LocalNameView() != "schema" || !xml::IsXMLSchemaNamespace(c->NamespaceURIView())) continue;
     FSchemas.push_back(FSchemaSet->AddSchema(c, FFileName + ">" + std::to_string(FSchemas.size())));
   }
 }
@@ -234,13 +234,13 @@ void TWSDLItems::ParsePortType(TXMLNode* node) {
     op.ParameterOrder = o->GetAttribute("parameterOrder");
     op.Node = o;
     for (TXMLNode* m = o->FirstChildElement(); m; m = m->NextSiblingElement()) {
-      if (m->NamespaceURI() != SWSDLNamespace) continue;
+      if (m->NamespaceURIView() != SWSDLNamespace) continue;
       TWSDLOperationMessage om;
       om.Present = true;
       om.Name = m->GetAttribute("name");
       om.Message = ResolveQName(m, m->GetAttribute("message"));
       om.Node = m;
-      const std::string local = m->LocalName();
+      const std::string_view local = m->LocalNameView();
       if (local == "input" && !op.Input.Present)
         op.Input = std::move(om);
       else if (local == "output" && !op.Output.Present)
@@ -283,7 +283,7 @@ void ReadBindingMessage(TXMLNode* node, TWSDLBindingMessage& m) {
   m.Name = node->GetAttribute("name");
   m.Node = node;
   for (TXMLNode* c = node->FirstChildElement(); c; c = c->NextSiblingElement()) {
-    const std::string ns = c->NamespaceURI(), local = c->LocalName();
+    const std::string_view ns = c->NamespaceURIView(), local = c->LocalNameView();
     if (IsSoapNs(ns) && local == "body" && !m.HasBody) {
       ReadBody(c, m);
     } else if (IsSoapNs(ns) && local == "header") {
@@ -291,9 +291,9 @@ void ReadBindingMessage(TXMLNode* node, TWSDLBindingMessage& m) {
     } else if (ns == SWSDLMIMENamespace && local == "multipartRelated") {
       for (TXMLNode* part = c->FirstChildElement(); part; part = part->NextSiblingElement())
         for (TXMLNode* e = part->FirstChildElement(); e; e = e->NextSiblingElement()) {
-          if (!IsSoapNs(e->NamespaceURI())) continue;
-          if (e->LocalName() == "body" && !m.HasBody) ReadBody(e, m);
-          if (e->LocalName() == "header") ReadHeader(e, m);
+          if (!IsSoapNs(e->NamespaceURIView())) continue;
+          if (e->LocalNameView() == "body" && !m.HasBody) ReadBody(e, m);
+          if (e->LocalNameView() == "header") ReadHeader(e, m);
         }
     }
   }
@@ -309,7 +309,7 @@ void TWSDLItems::ParseBinding(TXMLNode* node) {
   b.Node = node;
   b.Owner = this;
   for (TXMLNode* c = node->FirstChildElement(); c; c = c->NextSiblingElement()) {
-    const std::string ns = c->NamespaceURI(), local = c->LocalName();
+    const std::string_view ns = c->NamespaceURIView(), local = c->LocalNameView();
     if (local == "binding" && IsSoapNs(ns) && !b.IsSOAP) {
       b.IsSOAP = true;
       b.IsSOAP12 = ns == SWSDLSoap12Namespace;
@@ -325,7 +325,7 @@ void TWSDLItems::ParseBinding(TXMLNode* node) {
       op.OverloadIndex = static_cast<int>(positions.size());
       positions.push_back(b.Operations.size());
       for (TXMLNode* e = c->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        const std::string ens = e->NamespaceURI(), elocal = e->LocalName();
+        const std::string_view ens = e->NamespaceURIView(), elocal = e->LocalNameView();
         if (IsSoapNs(ens) && elocal == "operation") {
           op.SOAPAction = e->GetAttribute("soapAction");
           op.Style = e->GetAttribute("style");
@@ -575,7 +575,7 @@ void TWSDLItems::WalkDocument(TWSDLItems* doc, TWalk& walk) {
   TXMLNode* def = doc->FDefinition;
   if (!def) return;
   for (TXMLNode* c = def->FirstChildElement(); c && !walk.Stopped; c = c->NextSiblingElement()) {
-    if (c->NamespaceURI() != SWSDLNamespace) continue;
+    if (c->NamespaceURIView() != SWSDLNamespace) continue;
     if (c->LocalName() == "types") {
       for (TXMLSchemaDef* s : doc->FSchemas) {
         if (walk.Stopped) return;

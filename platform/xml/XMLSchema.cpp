@@ -640,7 +640,7 @@ std::vector<TXMLSchemaRef*> TXMLSchemaDef::Imports() const {
 TXMLComplexTypeDef* TXMLSchemaDef::NewComplexType(TXMLNode* node, bool global) {
   auto* t = new TXMLComplexTypeDef(siComplexType, FSet, this, node);
   FOwned.emplace_back(t);
-  t->FName = node->GetAttribute("name");
+  t->FName = node->GetAttributeView("name");
   t->FAnonymous = !global || t->FName.empty();
   if (t->FAnonymous) t->FName = AnonymousName(node);
   return t;
@@ -648,7 +648,7 @@ TXMLComplexTypeDef* TXMLSchemaDef::NewComplexType(TXMLNode* node, bool global) {
 TXMLSimpleTypeDef* TXMLSchemaDef::NewSimpleType(TXMLNode* node, bool global) {
   auto* t = new TXMLSimpleTypeDef(siSimpleType, FSet, this, node);
   FOwned.emplace_back(t);
-  t->FName = node->GetAttribute("name");
+  t->FName = node->GetAttributeView("name");
   t->FAnonymous = !global || t->FName.empty();
   if (t->FAnonymous) t->FName = AnonymousName(node);
   return t;
@@ -730,11 +730,11 @@ void TXMLSchemaDef::Index() {
     if (l == "complexType") {
       TXMLComplexTypeDef* t = NewComplexType(c, true);
       FComplexTypes.push_back(t);
-      FSet->IndexItem(TXMLSchemaSet::ikType, FTargetNamespace, t->Name(), t);
+      FSet->IndexItem(TXMLSchemaSet::ikType, FTargetNamespace, t->FName, t);
     } else if (l == "simpleType") {
       TXMLSimpleTypeDef* t = NewSimpleType(c, true);
       FSimpleTypes.push_back(t);
-      FSet->IndexItem(TXMLSchemaSet::ikType, FTargetNamespace, t->Name(), t);
+      FSet->IndexItem(TXMLSchemaSet::ikType, FTargetNamespace, t->FName, t);
     } else if (l == "element") {
       TXMLElementDecl* e = NewElement(c, true, nullptr);
       FElements.push_back(e);
