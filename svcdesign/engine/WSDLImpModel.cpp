@@ -523,7 +523,7 @@ bool TWSDLTypes::ByBaseUsable() {
   FByBase.clear();
   FByBaseCount = 0;
   for (size_t i = 0; i < FRaw.size(); ++i) {
-    FRaw[i]->FPosHint = i;
+    FRaw[i]->FPosHint = static_cast<uint32_t>(i);
     if (IsArrayOrAlias(FRaw[i]->FDataKind) && FRaw[i]->FBaseType) AddByBase(FRaw[i]->FBaseType.get(), i);
   }
   FPosHintsValid = true;
@@ -558,7 +558,7 @@ void TWSDLTypes::AddType(const IPtr<IWSDLType>& Type) {
     ++FShared;
   } else {
     R->FOwner = this;
-    R->FPosHint = FItems.size() - 1;
+    R->FPosHint = static_cast<uint32_t>(FItems.size() - 1);
     if (FByBaseValid && IsArrayOrAlias(R->FDataKind) && R->FBaseType)
       AddByBase(R->FBaseType.get(), FItems.size() - 1);
   }
@@ -592,7 +592,7 @@ IPtr<IWSDLType> TWSDLTypes::FindType(const std::string& Name, const std::string&
     if (Own) {
       const TWSDLType* R = static_cast<const TWSDLType*>(T);
       if (R->FName != Name || *R->FNamespace != Namespace) return false;
-      Info = R->FXMLInfo;
+      Info = TXMLItemInfo::FromBits(R->FXMLInfo);
     } else {
       if (T->GetName() != Name || T->GetNamespace() != Namespace) return false;
       Info = T->GetXMLInfo();
@@ -634,7 +634,7 @@ IPtr<IWSDLType> TWSDLTypes::FindArrayType(const IPtr<IWSDLType>& ItemType, bool 
   if (Indexed) {
     const size_t Best = FirstByBase(ItemType.get(), [&](const TWSDLType* R) {
       return R->FDataKind == wtArray && R->FBaseType.get() == ItemType.get() &&
-             (!Inline || R->FSerializationOptions.Contains(xoInlineArrays));
+             (!Inline || TSerializationOptions::FromBits(R->FSerializationOptions).Contains(xoInlineArrays));
     });
     if (Best < FItems.size()) return FItems[Best];
   } else {
@@ -697,14 +697,14 @@ int TWSDLTypes::IndexOf(const IPtr<IWSDLType>& Type) {
     const size_t H = R->FPosHint;
     for (size_t C : {H, H - 1, H + 1})
       if (C < FItems.size() && FItems[C].get() == P) {
-        if (R->FOwner == this) R->FPosHint = C;
+        if (R->FOwner == this) R->FPosHint = static_cast<uint32_t>(C);
         return static_cast<int>(C);
       }
   }
   auto It = std::find_if(FItems.begin(), FItems.end(), [P](const IPtr<IWSDLType>& T) { return T.get() == P; });
   if (It == FItems.end()) return -1;
   const size_t Pos = static_cast<size_t>(It - FItems.begin());
-  if (R && R->FOwner == this) R->FPosHint = Pos;
+  if (R && R->FOwner == this) R->FPosHint = static_cast<uint32_t>(Pos);
   return static_cast<int>(Pos);
 }
 
@@ -753,7 +753,7 @@ IPtr<IWSDLType> TWSDLTypes::GetType(int Index) {
 bool TWSDLTypes::PreparePositions() {
   if (FForeign > 0 || FShared > 0) return false;
   if (!FPosHintsValid) {
-    for (size_t i = 0; i < FRaw.size(); ++i) FRaw[i]->FPosHint = i;
+    for (size_t i = 0; i < FRaw.size(); ++i) FRaw[i]->FPosHint = static_cast<uint32_t>(i);
     FPosHintsValid = true;
   }
   return true;

@@ -242,7 +242,7 @@ class TWSDLType : public TWSDLItemImpl<IWSDLType> {
 public:
   TWSDLType() = default;
   TWSDLType(std::string Name, std::string_view Namespace, TXMLItemInfo Info = {}, PTypeInfo TypeInfo = nullptr)
-      : TWSDLItemImpl(std::move(Name), Namespace), FTypeInfo(TypeInfo), FXMLInfo(Info) {}
+      : TWSDLItemImpl(std::move(Name), Namespace), FXMLInfo(static_cast<uint16_t>(Info.Bits())), FTypeInfo(TypeInfo) {}
 
   WSDLItemType GetItemType() override { return wiType; }
   // Type lists index their types by name and namespace, and their arrays and
@@ -258,7 +258,7 @@ public:
   const IWSDLPartArray& GetMembers() override { return FMembers; }
   int GetDimensions() override { return FDimensions; }
   bool IsUsed() override;
-  TXMLItemInfo GetXMLInfo() override { return FXMLInfo; }
+  TXMLItemInfo GetXMLInfo() override { return TXMLItemInfo::FromBits(FXMLInfo); }
   void AddMember(const IPtr<IWSDLPart>& Member) override { FMembers.push_back(Member); }
   void SetDataKind(WSDLTypeKind Value) override;
   void SetTypeFlag(WSDLTypeFlag Value) override { FTypeFlag = Value; }
@@ -268,9 +268,13 @@ public:
   void SetMembers(const IWSDLPartArray& Value) override { FMembers = Value; }
   void SetDimensions(int Value) override { FDimensions = Value; }
   void SetUsed(bool Value) override;
-  void SetXMLInfo(TXMLItemInfo Value) override { FXMLInfo = Value; }
-  TSerializationOptions GetSerializationOptions() override { return FSerializationOptions; }
-  void SetSerializationOptions(TSerializationOptions Value) override { FSerializationOptions = Value; }
+  void SetXMLInfo(TXMLItemInfo Value) override { FXMLInfo = static_cast<uint16_t>(Value.Bits()); }
+  TSerializationOptions GetSerializationOptions() override {
+    return TSerializationOptions::FromBits(FSerializationOptions);
+  }
+  void SetSerializationOptions(TSerializationOptions Value) override {
+    FSerializationOptions = static_cast<uint16_t>(Value.Bits());
+  }
   const IPtr<IWSDLType>& GetXSWrapperType() override { return FXSWrapperType; }
   void SetXSWrapperType(const IPtr<IWSDLType>& Value) override { FXSWrapperType = Value; }
   // True when the type did not carry Mark yet, which it then does: the
@@ -284,23 +288,26 @@ public:
 private:
   friend class TWSDLTypes;  // scans fields directly on large lists
 
+  // Ordered so that what name lookups read sits next to the name, and what
+  // the sort and marking read comes next; the sets are kept as their bits.
+  static_assert(xtiMixed < 16 && soap::xoSimpleTypeWrapper < 16);
   WSDLTypeKind FDataKind = wtNotDefined;
   WSDLTypeFlag FTypeFlag = wfNone;
-  PTypeInfo FTypeInfo = nullptr;
-  IWSDLItemArray FEnumValues;
-  IPtr<IWSDLType> FBaseType;
-  TSerializationOptions FSerializationOptions;
-  IWSDLPartArray FMembers;
-  int FDimensions = 0;
   bool FUsed = false;
-  TXMLItemInfo FXMLInfo;
-  IPtr<IWSDLType> FXSWrapperType;
+  uint16_t FXMLInfo = 0;
+  uint16_t FSerializationOptions = 0;
+  IPtr<IWSDLType> FBaseType;
+  IWSDLPartArray FMembers;
   // The position in the list that holds it first (FOwner): that list trusts
   // it while it knows all positions, others check it before use.
-  size_t FPosHint = 0;
+  uint32_t FPosHint = 0;
+  int FDimensions = 0;
   // The list that holds this type (the first, if several do): told of changes
   // of kind and base so that it keeps its by-base index without rebuilding.
   TWSDLTypes* FOwner = nullptr;
+  PTypeInfo FTypeInfo = nullptr;
+  IWSDLItemArray FEnumValues;
+  IPtr<IWSDLType> FXSWrapperType;
   uint64_t FDeclaredMark = 0;
 };
 
@@ -391,7 +398,7 @@ private:
   // A type keeps the position of the list that holds it first only: another
   // list's would mislead that one.
   void SetPosHint(size_t Pos) {
-    if (TWSDLType* R = FRaw[Pos]; R && R->FOwner == this) R->FPosHint = Pos;
+    if (TWSDLType* R = FRaw[Pos]; R && R->FOwner == this) R->FPosHint = static_cast<uint32_t>(Pos);
   }
   void EnsureIndex();
   void IndexType(IWSDLType* Type, TWSDLType* Raw);
