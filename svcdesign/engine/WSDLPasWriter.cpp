@@ -366,18 +366,22 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
   const IPtr<IWSDLPart>* defaultArray = nullptr;
   IPtr<IWSDLType> itemType;
   size_t widestName = 0, widestType = 0;
-  bool anyClassField = false, anyClassArrayField = false;
-  // Class fields matter only to the destructor.
+  // Fields the destructor frees: the declaration only needs to know that
+  // there is one.
+  bool anyFreed = false, anyClassArrayField = false;
   const bool freeMembers = Opt(wfAutoDestroyMembers) && !Opt(wfServer);
+  const bool declaration = Pass.Contains(ptTypeDecl);
   for (const IPtr<IWSDLPart>& m : members) {
     const IPtr<IWSDLType>& dt = m->GetDataType();
     TMemberText t{&m->GetLangName(), &TypeName(dt), false, false, false, false, false, {}};
     t.Indexed = HasIndexDecl(m, t.Flags, t.IsAttr);
     t.Specified = t.Indexed && Opt(wfProcessOptionalNillable) && m->GetPartFlags().Contains(pfOptional);
-    if (freeMembers) {
+    if (freeMembers && declaration) {
+      if (!anyFreed) anyFreed = IsComplex(dt) || IsComplexArray(dt);
+    } else if (freeMembers) {
       t.Complex = IsComplex(dt);
       t.ComplexArray = IsComplexArray(dt);
-      anyClassField = anyClassField || t.Complex;
+      anyFreed = anyFreed || t.Complex || t.ComplexArray;
       anyClassArrayField = anyClassArrayField || t.ComplexArray;
     }
     if (!defaultArray && dt && m->GetPartType() == pDefaultArray) {
@@ -395,13 +399,13 @@ void TWSDLPasWriter::WriteComplexTypeClass(const IPtr<IWSDLType>& Type, TPassWri
                      (IsPureCollection(Type) && Opt(wfMapArraysToClasses))) &&
                     defaultArray && itemType;
   bool ctor = Opt(wfAutoInitMembers) || WriteOutSerialOpts(Type);
-  bool dtor = freeMembers && (anyClassField || anyClassArrayField);
+  bool dtor = freeMembers && anyFreed;
   bool accessors = Opt(wfUseSettersAndGetters);
   bool specified = Opt(wfProcessOptionalNillable);
   static const std::string none;
   const std::string& itemName = itemType ? itemType->GetLangName() : none;
 
-  if (Pass.Contains(ptTypeDecl)) {
+  if (declaration) {
     if (GetVerboseMode())
       WriteComplexClassInfo(Type);
     else
