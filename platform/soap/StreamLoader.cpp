@@ -53,14 +53,8 @@ std::string TStreamLoader::LoadFile(const std::string& location) {
     throw EStreamLoaderError("The file '" + location + "' is larger than " + std::to_string(MaxResponseSize) +
                                  " bytes",
                              location);
-  // Read in place: the size is known for a regular file; anything that
-  // comes after it (a file still growing) is appended in pieces.
   std::string data;
-  if (!ec && size > 0) {
-    data.resize(static_cast<size_t>(size));
-    in.read(data.data(), static_cast<std::streamsize>(size));
-    data.resize(static_cast<size_t>(in.gcount()));
-  }
+  if (!ec) data.reserve(static_cast<size_t>(size));
   char buf[65536];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     data.append(buf, static_cast<size_t>(in.gcount()));

@@ -719,11 +719,12 @@ std::string TXMLSchemaDef::AnonymousName(TXMLNode* typeNode) const {
 }
 
 void TXMLSchemaDef::Index() {
-  // Room for every top-level declaration at once rather than rehashing as they come.
+  // Room for a large schema's declarations at once rather than rehashing as
+  // they come (only when it at least doubles the index: many small schemas
+  // must not rehash it each).
   size_t n = 0;
   for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) ++n;
-  FSet->FIndex.reserve(FSet->FIndex.size() + n);
-  FSet->FLocalIndex.reserve(FSet->FLocalIndex.size() + n);
+  if (n > FSet->FIndex.size()) FSet->FIndex.reserve(FSet->FIndex.size() + n);
   for (TXMLNode* c = FNode->FirstChildElement(); c; c = c->NextSiblingElement()) {
     if (!IsXSAny(c)) continue;
     std::string_view l = c->LocalNameView();
@@ -925,19 +926,32 @@ void TXMLSchemaSet::IndexItem(TIndexKind k, std::string_view ns, std::string_vie
   // (a repeated name leaves its copy unused; they are rare).
   TIndexKey key = StoredKey(k, ns, local);
   FIndex.emplace(key, item);
-  FLocalIndex.emplace(TIndexKey{k, {}, key.Local}, item);
+  FLocalChanges.push_back({k, true, key.Local, item});
 }
 void TXMLSchemaSet::UnindexItem(TIndexKind k, std::string_view ns, std::string_view local, TXMLSchemaItem* item) {
   auto it = FIndex.find({k, ns, local});
   if (it != FIndex.end() && it->second == item) FIndex.erase(it);
-  auto lt = FLocalIndex.find({k, {}, local});
-  if (lt != FLocalIndex.end() && lt->second == item) FLocalIndex.erase(lt);
+  FLocalChanges.push_back({k, false, FKeyNames.emplace_back(local), item});
+}
+void TXMLSchemaSet::ApplyLocalChanges() const {
+  if (FLocalChanges.empty()) return;
+  if (FLocalChanges.size() > FLocalIndex.size()) FLocalIndex.reserve(FLocalIndex.size() + FLocalChanges.size());
+  for (const TLocalChange& c : FLocalChanges) {
+    if (c.Add) {
+      FLocalIndex.emplace(TIndexKey{c.Kind, {}, c.Local}, c.Item);
+    } else {
+      auto lt = FLocalIndex.find({c.Kind, {}, c.Local});
+      if (lt != FLocalIndex.end() && lt->second == c.Item) FLocalIndex.erase(lt);
+    }
+  }
+  FLocalChanges.clear();
 }
 TXMLSchemaItem* TXMLSchemaSet::Lookup(TIndexKind k, std::string_view ns, std::string_view local) const {
   auto it = FIndex.find({k, ns, local});
   return it == FIndex.end() ? nullptr : it->second;
 }
 TXMLSchemaItem* TXMLSchemaSet::LookupLocal(TIndexKind k, std::string_view local) const {
+  ApplyLocalChanges();
   auto it = FLocalIndex.find({k, {}, local});
   return it == FLocalIndex.end() ? nullptr : it->second;
 }

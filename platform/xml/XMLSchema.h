@@ -593,7 +593,17 @@ private:
   std::vector<std::unique_ptr<TXMLSchemaDef>> FOwnedSchemas;
   std::unordered_map<std::string, TXMLSchemaDef*> FByLocation;
   TIndex FIndex;
-  TIndex FLocalIndex;  // keys without namespace
+  // Keys without namespace. Most imports never look a name up that way, so
+  // the changes are kept in order and applied when it is first needed.
+  struct TLocalChange {
+    TIndexKind Kind;
+    bool Add;
+    std::string_view Local;
+    TXMLSchemaItem* Item;
+  };
+  void ApplyLocalChanges() const;
+  mutable TIndex FLocalIndex;
+  mutable std::vector<TLocalChange> FLocalChanges;
   std::unordered_set<std::string> FKeyNamespaces;
   std::deque<std::string> FKeyNames;
   std::unordered_map<std::string, std::unique_ptr<TXMLSimpleTypeDef>> FPredefined;
