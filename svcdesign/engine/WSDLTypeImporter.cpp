@@ -10,7 +10,7 @@ namespace {
 
 const TXMLItemInfo NoInfo{};
 
-bool IsFalseText(const std::string& v) { return v == "false" || v == "0"; }
+bool IsFalseText(std::string_view v) { return v == "false" || v == "0"; }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ IPtr<IWSDLType> TWSDLTypeImporter::FindDataType(const xml::TXMLDeclaration* Item
 }
 
 IPtr<IWSDLType> TWSDLTypeImporter::FindDataType(const xml::TXMLDeclaration* Item, TDataTypeTie Tie,
-                                                const std::string& QName, TXMLItemInfo Required,
+                                                std::string_view QName, TXMLItemInfo Required,
                                                 TXMLItemInfo Excluded) {
   try {
     // The namespace first: its failure is the one reported.
@@ -166,7 +166,8 @@ void TWSDLTypeImporter::VisitComplexType(const xml::TXMLComplexTypeDef* D, const
 
   // mixed="false" is the default content and changes nothing.
   xml::TXMLNode* node = D->Node();
-  bool mixedAttr = node && node->HasAttribute("mixed") && !IsFalseText(node->GetAttribute("mixed"));
+  std::string_view mixed;
+  bool mixedAttr = node && node->TryGetAttribute("mixed", mixed) && !IsFalseText(mixed);
   if (mixedAttr && D->ElementDecls().empty()) {
     if (xml::IsXMLSchemaNamespace(ns))
       if (PTypeInfo info = soap::RemTypeRegistry().URIToInfo(SXMLSchemaNS, D->Name())) {
@@ -316,11 +317,11 @@ void TWSDLTypeImporter::VisitElement(const xml::TXMLElementDecl* E, const TEleme
   if (hasRef) {
     m->SetPartFlags(m->GetPartFlags() + pfRef);
     AddFeature(woHasRef);
-    t = FindDataType(E, hasType ? dtType : dtRef, std::string(hasType ? Shape.TypeText : Shape.RefText),
-                     {xtiGlobal}, {xtiComplex, xtiSimple});
+    t = FindDataType(E, hasType ? dtType : dtRef, hasType ? Shape.TypeText : Shape.RefText, {xtiGlobal},
+                     {xtiComplex, xtiSimple});
   } else {
-    t = FindDataType(E, hasType ? dtType : dtUnknown, std::string(hasType ? Shape.TypeText : std::string_view()),
-                     {xtiGlobal}, {xtiElement});
+    t = FindDataType(E, hasType ? dtType : dtUnknown, hasType ? Shape.TypeText : std::string_view(), {xtiGlobal},
+                     {xtiElement});
   }
   m->SetDataType(t);
   Result = t;

@@ -52,7 +52,7 @@ private:
   // unresolvable name still gives a type (with a warning).
   IPtr<IWSDLType> FindDataType(const xml::TXMLDeclaration* Item, TXMLItemInfo Required, TXMLItemInfo Excluded);
   // The same with the tie and its "ref" or "type" text read already.
-  IPtr<IWSDLType> FindDataType(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, const std::string& QName,
+  IPtr<IWSDLType> FindDataType(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, std::string_view QName,
                                TXMLItemInfo Required, TXMLItemInfo Excluded);
   // The schema's elementFormDefault is unqualified; the last schema asked
   // about is remembered, as members come one schema at a time.

@@ -13,22 +13,17 @@ namespace {
 // exhaust the stack.
 constexpr int MaxNesting = 256;
 
-std::string ResolvedPrefixNamespace(xml::TXMLNode* At, const std::string& QName, bool& Found) {
+std::string ResolvedPrefixNamespace(xml::TXMLNode* At, std::string_view QName, bool& Found) {
   Found = false;
-  std::string prefix = xml::ExtractPrefix(QName);
+  const std::string_view prefix = xml::SplitQName(QName).first;
   if (prefix.empty() || !At) return std::string();
   return At->FindNamespaceURI(prefix, &Found);
 }
 
-// As ExtractPrefix/ExtractLocalName, without building the part not wanted.
-bool HasPrefix(const std::string& QName) {
+// Whether ExtractPrefix gives a prefix, without building it.
+bool HasPrefix(std::string_view QName) {
   const size_t c = QName.find(':');
   return c != std::string::npos && c > 0;
-}
-std::string LocalPart(std::string&& QName) {
-  const size_t c = QName.find(':');
-  if (c != std::string::npos) QName.erase(0, c + 1);
-  return std::move(QName);
 }
 
 }  // namespace
@@ -61,9 +56,9 @@ std::string GetDataTypeName(const xml::TXMLDeclaration* Item) {
   return GetDataTypeName(Item, Tie, Tie == dtRef ? Item->RefName() : Tie == dtType ? Item->TypeName() : std::string());
 }
 
-std::string GetDataTypeName(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, std::string QName) {
+std::string GetDataTypeName(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, std::string_view QName) {
   std::string name;
-  if (Tie == dtRef || Tie == dtType) name = LocalPart(std::move(QName));
+  if (Tie == dtRef || Tie == dtType) name = xml::SplitQName(QName).second;
   if (name.empty())
     if (const xml::TXMLTypeDef* t = Item->DataType()) name = t->Name();
   return name;
@@ -87,7 +82,7 @@ std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item) {
                               Tie == dtRef ? Item->RefName() : Tie == dtType ? Item->TypeName() : std::string());
 }
 
-std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, const std::string& QName) {
+std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, std::string_view QName) {
   std::string ns;
   bool found = false;
   if (Tie == dtRef) {
@@ -158,9 +153,8 @@ bool SOAPArray(const xml::TXMLComplexTypeDef* Type, std::string& ItemName, std::
   Dimensions = 1;
   const auto& elements = Type->ElementDecls();
   if (xml::TXMLNode* der = Type->DerivationNode()) {
-    std::string base = der->GetAttribute("base");
-    std::string prefix = xml::ExtractPrefix(base);
-    if (!prefix.empty() && xml::ExtractLocalName(base) == "Array") {
+    const auto [prefix, local] = xml::SplitQName(der->GetAttributeView("base"));
+    if (!prefix.empty() && local == "Array") {
       std::string ns = der->FindNamespaceURI(prefix);
       if ((ns == SWSDLSoapNS || ns == SSoapEncodingNS) && elements.size() == 1) {
         ItemName = GetDataTypeName(elements[0]);

@@ -32,8 +32,8 @@ std::string GetDataTypeName(const xml::TXMLDeclaration* Item);
 std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item);
 // The same for a caller that has read the tie and the "ref" or "type" text
 // (empty for dtUnknown) already.
-std::string GetDataTypeName(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, std::string QName);
-std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, const std::string& QName);
+std::string GetDataTypeName(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, std::string_view QName);
+std::string GetDataTypeNamespace(const xml::TXMLDeclaration* Item, TDataTypeTie Tie, std::string_view QName);
 // The local part of "ref" when present, else the item's name.
 std::string GetNameOf(const xml::TXMLDeclaration* Item);
 std::string GetNameOf(const xml::TXMLTypeDef* Type, const std::string& Default);
