@@ -260,32 +260,54 @@ void TWSDLCppWriter::WriteSourceFooter() {
   if (HasFlag(wfTypesInNamespace)) WriteTypeNamespace("", false);
 }
 
+namespace {
+
+// Only comment lines can end in a backslash here (literals are escaped);
+// a splice there would pull the next line of code into the comment.
+size_t SpliceAt(std::string_view line) {
+  size_t last = line.find_last_not_of(' ');
+  if (last != std::string_view::npos &&
+      (line[last] == '\\' || (line[last] == '/' && last >= 2 && line.compare(last - 2, 2, "??") == 0)))
+    return last + 1;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 void TWSDLCppWriter::FixLineSplices(size_t From) {
-  std::string text = DataToString();
+  const std::string& text = DataToString();
   if (From >= text.size()) return;
-  std::string tail = text.substr(From), fixed;
-  fixed.reserve(tail.size());
-  size_t pos = 0;
-  while (pos < tail.size()) {
-    size_t eol = tail.find('\n', pos);
-    size_t next = eol == std::string::npos ? tail.size() : eol + 1;
-    size_t end = eol == std::string::npos ? tail.size() : eol;
-    if (end > pos && tail[end - 1] == '\r') --end;
-    std::string line = tail.substr(pos, end - pos);
-    // Only comment lines can end in a backslash here (literals are escaped);
-    // a splice there would pull the next line of code into the comment.
-    size_t last = line.find_last_not_of(' ');
-    if (last != std::string::npos &&
-        (line[last] == '\\' || (line[last] == '/' && last >= 2 && line.compare(last - 2, 2, "??") == 0)))
-      line.insert(last + 1, ".");
-    fixed += line;
-    fixed += tail.substr(end, next - end);
-    pos = next;
-  }
-  if (fixed != tail) {
-    SetSize(From);
-    WriteStr(fixed);
-  }
+  // Lines split as below; most texts have no line to fix, and are not copied.
+  auto eachLine = [&](auto&& visit) {
+    std::string_view tail = std::string_view(text).substr(From);
+    size_t pos = 0;
+    while (pos < tail.size()) {
+      size_t eol = tail.find('\n', pos);
+      size_t next = eol == std::string_view::npos ? tail.size() : eol + 1;
+      size_t end = eol == std::string_view::npos ? tail.size() : eol;
+      if (end > pos && tail[end - 1] == '\r') --end;
+      visit(tail.substr(pos, end - pos), tail.substr(end, next - end));
+      pos = next;
+    }
+  };
+  bool any = false;
+  eachLine([&](std::string_view line, std::string_view) { any = any || SpliceAt(line) != std::string_view::npos; });
+  if (!any) return;
+  std::string fixed;
+  fixed.reserve(text.size() - From + 64);
+  eachLine([&](std::string_view line, std::string_view lineEnd) {
+    size_t at = SpliceAt(line);
+    if (at == std::string_view::npos) {
+      fixed += line;
+    } else {
+      fixed += line.substr(0, at);
+      fixed += '.';
+      fixed += line.substr(at);
+    }
+    fixed += lineEnd;
+  });
+  SetSize(From);
+  WriteStr(fixed);
 }
 
 void TWSDLCppWriter::WriteIntf() {

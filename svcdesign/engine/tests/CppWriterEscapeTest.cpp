@@ -171,3 +171,27 @@ TEST(CppWriterEscape, KeywordNamesAreRenamed) {
   cppcheck::TRunResult r = cppcheck::CompileProxy("Keywords", header, source);
   EXPECT_EQ(r.ExitCode, 0) << r.Output;
 }
+
+// Warnings reach the header as line comments; one that ends in a backslash
+// or its trigraph would splice the next line into the comment, so the line
+// gets a "." after it, and every other line stays as it was.
+TEST(CppWriterEscape, SplicingCommentLinesAreBroken) {
+  TGlobals globals;
+  Global_WSDLGenFlags += wfGenerateWarnings;
+  IPtr<TModelImporter> m(new TModelImporter());
+  m->OutFile = "Splices";
+  m->Warnings.Add("ends in C:\\dir\\");
+  m->Warnings.Add("ends in a trigraph ?\?/");
+  m->Warnings.Add("plain warning");
+  auto str = m->XS("string");
+  auto cls = m->Type("Data", wtClass);
+  TModelImporter::Member(cls, "Text", str);
+
+  TWSDLCppWriter w(IPtr<IWSDLImporter>(m.get()));
+  w.WriteIntf();
+  const std::string header = w.DataToString();
+  EXPECT_NE(header.find("// ends in C:\\dir\\. \r\n"), std::string::npos) << header;
+  EXPECT_NE(header.find("// ends in a trigraph ?\?/.\r\n"), std::string::npos) << header;
+  EXPECT_NE(header.find("// plain warning\r\n"), std::string::npos) << header;
+  EXPECT_NE(header.find("class SOAP_REMOTABLE_CLASS Data"), std::string::npos) << header;
+}
