@@ -7,7 +7,6 @@ namespace soap {
 xml::TXMLParseOptions DocumentParseOptions() {
   xml::TXMLParseOptions opts;
   opts.AllowUndeclaredPrefixes = true;
-  opts.ReadOnly = true;  // WSDL and schema trees are read, never edited
   return opts;
 }
 

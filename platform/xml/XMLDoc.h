@@ -215,9 +215,6 @@ struct TXMLParseOptions {
   // namespace, and its name still splits into prefix and local name.
   bool AllowUndeclaredPrefixes = false;
   size_t MaxDocumentSize = 256u * 1024u * 1024u;
-  // The caller only reads the tree. Every tree is compact and editable now,
-  // so this changes nothing; it stays for the callers that say so.
-  bool ReadOnly = false;
 };
 
 struct IXMLDocument : com::IInterface {

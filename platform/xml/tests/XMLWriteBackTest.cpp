@@ -60,11 +60,10 @@ TEST(XMLWriteBack, SavedTextIsLibxml2s) {
       "<r>\n  <a>  </a>\n  <b> x </b>\n  <c xml:space=\"preserve\">  </c>\n  <d>&#32;</d><e><![CDATA[  ]]></e>\n</r>",
   };
   for (const char* text : docs) {
-    for (int variant = 0; variant < 3; ++variant) {
+    for (int variant = 0; variant < 2; ++variant) {
       TXMLParseOptions o;
       o.AllowUndeclaredPrefixes = true;
       if (variant == 1) o.KeepBlankText = false;
-      if (variant == 2) o.ReadOnly = true;
       TLibxmlDoc ref(text, o);
       ASSERT_NE(ref.Doc, nullptr) << text;
       PXMLDocument doc = LoadXMLData(text, "case", o);
