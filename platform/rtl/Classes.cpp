@@ -215,7 +215,7 @@ std::string TStrings::DelimitedTextWith(char delimiter, char quote, bool strict)
 }
 
 void TStrings::SetDelimitedTextWith(std::string_view value, char delimiter, char quote, bool strict) {
-  // An embedded NUL ends the text, as it did for the original's PChar walk.
+  // An embedded NUL ends the text: callers hand in PChar-style buffers.
   value = value.substr(0, std::min(value.size(), value.find('\0')));
   BeginUpdate();
   Clear();

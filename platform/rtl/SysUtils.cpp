@@ -991,7 +991,7 @@ bool ParseInt64(std::string_view s, int64_t& out, int64_t lo, int64_t hi) {
   }
   int64_t r;
   if (base == 16 && !neg) {
-    r = static_cast<int64_t>(v);  // $FFFFFFFF style text wraps as the original does
+    r = static_cast<int64_t>(v);  // $FFFFFFFF style text wraps to a negative Integer
     if (hi == INT32_MAX && v <= 0xFFFFFFFFull) r = static_cast<int32_t>(static_cast<uint32_t>(v));
   } else {
     if (v > uint64_t(INT64_MAX) + (neg ? 1 : 0)) return false;
@@ -1297,7 +1297,7 @@ bool DeleteFile(std::string_view fileName) {
 bool RenameFile(std::string_view oldName, std::string_view newName) {
   std::string from = FindFileNoCase(oldName);
   std::string to = Native(newName);
-  // Like the original, renaming never replaces an existing file.
+  // Renaming never replaces an existing file.
   if (PathExists(FindFileNoCase(to)) && !SameFileName(ExpandFileName(from), ExpandFileName(to))) return false;
   return ::rename(from.c_str(), to.c_str()) == 0;
 }

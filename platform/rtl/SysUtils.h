@@ -89,8 +89,8 @@ std::string SysErrorMessage(int code);
 // Raises EOSError for errno (or the code given).
 [[noreturn]] void RaiseLastOSError(int code = -1);
 
-// Line breaks of generated text and of Text/SaveToFile are the original
-// platform's; input accepts CR LF, LF and CR alike.
+// Line breaks of generated text and of Text/SaveToFile are CR LF; input
+// accepts CR LF, LF and CR alike.
 inline constexpr const char* sLineBreak = "\r\n";
 
 // ---------------------------------------------------------------------------
@@ -202,7 +202,7 @@ std::string WrapText(std::string_view line, int maxCol = 45);
 std::u16string Utf8ToUtf16(std::string_view s);
 std::string Utf16ToUtf8(std::u16string_view s);
 bool IsValidUTF8(std::string_view s);
-// Windows-1252 text (the ANSI code page of the original platform) to UTF-8 and back;
+// Windows-1252 text (the ANSI code page generated text is read in) to UTF-8 and back;
 // characters without an ANSI form become '?'.
 std::string AnsiToUtf8(std::string_view s);
 std::string Utf8ToAnsi(std::string_view s);
