@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include "idehost/IdeHostOptions.h"
+#include "testsupport/RunProgram.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,10 +25,7 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
-struct TRun {
-  int Status = -1;
-  std::string Out, Err;
-};
+using TRun = testsupport::TRunResult;
 
 // Runs the program with the arguments, no shell in between.
 class IdeHostRun : public ::testing::Test {
@@ -51,27 +45,10 @@ protected:
     unsetenv("IDEHOST_TEST_PACKAGE_FAIL");
   }
   TRun Run(std::vector<std::string> args, const std::string& program = kBin, const std::string& input = "/dev/null") {
-    std::vector<char*> argv;
     args.insert(args.begin(), program);
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string out = (FDir / "out.txt").string(), err = (FDir / "err.txt").string();
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid;
-    TRun r;
-    if (posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
-      int st = 0;
-      waitpid(pid, &st, 0);
-      r.Status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    r.Out = ReadFile(out);
-    r.Err = ReadFile(err);
-    return r;
+    testsupport::TRunOptions opts;
+    opts.Input = input;
+    return testsupport::RunProgram(args, opts);
   }
   std::string Log() { return ReadFile(FDir / "log.txt"); }
   fs::path FDir;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/RunProgram.h"
+
 namespace cppcheck {
 
 // Rewrites every "__property T N = { ... };" line into a member function that
@@ -12,14 +14,8 @@ namespace cppcheck {
 // still checks that those members exist with matching signatures.
 std::string LowerDialect(const std::string& text);
 
-struct TRunResult {
-  bool Started = false;
-  int ExitCode = -1;
-  std::string Output;
-};
-
-// Runs a program (no shell) and collects its standard output and error.
-TRunResult RunProgram(const std::vector<std::string>& argv);
+// Compiler and program runs: exit status and the merged output in Out.
+using TRunResult = testsupport::TRunResult;
 
 // True when g++ can be started.
 bool HaveCompiler();

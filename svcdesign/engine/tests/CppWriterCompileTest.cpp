@@ -4,15 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace cppcheck {
@@ -79,45 +75,14 @@ std::string LowerDialect(const std::string& text) {
   return out;
 }
 
-TRunResult RunProgram(const std::vector<std::string>& argv) {
-  TRunResult r;
-  // Everything the child needs is built before fork: with other threads
-  // running, the child may only make async-signal-safe calls.
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return r;
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return r;
-  }
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    dup2(fds[1], 2);
-    close(fds[0]);
-    close(fds[1]);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0) r.Output.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.Started = r.ExitCode != 127;
-  return r;
+static TRunResult Run(const std::vector<std::string>& argv) {
+  testsupport::TRunOptions opts;
+  opts.MergeErr = true;
+  return testsupport::RunProgram(argv, opts);
 }
 
 bool HaveCompiler() {
-  static const bool have = RunProgram({"g++", "--version"}).ExitCode == 0;
+  static const bool have = Run({"g++", "--version"}).Status == 0;
   return have;
 }
 
@@ -128,7 +93,7 @@ TRunResult CompileProxy(const std::string& unitName, const std::string& header, 
   fs::path dir(tmpl);
   std::ofstream(dir / (unitName + ".h"), std::ios::binary) << LowerDialect(header);
   std::ofstream(dir / (unitName + ".cpp"), std::ios::binary) << LowerDialect(source);
-  TRunResult r = RunProgram({"g++", "-std=c++17", "-fsyntax-only", "-Wall", "-Wno-unknown-pragmas",
+  TRunResult r = Run({"g++", "-std=c++17", "-fsyntax-only", "-Wall", "-Wno-unknown-pragmas",
                              "-Wno-unused-function", "-I", std::string(SUITE_FIXTURES) + "/../cppstubs", "-I",
                              dir.string(), (dir / (unitName + ".cpp")).string()});
   std::error_code ec;
@@ -148,9 +113,9 @@ TRunResult RunProxy(const std::string& unitName, const std::string& header, cons
   std::ofstream(dir / "main.cpp", std::ios::binary)
       << "#include \"" << unitName << ".cpp\"\nint main() {\n" << mainBody << "\n  return 0;\n}\n";
   const std::string exe = (dir / "proxy").string();
-  TRunResult r = RunProgram({"g++", "-std=c++17", "-w", "-I", stubs, "-I", dir.string(), (dir / "main.cpp").string(),
+  TRunResult r = Run({"g++", "-std=c++17", "-w", "-I", stubs, "-I", dir.string(), (dir / "main.cpp").string(),
                              stubs + "/Recorder.cpp", "-o", exe});
-  if (r.ExitCode == 0) r = RunProgram({exe});
+  if (r.Status == 0) r = Run({exe});
   std::error_code ec;
   fs::remove_all(dir, ec);
   return r;

@@ -75,9 +75,9 @@ TEST(CppWriterCorpus, ImportedDocumentsCompile) {
   auto worker = [&] {
     for (size_t i; (i = next++) < jobs.size();) {
       cppcheck::TRunResult r = cppcheck::CompileProxy(jobs[i].Unit, jobs[i].Header, jobs[i].Source);
-      if (r.ExitCode != 0) {
+      if (r.Status != 0) {
         std::lock_guard<std::mutex> g(lock);
-        failed.push_back(jobs[i].Name + ":\n" + r.Output.substr(0, 2000));
+        failed.push_back(jobs[i].Name + ":\n" + r.Out.substr(0, 2000));
       }
     }
   };

@@ -112,14 +112,14 @@ TEST(CppWriterEscape, HostileDocumentStaysInsideLiteralsAndComments) {
     GTEST_SKIP() << "g++ is not available";
   }
   cppcheck::TRunResult r = cppcheck::CompileProxy("Hostile", header, source);
-  EXPECT_EQ(r.ExitCode, 0) << r.Output;
-  EXPECT_EQ(r.Output.find("injected"), std::string::npos) << r.Output;
+  EXPECT_EQ(r.Status, 0) << r.Out;
+  EXPECT_EQ(r.Out.find("injected"), std::string::npos) << r.Out;
 
   // Run the registration routine and the factory: the runtime receives the
   // document's texts exactly.
   r = cppcheck::RunProxy("Hostile", header, source,
                          "  NS_Hostile::RegTypes();\n  NS_Hostile::GetEvil(true);\n  NS_Hostile::GetEvil(false);");
-  ASSERT_EQ(r.ExitCode, 0) << r.Output;
+  ASSERT_EQ(r.Status, 0) << r.Out;
   const std::string expected[] = {
       "RegisterInterface|" + pt->GetNamespace() + "|" + m->Encoding + "\n",
       "RegisterDefaultSOAPAction|" + pt->GetSOAPAction() + "\n",
@@ -127,7 +127,7 @@ TEST(CppWriterEscape, HostileDocumentStaysInsideLiteralsAndComments) {
       "RIO|" + m->FileName + "|" + pt->GetService() + "|" + pt->GetPort() + "|\n",
       "RIO||||" + pt->GetURL() + "\n",
   };
-  for (const auto& e : expected) EXPECT_NE(r.Output.find(e), std::string::npos) << e << "\nin:\n" << r.Output;
+  for (const auto& e : expected) EXPECT_NE(r.Out.find(e), std::string::npos) << e << "\nin:\n" << r.Out;
 }
 
 // Schema names that are keywords of the language are renamed; the output
@@ -169,7 +169,7 @@ TEST(CppWriterEscape, KeywordNamesAreRenamed) {
     GTEST_SKIP() << "g++ is not available";
   }
   cppcheck::TRunResult r = cppcheck::CompileProxy("Keywords", header, source);
-  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_EQ(r.Status, 0) << r.Out;
 }
 
 // Warnings reach the header as line comments; one that ends in a backslash

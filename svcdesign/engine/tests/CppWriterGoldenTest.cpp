@@ -258,7 +258,7 @@ TEST(CppWriterGolden, GeneratedFilesCompile) {
     c.Build(*imp);
     TProxy p = WriteProxy(imp);
     cppcheck::TRunResult r = cppcheck::CompileProxy(p.Unit, p.Header, p.Source);
-    if (r.ExitCode != 0) failed.push_back(std::string(c.Name) + ":\n" + r.Output);
+    if (r.Status != 0) failed.push_back(std::string(c.Name) + ":\n" + r.Out);
   }
   std::string list;
   for (const auto& f : failed) list += f + "\n";
@@ -277,11 +277,11 @@ TEST(CppWriterGolden, CompileCheckCatchesBrokenOutput) {
   BuildServer(*imp);
   TProxy p = WriteProxy(imp);
   ASSERT_NE(p.Source.find("  return State::open;\r\n"), std::string::npos);
-  EXPECT_EQ(cppcheck::CompileProxy(p.Unit, p.Header, p.Source).ExitCode, 0);
+  EXPECT_EQ(cppcheck::CompileProxy(p.Unit, p.Header, p.Source).Status, 0);
 
   std::string unqualified = p.Source;
   unqualified.replace(unqualified.find("State::open"), 11, "open");
-  EXPECT_NE(cppcheck::CompileProxy(p.Unit, p.Header, unqualified).ExitCode, 0);
+  EXPECT_NE(cppcheck::CompileProxy(p.Unit, p.Header, unqualified).Status, 0);
 
   std::string missing = p.Source;
   const std::string decl = "  int             Count(); \r\n";
@@ -290,5 +290,5 @@ TEST(CppWriterGolden, CompileCheckCatchesBrokenOutput) {
   ASSERT_NE(missing.find(body), std::string::npos);
   missing.replace(missing.find(decl), decl.size(), "");
   missing.replace(missing.find(body), body.size(), "");
-  EXPECT_NE(cppcheck::CompileProxy(p.Unit, p.Header, missing).ExitCode, 0);
+  EXPECT_NE(cppcheck::CompileProxy(p.Unit, p.Header, missing).Status, 0);
 }

@@ -97,7 +97,7 @@ TEST(CppWriterImport, FixturesCompile) {
   for (const auto& c : ImportCases) {
     TImported t = ImportAndWrite(c);
     cppcheck::TRunResult r = cppcheck::CompileProxy(c.Unit, t.Header, t.Source);
-    if (r.ExitCode != 0) failed += std::string(c.Unit) + ":\n" + r.Output + "\n";
+    if (r.Status != 0) failed += std::string(c.Unit) + ":\n" + r.Out + "\n";
   }
   EXPECT_TRUE(failed.empty()) << "files that fail to compile:\n" << failed;
 }

@@ -129,7 +129,7 @@ TEST(CppWriterOptions, ChangedFlagsStillCompile) {
       Global_WSDLGenFlags += f;
     TTexts t = Write(OptionModel());
     cppcheck::TRunResult r = cppcheck::CompileProxy("Stock", t.Header, t.Source);
-    if (r.ExitCode != 0) failed.push_back(std::string(WSDLGenFlagsStr[f]) + ":\n" + r.Output);
+    if (r.Status != 0) failed.push_back(std::string(WSDLGenFlagsStr[f]) + ":\n" + r.Out);
   }
   std::string list;
   for (const auto& f : failed) list += f + "\n";
@@ -193,7 +193,7 @@ TEST(CppWriterOptions, MemberNamedLikeItsTypeBeforeAnotherOfThatType) {
     GTEST_SKIP() << "g++ is not available";
   }
   cppcheck::TRunResult r = cppcheck::CompileProxy("Stock", t.Header, t.Source);
-  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_EQ(r.Status, 0) << r.Out;
 }
 
 // The wizard's preview: one selected type gives only its declaration, with
@@ -256,5 +256,5 @@ TEST(CppWriterOptions, MembersNamedLikeTheirClassAreRenamed) {
     GTEST_SKIP() << "g++ is not available";
   }
   cppcheck::TRunResult r = cppcheck::CompileProxy("Stock", t.Header, t.Source);
-  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_EQ(r.Status, 0) << r.Out;
 }

@@ -1,8 +1,6 @@
 // Compiles generated Pascal units with Free Pascal against the stub runtime
 // units in tests/fpcstubs (unit only, no linking).
 #pragma once
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "testsupport/RunProgram.h"
 
 namespace paswtest {
 
@@ -27,32 +27,15 @@ inline std::string FindFpc() {
   return ::access("/usr/bin/fpc", X_OK) == 0 ? "/usr/bin/fpc" : "";
 }
 
-// Runs a program without a shell; its output lands in `output`. Answers the
-// exit code, -1 when it could not run.
+// Runs a program without a shell in `workDir`; its merged output lands in
+// `output`. Answers the exit code, -1 when it could not run.
 inline int RunProgram(const std::vector<std::string>& argv, const std::string& workDir, std::string& output) {
-  std::filesystem::path log = std::filesystem::path(workDir) / "fpc.log";
-  pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) {
-      ::dup2(fd, 1);
-      ::dup2(fd, 2);
-    }
-    if (::chdir(workDir.c_str()) != 0) ::_exit(126);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) < 0) return -1;
-  std::ifstream in(log);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  output = ss.str();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  testsupport::TRunOptions opts;
+  opts.WorkDir = workDir;
+  opts.MergeErr = true;
+  testsupport::TRunResult r = testsupport::RunProgram(argv, opts);
+  output = std::move(r.Out);
+  return r.Started ? r.Status : -1;
 }
 
 // A fresh folder for one compile run under the build folder.

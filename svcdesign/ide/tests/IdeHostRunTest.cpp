@@ -1,45 +1,15 @@
 // The import through the host program: idehost loads the built package, runs
 // the gallery item with its dialogs answered from a file, and the unit lands
 // in the project's folder.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include "svcdesign/ide/tests/IdeTestSupport.h"
-
-extern char** environ;
+#include "testsupport/RunProgram.h"
 
 using namespace idetest;
 
 namespace {
 
-struct TRun {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-// Runs the program without a shell, its output captured in files.
-TRun RunProgram(const std::vector<std::string>& args, const std::string& folder) {
-  TRun run;
-  std::string out = folder + "/stdout.txt", err = folder + "/stderr.txt";
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Out = ReadFile(out);
-  run.Err = ReadFile(err);
-  return run;
-}
+using testsupport::RunProgram;
+using TRun = testsupport::TRunResult;
 
 class IdeHostRunTest : public THostTest {
 protected:
@@ -48,8 +18,7 @@ protected:
     return RunProgram({std::string(SUITE_BINARY_DIR) + "/bin/idehost", "--packages",
                        std::string(SUITE_BINARY_DIR) + "/packages", "--run-gallery", "WSDL Importer", "--personality",
                        personality, "--project", Root + "/Sample/Sample.idproj", "--settings", Root + "/hostsettings",
-                       "--answers", Root + "/answers.txt"},
-                      Root);
+                       "--answers", Root + "/answers.txt"});
   }
   static std::string Answers(const std::string& location) {
     return "form TWSDLBindingDlg\n"

@@ -1,45 +1,19 @@
 // The server wizards through the host program: idehost loads the built
 // package and runs the gallery item with its dialogs answered from a file.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include "svcdesign/ide/tests/SoapWizTestSupport.h"
-
-extern char** environ;
+#include "testsupport/RunProgram.h"
 
 using namespace soapwiztest;
 
 namespace {
 
-struct TRun {
-  int Status = -1;
-  std::string Out, Err;
-};
+using TRun = testsupport::TRunResult;
 
-TRun RunHost(const std::vector<std::string>& args, const fs::path& folder) {
-  TRun run;
-  std::string out = (folder / "stdout.txt").string(), err = (folder / "stderr.txt").string();
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+TRun RunHost(const std::vector<std::string>& args) {
   std::vector<std::string> all{std::string(SUITE_BINARY_DIR) + "/bin/idehost", "--packages",
                                std::string(SUITE_BINARY_DIR) + "/packages"};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (const std::string& a : all) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Out = ReadFile(out);
-  run.Err = ReadFile(err);
-  return run;
+  return testsupport::RunProgram(all);
 }
 
 class SoapWizHostRunTest : public THostFixture {
@@ -47,8 +21,7 @@ protected:
   TRun Run(const std::string& item, const std::string& personality, const std::string& answers) {
     WriteFile(Dir / "answers.txt", answers);
     return RunHost({"--run-gallery", item, "--personality", personality, "--project", (Dir / "App.idproj").string(),
-                    "--settings", (Dir / "settings").string(), "--answers", (Dir / "answers.txt").string()},
-                   Dir);
+                    "--settings", (Dir / "settings").string(), "--answers", (Dir / "answers.txt").string()});
   }
 };
 
