@@ -856,7 +856,6 @@ TXMLNode* TXMLNode::FindChildElement(std::string_view localName, std::string_vie
 
 TXMLNode* TXMLNode::FirstChild() const { return T::FirstChildOf(this); }
 TXMLNode* TXMLNode::NextSibling() const { return FKind == ntAttribute ? nullptr : FNext; }
-TXMLNode* TXMLNode::PreviousSibling() const { return T::PrevSibling(this); }
 TXMLNode* TXMLNode::FirstChildElement() const {
   TXMLNode* c = T::FirstChildOf(this);
   while (c && c->FKind != ntElement) c = c->FNext;
@@ -896,10 +895,6 @@ std::string TXMLNode::GetAttributeNS(std::string_view ns, std::string_view local
   }
   TAttr* a = T::FindAttrNS(this, ns, localName);
   return a ? std::string(a->ValueView()) : std::string();
-}
-TXMLNode* TXMLNode::GetAttributeNode(std::string_view name) const { return T::FindAttr(this, name); }
-TXMLNode* TXMLNode::GetAttributeNodeNS(std::string_view ns, std::string_view localName) const {
-  return T::FindAttrNS(this, ns, localName);
 }
 TXMLNodeList TXMLNode::AttributeNodes() const {
   TXMLNodeList r;
@@ -963,16 +958,6 @@ void TXMLNode::SetAttributeNS(std::string_view ns, std::string_view qualifiedNam
   T::NewAttr(this, l, nsp, value);
 }
 
-void TXMLNode::RemoveAttribute(std::string_view name) {
-  TAttr* a = T::FindAttr(this, name);
-  if (!a) return;
-  for (TXMLNode** at = &T::Elem(this)->Attrs; *at; at = &(*at)->FNext)
-    if (*at == a) {
-      *at = a->FNext;
-      break;
-    }
-}
-
 std::string TXMLNode::FindNamespaceURI(std::string_view prefix, bool* found) const {
   const TXMLNode* scope = T::ScopeElement(this);
   TNsDecl* ns = nullptr;
@@ -986,13 +971,6 @@ std::string TXMLNode::FindNamespaceURI(std::string_view prefix, bool* found) con
   }
   if (found) *found = ns != nullptr;
   return ns ? std::string(ns->HrefView()) : std::string();
-}
-
-std::string TXMLNode::FindPrefix(std::string_view ns, bool* found) const {
-  const TXMLNode* scope = T::ScopeElement(this);
-  TNsDecl* n = scope ? T::SearchNsByHref(scope, ns) : nullptr;
-  if (found) *found = n != nullptr;
-  return n ? Str(n->Prefix) : std::string();
 }
 
 std::vector<TXMLNamespaceDecl> TXMLNode::NamespaceDeclarations() const {

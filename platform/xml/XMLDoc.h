@@ -115,7 +115,6 @@ public:
   // Cheap walking without building lists.
   TXMLNode* FirstChild() const;
   TXMLNode* NextSibling() const;
-  TXMLNode* PreviousSibling() const;
   TXMLNode* FirstChildElement() const;
   TXMLNode* NextSiblingElement() const {
     TXMLNode* n = FKind == ntAttribute ? nullptr : FNext;
@@ -135,22 +134,16 @@ public:
   // Presence and value in one lookup.
   bool TryGetAttribute(std::string_view name, std::string_view& value) const;
   std::string GetAttributeNS(std::string_view ns, std::string_view localName) const;
-  // The attribute node, or nullptr.
-  TXMLNode* GetAttributeNode(std::string_view name) const;
-  TXMLNode* GetAttributeNodeNS(std::string_view ns, std::string_view localName) const;
   // Attribute nodes in document order (without namespace declarations).
   TXMLNodeList AttributeNodes() const;
   // Sets (or adds) an attribute by qualified name; a prefix must be in scope.
   void SetAttribute(std::string_view name, std::string_view value);
   void SetAttributeNS(std::string_view ns, std::string_view qualifiedName, std::string_view value);
-  void RemoveAttribute(std::string_view name);
 
   // Namespaces. FindNamespaceURI("") gives the nearest default namespace
   // declaration in scope ("" when none, or when undeclared with xmlns="").
   // `found` tells an undeclared prefix from one bound to "".
   std::string FindNamespaceURI(std::string_view prefix, bool* found = nullptr) const;
-  // A prefix bound to the namespace in scope here, or "" (check `found`).
-  std::string FindPrefix(std::string_view ns, bool* found = nullptr) const;
   // The declarations made on this element itself.
   std::vector<TXMLNamespaceDecl> NamespaceDeclarations() const;
   // Every binding in scope here, nearest first; a shadowed prefix appears once.
