@@ -78,7 +78,7 @@ inline void ExpectText(const std::string& name, const std::string& actual) {
 // otherwise the log.
 inline std::string CompilePascal(const std::vector<std::pair<std::string, std::string>>& units,
                                  const std::string& testName) {
-  std::string fpc = Tool("/usr/bin/fpc");
+  std::string fpc = paswtest::FindFpc();
   if (fpc.empty()) return "";
   fs::path dir = fs::path(SUITE_BINARY_DIR) / "soapwiz-fpc" / testName;
   fs::remove_all(dir);
