@@ -101,6 +101,11 @@ public:
   void SetTextLater(std::function<void()> produce) { Lines.SetTextLater(std::move(produce)); }
   bool WordWrap = true;
   TScrollStyle ScrollBars = ssNone;
+  // The first lines as they are, and how many more there are.
+  std::string Describe() const override;
+  // Lines [from, from + count) for a paged view, 0-based; says how many remain.
+  std::string DescribeLines(int from, int count) const;
+  static constexpr int LinesShown = 12;
 };
 
 class TButton : public TWinControl {
@@ -113,6 +118,7 @@ public:
   bool Cancel = false;
   bool Press() override;
   void Click() { Press(); }
+  std::string Describe() const override;
   std::string GetValueText() const override { return EffectiveCaption(); }
   void SetValueText(const std::string&) override {}
 };
@@ -215,6 +221,10 @@ private:
 // The form that owns or contains the control, or nullptr.
 class TCustomForm;
 TCustomForm* GetParentForm(const TControl& c);
+
+// The index of the item a person typed: the same text (without regard to
+// case), else the same plain caption; -1 when none.
+int FindItemIndex(const rtl::TStringList& items, const std::string& typed);
 
 // "True"/"False" (any case), "1"/"0", "Yes"/"No"; EConvertError otherwise.
 bool ValueTextToBool(const std::string& v);
