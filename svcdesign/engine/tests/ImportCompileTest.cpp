@@ -44,6 +44,13 @@ const TCompileCase Cases[] = {
      {"const location_: location; const there: location): beers;", "const kind_: Kind\r\n", "'location_', 'location'"},
      {"const location* location_, const location* there"},
      {}},
+    // A chain declared derived-first is sorted however deep; classes that
+    // extend themselves lose the base that closes the loop.
+    {"Derivations",
+     {"T7 = class(T6)", "T1 = class(T0)", "Self_ = class(TRemotable)", "Pong = class(TRemotable)", "Ping = class(Pong)",
+      "cannot extend"},
+     {"class T7 : public T6", "class Self : public TRemotable", "class Ping : public Pong"},
+     {"circular reference"}},
 };
 
 struct TUnits {
