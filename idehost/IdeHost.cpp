@@ -4,6 +4,7 @@
 #include <ostream>
 #include <utility>
 #include "idehost/IdeHostGestures.h"
+#include "platform/host/HelpTopics.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/IdeIntf.h"
 #include "platform/rtl/Registry.h"
@@ -115,6 +116,8 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   // until after the last unload.
   com::IPtr<host::THostServices> services(new host::THostServices);
   host::SetIDEServices(services.get());
+  // no help viewer: a help request shows its topic in the message view
+  host::ShowHelpInMessageView(true);
   // The source templates the wizards expand are installed beside the program.
   services->TemplateDirectory = host::DefaultTemplateDirectory();
   // The message view prints its lines as they arrive, under one heading.
@@ -142,6 +145,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     FErr << "idehost: " << vcl::ShownText(e.what()) << '\n';
     status = 1;
   }
+  host::ShowHelpInMessageView(false);
   host::SetIDEServices(nullptr);
   FOut.flush();
   return status;
