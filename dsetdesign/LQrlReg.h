@@ -121,5 +121,8 @@ private:
 inline constexpr const char* SClientDataSetActionsCategory = "Tessmark Client";
 
 void Register();
+// Takes back what Register handed the host, whose factories are this
+// package's code, before the package unloads.
+void Finalize();
 
 }  // namespace dsetdesign

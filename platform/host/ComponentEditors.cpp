@@ -30,6 +30,10 @@ void RegisterComponentEditor(const std::string& componentClass, const std::strin
   DesignRegistry().Log.push_back("RegisterComponentEditor " + componentClass + " " + editorClass);
 }
 
+void UnregisterComponentEditor(const std::string& editorClass) {
+  std::erase_if(ComponentEditors(), [&](const auto& e) { return rtl::SameText(e.EditorClass, editorClass); });
+}
+
 namespace {
 const TComponentEditorEntry* FindEditor(const vcl::TComponent& c) {
   return NearestClassEntry(c, {&BuiltInComponentEditors(), &std::as_const(ComponentEditors())});

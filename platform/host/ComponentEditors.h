@@ -101,5 +101,7 @@ struct TComponentEditorEntry {
   TComponentEditorFactory Factory;
 };
 std::vector<TComponentEditorEntry>& ComponentEditors();
+// Drops the registrations of an editor class (its factory is package code).
+void UnregisterComponentEditor(const std::string& editorClass);
 
 }  // namespace host

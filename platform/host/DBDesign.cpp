@@ -238,6 +238,10 @@ void RegisterActions(const std::string& category, std::vector<TActionClassEntry>
   DesignRegistry().Log.push_back("RegisterActions " + category + " " + names + " " + resourceClass);
 }
 
+void UnregisterActions(const std::string& category) {
+  std::erase_if(ActionRegistrations(), [&](const auto& r) { return rtl::SameText(r.Category, category); });
+}
+
 vcl::TBasicAction* CreateAction(const std::string& className, vcl::TComponent* owner) {
   for (const TActionRegistration& r : ActionRegistrations())
     for (const TActionClassEntry& c : r.Classes) {

@@ -142,6 +142,7 @@ struct TActionRegistration {
 void RegisterActions(const std::string& category, std::vector<TActionClassEntry> classes,
                      const std::string& resourceClass, TActionResourceFactory resource);
 std::vector<TActionRegistration>& ActionRegistrations();
+void UnregisterActions(const std::string& category);
 // A new action of a registered class, owned by `owner`, set up from the
 // resource. Raises EToolsAPIError for a class nobody registered.
 vcl::TBasicAction* CreateAction(const std::string& className, vcl::TComponent* owner);

@@ -62,6 +62,10 @@ void RegisterSprigType(const std::string& componentClass, const std::string& spr
   DesignRegistry().Log.push_back("RegisterSprigType " + componentClass + " " + sprigClass);
 }
 
+void UnregisterSprigType(const std::string& sprigClass) {
+  std::erase_if(SprigTypes(), [&](const auto& e) { return rtl::SameText(e.SprigClass, sprigClass); });
+}
+
 namespace {
 const TSprigEntry* FindSprigType(const vcl::TComponent& item) {
   return NearestClassEntry(item, {&BuiltInSprigTypes(), &std::as_const(SprigTypes())});

@@ -94,6 +94,7 @@ struct TSprigEntry {
   TSprigFactory Factory;
 };
 std::vector<TSprigEntry>& SprigTypes();
+void UnregisterSprigType(const std::string& sprigClass);
 // The node for a component: the sprig of its nearest registered class, a
 // TComponentSprig when there is none.
 std::unique_ptr<TSprig> MakeSprig(vcl::TComponent* item);
