@@ -17,7 +17,7 @@ IDE_PACKAGE_ENTRY {
       {"DBClient", InitializeDBClasses, nullptr, nullptr, nullptr, nullptr},
       {"DBClientActnRes", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"CDSEdit", nullptr, nullptr, nullptr, nullptr, nullptr},
-      {"LQrlReg", nullptr, dsetdesign::Finalize, dsetdesign::Register, nullptr, nullptr},
+      {"LQrlReg", nullptr, nullptr, dsetdesign::Register, nullptr, nullptr},
   };
   static const host::TPackageInfo info = host::MakePackageInfo("dsetdesign", units, rtl::resources::dsetdesign());
   return &info;

@@ -228,14 +228,4 @@ void Register() {
   host::RegisterSprigType("TCustomClientDataSet", "TClientDataSetSprig", host::SprigClass<TClientDataSetSprig>());
 }
 
-void Finalize() {
-  for (const char* editor : {"TProviderNameProperty", "TIndexNameProperty", "TIndexFieldNamesProperty",
-                             "TCDSFieldLinkProperty", "TCDSFilenameProperty", "TLookupAggIndexProperty"})
-    host::UnregisterEditorClass(editor);
-  host::UnregisterComponentEditor("TClientDataSetEditor");
-  for (const char* sprig : {"TCustomProviderSprig", "TDataSetProviderSprig", "TClientDataSetSprig"})
-    host::UnregisterSprigType(sprig);
-  host::UnregisterActions(SClientDataSetActionsCategory);
-}
-
 }  // namespace dsetdesign

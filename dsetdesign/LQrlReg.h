@@ -120,9 +120,7 @@ private:
 // The category the action list editor shows the client dataset actions under.
 inline constexpr const char* SClientDataSetActionsCategory = "Tessmark Client";
 
+// What it registers is the package's: the host forgets it when the package unloads.
 void Register();
-// Takes back what Register handed the host, whose factories are this
-// package's code, before the package unloads.
-void Finalize();
 
 }  // namespace dsetdesign

@@ -77,13 +77,7 @@ struct DesignFixture {
     vcl::SetUIDriver(nullptr);
     ResetRegistries();
   }
-  static void ResetRegistries() {
-    host::DesignRegistry().Clear();
-    host::ComponentEditors().clear();
-    host::SprigTypes().clear();
-    host::ActionRegistrations().clear();
-    host::PropertyCategories().clear();
-  }
+  static void ResetRegistries() { rtl::ResetRegistries(); }
 
   vcl::TCustomForm* AddRoot(const std::string& name) {
     auto root = std::make_unique<vcl::TForm>(nullptr);

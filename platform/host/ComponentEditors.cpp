@@ -1,7 +1,6 @@
 #include "platform/host/ComponentEditors.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBRtti.h"
-#include <utility>
 #include "platform/host/DBDesign.h"
 
 namespace host {
@@ -19,24 +18,20 @@ int ClassDistance(const vcl::TComponent& c, const std::string& className) {
   return -1;
 }
 
-std::vector<TComponentEditorEntry>& ComponentEditors() {
-  static std::vector<TComponentEditorEntry> entries;
+rtl::TScopedRegistry<TComponentEditorEntry>& ComponentEditors() {
+  static rtl::TScopedRegistry<TComponentEditorEntry> entries;
   return entries;
 }
 
 void RegisterComponentEditor(const std::string& componentClass, const std::string& editorClass,
                              TComponentEditorFactory factory) {
-  ComponentEditors().push_back({componentClass, editorClass, std::move(factory)});
+  ComponentEditors().Add({componentClass, editorClass, std::move(factory)});
   DesignRegistry().Log.push_back("RegisterComponentEditor " + componentClass + " " + editorClass);
-}
-
-void UnregisterComponentEditor(const std::string& editorClass) {
-  std::erase_if(ComponentEditors(), [&](const auto& e) { return rtl::SameText(e.EditorClass, editorClass); });
 }
 
 namespace {
 const TComponentEditorEntry* FindEditor(const vcl::TComponent& c) {
-  return NearestClassEntry(c, {&BuiltInComponentEditors(), &std::as_const(ComponentEditors())});
+  return NearestClassEntry(c, BuiltInComponentEditors(), ComponentEditors());
 }
 }  // namespace
 

@@ -3,12 +3,12 @@
 // to a component's context menu and run them.
 #pragma once
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 #include "platform/com/Interfaces.h"
 #include "platform/host/DesignIntf.h"
+#include "platform/rtl/RegistrationScope.h"
 #include "platform/vcl/Controls.h"
 
 namespace host {
@@ -64,16 +64,19 @@ TComponentEditorFactory ComponentEditorClass() {
 int ClassDistance(const vcl::TComponent& c, const std::string& className);
 
 // The registration (with a ComponentClass) for the nearest class of the
-// component among the lists, the later of two for one class; nullptr when none.
+// component, of the host's own ones and then a registry's: the later of two
+// for one class; nullptr when none.
 template <class Entry>
-const Entry* NearestClassEntry(const vcl::TComponent& c, std::initializer_list<const std::vector<Entry>*> lists) {
+const Entry* NearestClassEntry(const vcl::TComponent& c, const std::vector<Entry>& builtIn,
+                               const rtl::TScopedRegistry<Entry>& registered) {
   const Entry* best = nullptr;
   int bestDistance = -1;
-  for (const std::vector<Entry>* list : lists)
-    for (const Entry& e : *list) {
-      int d = ClassDistance(c, e.ComponentClass);
-      if (d >= 0 && (!best || d <= bestDistance)) best = &e, bestDistance = d;
-    }
+  auto consider = [&](const Entry& e) {
+    int d = ClassDistance(c, e.ComponentClass);
+    if (d >= 0 && (!best || d <= bestDistance)) best = &e, bestDistance = d;
+  };
+  for (const Entry& e : builtIn) consider(e);
+  for (const auto& e : registered) consider(e.Item);
   return best;
 }
 
@@ -94,14 +97,13 @@ std::vector<std::string> EditorVerbs(TComponentEditor& editor);
 std::unique_ptr<TBasePropertyEditor> GetPropertyEditor(vcl::TComponent& component, const std::string& propName,
                                                       IDesigner* designer);
 
-// What the component editor registrations hold.
+// What the component editor registrations hold; they go with the package
+// that made them.
 struct TComponentEditorEntry {
   std::string ComponentClass;
   std::string EditorClass;
   TComponentEditorFactory Factory;
 };
-std::vector<TComponentEditorEntry>& ComponentEditors();
-// Drops the registrations of an editor class (its factory is package code).
-void UnregisterComponentEditor(const std::string& editorClass);
+rtl::TScopedRegistry<TComponentEditorEntry>& ComponentEditors();
 
 }  // namespace host

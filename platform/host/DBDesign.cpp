@@ -225,8 +225,8 @@ const std::vector<TSprigEntry>& BuiltInSprigTypes() {
 
 // ---------------------------------------------------------------------------
 
-std::vector<TActionRegistration>& ActionRegistrations() {
-  static std::vector<TActionRegistration> r;
+rtl::TScopedRegistry<TActionRegistration>& ActionRegistrations() {
+  static rtl::TScopedRegistry<TActionRegistration> r;
   return r;
 }
 
@@ -234,17 +234,14 @@ void RegisterActions(const std::string& category, std::vector<TActionClassEntry>
                      const std::string& resourceClass, TActionResourceFactory resource) {
   std::string names;
   for (const TActionClassEntry& c : classes) names += (names.empty() ? "" : ",") + c.ClassName;
-  ActionRegistrations().push_back({category, std::move(classes), resourceClass, std::move(resource)});
+  ActionRegistrations().Add({category, std::move(classes), resourceClass, std::move(resource)});
   DesignRegistry().Log.push_back("RegisterActions " + category + " " + names + " " + resourceClass);
 }
 
-void UnregisterActions(const std::string& category) {
-  std::erase_if(ActionRegistrations(), [&](const auto& r) { return rtl::SameText(r.Category, category); });
-}
-
 vcl::TBasicAction* CreateAction(const std::string& className, vcl::TComponent* owner) {
-  for (const TActionRegistration& r : ActionRegistrations())
-    for (const TActionClassEntry& c : r.Classes) {
+  for (const auto& entry : ActionRegistrations())
+    for (const TActionClassEntry& c : entry.Item.Classes) {
+      const TActionRegistration& r = entry.Item;
       if (!rtl::SameText(c.ClassName, className)) continue;
       vcl::TBasicAction* a = c.Create(owner);
       auto* action = dynamic_cast<vcl::TAction*>(a);
@@ -264,21 +261,22 @@ vcl::TBasicAction* CreateAction(const std::string& className, vcl::TComponent* o
   throw EToolsAPIError("No standard action of class " + className + " is registered");
 }
 
-std::vector<TPropertyCategoryEntry>& PropertyCategories() {
-  static std::vector<TPropertyCategoryEntry> r;
+rtl::TScopedRegistry<TPropertyCategoryEntry>& PropertyCategories() {
+  static rtl::TScopedRegistry<TPropertyCategoryEntry> r;
   return r;
 }
 
 void RegisterPropertiesInCategory(const std::string& category, const std::string& componentClass,
                                   const std::vector<std::string>& propertyNames) {
-  PropertyCategories().push_back({category, componentClass, propertyNames});
+  PropertyCategories().Add({category, componentClass, propertyNames});
   DesignRegistry().Log.push_back("RegisterPropertiesInCategory " + category + " " + componentClass + " " +
                                  Join(propertyNames));
 }
 
 std::vector<std::string> PropertyCategoriesOf(const vcl::TComponent& c, const std::string& propertyName) {
   std::vector<std::string> r;
-  for (const TPropertyCategoryEntry& e : PropertyCategories()) {
+  for (const auto& entry : PropertyCategories()) {
+    const TPropertyCategoryEntry& e = entry.Item;
     if (ClassDistance(c, e.ComponentClass) < 0) continue;
     for (const std::string& p : e.PropertyNames)
       if (rtl::SameText(p, propertyName)) r.push_back(e.Category);

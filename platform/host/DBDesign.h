@@ -141,8 +141,7 @@ struct TActionRegistration {
 };
 void RegisterActions(const std::string& category, std::vector<TActionClassEntry> classes,
                      const std::string& resourceClass, TActionResourceFactory resource);
-std::vector<TActionRegistration>& ActionRegistrations();
-void UnregisterActions(const std::string& category);
+rtl::TScopedRegistry<TActionRegistration>& ActionRegistrations();
 // A new action of a registered class, owned by `owner`, set up from the
 // resource. Raises EToolsAPIError for a class nobody registered.
 vcl::TBasicAction* CreateAction(const std::string& className, vcl::TComponent* owner);
@@ -155,7 +154,7 @@ struct TPropertyCategoryEntry {
 };
 void RegisterPropertiesInCategory(const std::string& category, const std::string& componentClass,
                                   const std::vector<std::string>& propertyNames);
-std::vector<TPropertyCategoryEntry>& PropertyCategories();
+rtl::TScopedRegistry<TPropertyCategoryEntry>& PropertyCategories();
 // The categories a property of a component is in.
 std::vector<std::string> PropertyCategoriesOf(const vcl::TComponent& c, const std::string& propertyName);
 

@@ -1,7 +1,6 @@
 #include "platform/host/TreeIntf.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBRtti.h"
-#include <utility>
 #include "platform/host/DBDesign.h"
 #include "platform/host/FormDesigner.h"
 
@@ -52,23 +51,19 @@ void TComponentSprig::FigureParent() {
   TSprig::FigureParent();
 }
 
-std::vector<TSprigEntry>& SprigTypes() {
-  static std::vector<TSprigEntry> entries;
+rtl::TScopedRegistry<TSprigEntry>& SprigTypes() {
+  static rtl::TScopedRegistry<TSprigEntry> entries;
   return entries;
 }
 
 void RegisterSprigType(const std::string& componentClass, const std::string& sprigClass, TSprigFactory factory) {
-  SprigTypes().push_back({componentClass, sprigClass, std::move(factory)});
+  SprigTypes().Add({componentClass, sprigClass, std::move(factory)});
   DesignRegistry().Log.push_back("RegisterSprigType " + componentClass + " " + sprigClass);
-}
-
-void UnregisterSprigType(const std::string& sprigClass) {
-  std::erase_if(SprigTypes(), [&](const auto& e) { return rtl::SameText(e.SprigClass, sprigClass); });
 }
 
 namespace {
 const TSprigEntry* FindSprigType(const vcl::TComponent& item) {
-  return NearestClassEntry(item, {&BuiltInSprigTypes(), &std::as_const(SprigTypes())});
+  return NearestClassEntry(item, BuiltInSprigTypes(), SprigTypes());
 }
 }  // namespace
 

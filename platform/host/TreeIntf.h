@@ -93,8 +93,7 @@ struct TSprigEntry {
   std::string SprigClass;
   TSprigFactory Factory;
 };
-std::vector<TSprigEntry>& SprigTypes();
-void UnregisterSprigType(const std::string& sprigClass);
+rtl::TScopedRegistry<TSprigEntry>& SprigTypes();
 // The node for a component: the sprig of its nearest registered class, a
 // TComponentSprig when there is none.
 std::unique_ptr<TSprig> MakeSprig(vcl::TComponent* item);
