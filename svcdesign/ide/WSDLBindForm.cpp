@@ -13,8 +13,8 @@
 namespace svcdesign {
 
 uint8_t WriterLang = 0;
-host::TBindingOptions* UIOptions = nullptr;
-host::TBindingOptions* InputFiles = nullptr;
+webdesign::TBindingOptions* UIOptions = nullptr;
+webdesign::TBindingOptions* InputFiles = nullptr;
 TUDDIBrowseProc UDDIBrowse = nullptr;
 
 namespace {
@@ -127,7 +127,7 @@ TWSDLBindingDlg::~TWSDLBindingDlg() {
 
 bool TWSDLBindingDlg::Execute() { return ShowModal() == vcl::mrOk; }
 
-bool TWSDLBindingDlg::UsePascal() const { return WriterLang == 1 || host::IsPascal(FPersonality); }
+bool TWSDLBindingDlg::UsePascal() const { return WriterLang == 1 || webdesign::IsPascal(FPersonality); }
 
 void TWSDLBindingDlg::SetConnection(const std::string& AProxy, const std::string& AUserName,
                                     const std::string& APassword) {
@@ -142,12 +142,12 @@ void TWSDLBindingDlg::FormCreate() {
   rtl::ForceDirectories(rtl::ExtractFileDir(iniName));
   FSettingsFile = std::make_unique<rtl::TIniFile>(iniName);
   // The lists write what changes at once; loading and defaults write nothing.
-  FUIOptions = std::make_unique<host::TBindingOptions>(sWizardStateSection,
-                                                       host::TBindingOptions::WriteThrough(*FSettingsFile));
+  FUIOptions = std::make_unique<webdesign::TBindingOptions>(sWizardStateSection,
+                                                       webdesign::TBindingOptions::WriteThrough(*FSettingsFile));
   FUIOptions->EnsureDefault("RememberLastInput", "True");
   FUIOptions->LoadFromIni(*FSettingsFile);
-  FInputFiles = std::make_unique<host::TBindingOptions>(sInputFilesSection,
-                                                        host::TBindingOptions::WriteThrough(*FSettingsFile));
+  FInputFiles = std::make_unique<webdesign::TBindingOptions>(sInputFilesSection,
+                                                        webdesign::TBindingOptions::WriteThrough(*FSettingsFile));
   FInputFiles->LoadFromIni(*FSettingsFile);
   UIOptions = FUIOptions.get();
   InputFiles = FInputFiles.get();

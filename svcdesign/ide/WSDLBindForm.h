@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include "platform/host/WebDesign.h"
+#include "platform/webdesign/WebDesign.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -23,8 +23,8 @@ extern uint8_t WriterLang;
 
 // The open dialog's option lists ("Wizard State" and "InputFiles"); nil
 // while no import dialog exists.
-extern host::TBindingOptions* UIOptions;
-extern host::TBindingOptions* InputFiles;
+extern webdesign::TBindingOptions* UIOptions;
+extern webdesign::TBindingOptions* InputFiles;
 
 // The one place of "WSDLImp.ini": the settings folder the host names, else
 // the host executable's folder when the host offers no environment services.
@@ -155,8 +155,8 @@ private:
     TWSDLGenFlags Flags;
   } FPreviewed;
   std::unique_ptr<rtl::TIniFile> FSettingsFile;
-  std::unique_ptr<host::TBindingOptions> FUIOptions;
-  std::unique_ptr<host::TBindingOptions> FInputFiles;
+  std::unique_ptr<webdesign::TBindingOptions> FUIOptions;
+  std::unique_ptr<webdesign::TBindingOptions> FInputFiles;
 };
 
 }  // namespace svcdesign

@@ -4,6 +4,7 @@
 // leaves nothing behind, a terminal session asks again after a mistake.
 #include <pty.h>
 #include <termios.h>
+#include "platform/webdesign/WebDesign.h"
 #include "svcdesign/ide/tests/IdeTestSupport.h"
 #include "testsupport/RunProgram.h"
 
@@ -99,7 +100,7 @@ std::string Joined(const std::vector<std::string>& v) {
 TEST_F(IdeHostDialogsTest, OkPressesEachWizardsDefaultButtonUnderBothPersonalities) {
   for (const char* personality : kPersonalities) {
     SCOPED_TRACE(personality);
-    bool pascal = host::IsPascal(personality);
+    bool pascal = webdesign::IsPascal(personality);
     std::string ext = pascal ? ".pas" : ".cpp";
     fs::remove_all(Work);
     fs::remove_all(Root + "/hostsettings");
@@ -190,7 +191,7 @@ TEST_F(IdeHostDialogsTest, AQuestionTheAnswersLeaveOpenFailsTheRunAndLeavesNothi
 TEST_F(IdeHostDialogsTest, TheOverwriteQuestionMustBeAnsweredAndARetryAfterAFailureWorks) {
   for (const char* personality : kPersonalities) {
     SCOPED_TRACE(personality);
-    std::string ext = host::IsPascal(personality) ? ".pas" : ".cpp";
+    std::string ext = host::PersonalityInfo(personality).SourceExt;
     fs::remove_all(Work);
     fs::create_directories(Work);
     std::string project = Work + "/App.idproj";
@@ -221,7 +222,7 @@ TEST_F(IdeHostDialogsTest, TheOverwriteQuestionMustBeAnsweredAndARetryAfterAFail
 TEST_F(IdeHostDialogsTest, ATerminalSessionAsksAgainAfterAMistake) {
   for (const char* personality : kPersonalities) {
     SCOPED_TRACE(personality);
-    std::string ext = host::IsPascal(personality) ? ".pas" : ".cpp";
+    std::string ext = host::PersonalityInfo(personality).SourceExt;
     fs::remove_all(Work);
     fs::remove_all(Root + "/hostsettings");  // no history to start from
     fs::create_directories(Work);
