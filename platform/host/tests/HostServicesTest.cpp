@@ -189,7 +189,7 @@ TEST_F(HostServicesTest, WithoutOwnerNothingIsWritten) {
   EXPECT_FALSE(m->GetOwner());
   ASSERT_EQ(FServices->CreatedModules.size(), 1u);
   EXPECT_FALSE(FServices->CreatedModules[0].Written);
-  EXPECT_EQ(FServices->CreatedModules[0].Files[0].Text, "text");
+  EXPECT_EQ(FServices->CreatedModules[0].Files[0].Text(), "text");
   EXPECT_TRUE(FProject->ModuleFileNames.empty());
   EXPECT_TRUE(FServices->WrittenFiles().empty());
 }
