@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <ostream>
+#include "idehost/DesignGestures.h"
 #include "idehost/IdeHostGestures.h"
 #include "platform/host/HelpTopics.h"
 #include "platform/host/HostServices.h"
@@ -75,6 +76,7 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
     throw EHostError("answers file " + options.AnswersFile + " not found");
   if (options.ListGallery) ListGallery(*this, options);
   if (!options.RunGalleryItem.empty()) RunGalleryItem(*this, options);
+  if (!options.DesignSteps.empty()) RunDesignGestures(*this, options);
 }
 
 void TIdeHost::UnloadPackages() {
