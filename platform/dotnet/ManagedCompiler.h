@@ -33,17 +33,18 @@ struct TSourcePos {
 
 // The compiler option record (filled by the host's compiler base).
 struct TCompOptions {
-  uint32_t Size;              // sizeof(TCompOptions): the library checks it
-  const char* MainSource;     // the project's main source file
-  const char* OutputDir;      // where the compiled program or library goes
-  const char* UnitOutputDir;  // compiled units; empty: OutputDir
-  const char* UnitDirs;       // unit search path, ';'-separated
-  const char* Defines;        // conditional symbols, ';'-separated
-  const char* Packages;       // packages and assemblies used, ';'-separated
-  uint8_t UsePackages;
-  uint8_t ImplicitBuild;
-  uint8_t BuildAll;           // compile every unit, not only the changed ones
-  int32_t Mode;               // the host's compile mode
+  uint32_t Size = sizeof(TCompOptions);  // the library checks it
+  const char* MainSource = nullptr;     // the project's main source file
+  const char* OutputFile = nullptr;     // the program or library to make (full name)
+  const char* OutputDir = nullptr;      // where the compiled program or library goes
+  const char* UnitOutputDir = nullptr;  // compiled units; empty: OutputDir
+  const char* UnitDirs = nullptr;       // unit search path, ';'-separated
+  const char* Defines = nullptr;        // conditional symbols, ';'-separated
+  const char* Packages = nullptr;       // packages and assemblies used, ';'-separated
+  uint8_t UsePackages = 0;
+  uint8_t ImplicitBuild = 0;
+  uint8_t BuildAll = 0;                 // compile every unit, not only the changed ones
+  int32_t Mode = 0;                     // the host's compile mode
 };
 
 // How the library reports back during a compile. Any member may be nil.

@@ -46,7 +46,7 @@ public:
       return;
     }
     if (o->Size != sizeof(TCompOptions)) Violate(name, "option record of the wrong size");
-    for (const char* t : {o->MainSource, o->OutputDir, o->UnitOutputDir, o->UnitDirs, o->Defines, o->Packages})
+    for (const char* t : {o->MainSource, o->OutputFile, o->OutputDir, o->UnitOutputDir, o->UnitDirs, o->Defines, o->Packages})
       if (t) Text(name, t);
   }
   void KeepOptions(const TCompOptions* o) {

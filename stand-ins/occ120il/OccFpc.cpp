@@ -85,6 +85,7 @@ std::vector<std::string> OptionArgs(const TCompOptions* o) {
     if (!d.empty()) args.push_back("-Fu" + d);
   for (const std::string& d : rtl::SplitString(Str(o->Defines), ";"))
     if (!d.empty()) args.push_back("-d" + d);
+  if (!Str(o->OutputFile).empty()) args.push_back("-o" + Str(o->OutputFile));
   if (o->BuildAll) args.push_back("-B");
   return args;
 }
@@ -123,9 +124,12 @@ public:
   uint32_t CompilerShouldCompile(const TCompOptions* o) override {
     if (!o) return 1;
     std::string main = Str(o->MainSource);
-    std::string out = Str(o->OutputDir);
-    if (out.empty()) out = rtl::ExtractFileDir(main);
-    std::string target = rtl::IncludeTrailingPathDelimiter(out) + rtl::ChangeFileExt(rtl::ExtractFileName(main), "");
+    std::string target = Str(o->OutputFile);
+    if (target.empty()) {
+      std::string out = Str(o->OutputDir);
+      if (out.empty()) out = rtl::ExtractFileDir(main);
+      target = rtl::IncludeTrailingPathDelimiter(out) + rtl::ChangeFileExt(rtl::ExtractFileName(main), "");
+    }
     double built = rtl::FileAge(target);
     if (built < 0) return 1;
     double newest = std::max(rtl::FileAge(main), NewestSource(rtl::ExtractFileDir(main)));

@@ -48,3 +48,16 @@ TEST(Framework, TheBuiltFolderHoldsTheAssemblyLinkerLauncher) {
 }
 
 }  // namespace
+
+#include "platform/dotnet/ResourceCulture.h"
+namespace {
+TEST(ResourceCulture, TheCultureIsTheMiddlePartOfTheName) {
+  struct {
+    const char* Name;
+    const char* Culture;
+  } cases[] = {{"/p/Form1.resx", ""},           {"/p/Form1.de.resx", "de"},   {"Form1.de-DE.resx", "de-DE"},
+               {"a\\b\\Form1.fr.resx", "fr"},   {"Form1.Designer.resx", ""}, {".de.resx", ""},
+               {"Form1.zh-Hant-TW.resx", "zh-Hant-TW"}, {"Form1.de-.resx", ""}, {"Form1.d1.resx", ""}};
+  for (const auto& c : cases) EXPECT_EQ(dotnet::GetCountry(c.Name), c.Culture) << c.Name;
+}
+}  // namespace
