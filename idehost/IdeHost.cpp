@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 #include "idehost/IdeHostGestures.h"
+#include "platform/dotnet/ManagedCompiler.h"
 #include "platform/host/HostServices.h"
 #include "platform/rtl/Registry.h"
 
@@ -74,6 +75,7 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
     throw EHostError("answers file " + options.AnswersFile + " not found");
   if (options.ListGallery) ListGallery(*this, options);
   if (!options.RunGalleryItem.empty()) RunGalleryItem(*this, options);
+  if (!options.OpenProject.empty()) OpenAndBuildProject(*this, options);
 }
 
 void TIdeHost::UnloadPackages() {
@@ -108,6 +110,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     // Checked before loading, so that a bad answers file runs no package code.
     if (!options.AnswersFile.empty() && !IsFile(options.AnswersFile))
       throw EHostError("answers file " + options.AnswersFile + " not found");
+    LoadCompilerLibrary(options);
     LoadPackages(options);
     PerformGestures(options);
   } catch (const std::exception& e) {
@@ -121,6 +124,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     status = 1;
   }
   host::SetIDEServices(nullptr);
+  dotnet::UnloadCompilerLibrary();
   FOut.flush();
   return status;
 }

@@ -24,6 +24,9 @@ struct TIdeHostOptions {
   std::string ProjectFile;            // --project
   std::string SettingsFolder;         // --settings; empty: rtl::SettingsFolder()
   std::string AnswersFile;            // --answers
+  std::string OpenProject;            // --open
+  bool Build = false;                 // --build
+  std::string CompilerLibrary;        // --compiler-library; empty: the default one
 };
 
 // Raises EUsageError for an unknown option, a missing value or a

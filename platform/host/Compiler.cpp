@@ -1,6 +1,7 @@
 #include "platform/host/Compiler.h"
 #include <map>
 #include "platform/dotnet/Framework.h"
+#include "platform/host/ToolsAPI.h"
 
 namespace host {
 
@@ -30,6 +31,19 @@ void TCompiler::MessageThunk(void* data, int32_t kind, const char* fileName, int
   self->IncErrorCount(m.Kind);
   self->Messages.push_back(m);
   if (MessageCallBack) MessageCallBack(m);
+  com::IPtr<IIdeMessageServices> view;
+  if (com::Supports(VarnelIDEServices, view)) view->AddTitleMessage(FormatCompilerMessage(m));
+}
+
+std::string FormatCompilerMessage(const TCompilerMessage& m) {
+  static const char* const kinds[] = {"Hint", "Warning", "Error", "Fatal"};
+  std::string where;
+  if (!m.FileName.empty()) {
+    where = m.FileName;
+    if (m.Line > 0) where += "(" + std::to_string(m.Line) + (m.Column > 0 ? "," + std::to_string(m.Column) : "") + ")";
+    where += ": ";
+  }
+  return std::string("[") + kinds[m.Kind] + "] " + where + m.Text;
 }
 
 uint8_t TCompiler::QueryCancelThunk(void*) { return 0; }

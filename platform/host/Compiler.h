@@ -129,6 +129,9 @@ struct TCompilerMessage {
   std::string Text;
 };
 
+// "[Warning] /p/Unit1.pas(12,3): text", as the message view shows it.
+std::string FormatCompilerMessage(const TCompilerMessage& m);
+
 // The compiler base of a library-backed compiler.
 class TCompiler : public rtl::TObject {
 public:
