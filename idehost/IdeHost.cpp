@@ -7,6 +7,7 @@
 #include "platform/dotnet/ManagedCompiler.h"
 #include "platform/host/HostServices.h"
 #include "platform/rtl/Registry.h"
+#include "platform/vcl/Controls.h"
 
 namespace fs = std::filesystem;
 
@@ -114,13 +115,14 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     LoadPackages(options);
     PerformGestures(options);
   } catch (const std::exception& e) {
-    FErr << "idehost: " << e.what() << '\n';
+    // one line, whatever bytes the message carries
+    FErr << "idehost: " << vcl::ShownText(e.what()) << '\n';
     status = 1;
   }
   try {
     UnloadPackages();
   } catch (const std::exception& e) {
-    FErr << "idehost: " << e.what() << '\n';
+    FErr << "idehost: " << vcl::ShownText(e.what()) << '\n';
     status = 1;
   }
   host::SetIDEServices(nullptr);

@@ -27,6 +27,7 @@ struct TIdeHostOptions {
   std::string OpenProject;            // --open
   bool Build = false;                 // --build
   std::string CompilerLibrary;        // --compiler-library; empty: the default one
+  std::string Designer;               // --designer ofm|tfm; empty: ofm
 };
 
 // Raises EUsageError for an unknown option, a missing value or a
