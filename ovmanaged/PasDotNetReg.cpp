@@ -271,6 +271,10 @@ void TProductStartup::MainFormCreated() {
 
 void TProductStartup::MainFormDestroyed() {
   if (Traits && Traits->CompilerAdapter()) Traits->CompilerAdapter()->FreeCompiler();
+  // The host would call into this package after it unloads otherwise.
+  using TProc = void (*)(rtl::TStrings&);
+  if (const TProc* p = host::GetDotNetComponents.target<TProc>(); p && *p == &RegisteredDotNetComponents)
+    host::GetDotNetComponents = nullptr;
   host::ProjectImportUnRegister(OrvaneDotNetPersonality);
   UnRegisterOrvaneAssemblyEntries();
   host::CommonUnregister(OrvaneDotNetPersonality);

@@ -18,7 +18,7 @@ std::vector<TProjectImport>& Imports() {
   static std::vector<TProjectImport> imports;
   return imports;
 }
-TOccInitializeProc gOccInit = nullptr;
+int gOccInits = 0;
 bool gDotNetSupport = false;
 int gToggles = 0;
 }  // namespace
@@ -81,10 +81,10 @@ const TProjectImport* FindProjectImport(const std::string& personality) {
 }
 
 void PascalDotNetCompilerInit(TOccInitializeProc init) {
-  gOccInit = init;
+  ++gOccInits;
   if (init) init();
 }
-TOccInitializeProc PascalDotNetCompilerInitProc() { return gOccInit; }
+int PascalDotNetCompilerInitCalls() { return gOccInits; }
 void RegisterDotNetProjectSupport(bool enable) { gDotNetSupport = enable; }
 bool DotNetProjectSupport() { return gDotNetSupport; }
 

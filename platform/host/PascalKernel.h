@@ -39,9 +39,10 @@ const TProjectImport* FindProjectImport(const std::string& personality);
 
 // ---- the managed compiler's start-up
 using TOccInitializeProc = void (*)();
-// Takes the library's initialization entry and runs it once.
+// Takes the library's initialization entry and runs it (the entry is not
+// kept: it lives in the package that hands it over).
 void PascalDotNetCompilerInit(TOccInitializeProc init);
-TOccInitializeProc PascalDotNetCompilerInitProc();
+int PascalDotNetCompilerInitCalls();
 // Turns on the host's .NET project support.
 void RegisterDotNetProjectSupport(bool enable);
 bool DotNetProjectSupport();

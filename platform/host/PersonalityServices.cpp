@@ -2,6 +2,7 @@
 #include "platform/host/Compiler.h"
 #include "platform/host/PersonalityTraits.h"
 #include "platform/host/ToolsAPI.h"
+#include "platform/rtl/RegistrationScope.h"
 
 namespace host {
 namespace {
@@ -12,95 +13,82 @@ struct TTraitEntry {
   com::IPtr<com::IInterface> Trait;
 };
 
+// What the packages registered, released with them when they unload.
+rtl::TScopedRegistry<std::string>& Personalities() {
+  static rtl::TScopedRegistry<std::string> r;
+  return r;
+}
+rtl::TScopedRegistry<TTraitEntry>& Traits() {
+  static rtl::TScopedRegistry<TTraitEntry> r;
+  return r;
+}
+
+com::IPtr<com::IInterface> Query(const com::IPtr<com::IInterface>& trait, const rtl::TGUID& iid) {
+  void* p = nullptr;
+  if (trait->QueryInterface(iid, &p) == com::S_OK && p)
+    return com::IPtr<com::IInterface>::Attach(static_cast<com::IInterface*>(p));
+  return nullptr;
+}
+
 class TPersonalityServices : public com::TInterfaced<IOTAPersonalityServices> {
 public:
   bool RegisterPersonality(const std::string& id) override {
     if (id.empty() || PersonalityRegistered(id)) return false;
-    FPersonalities.push_back(id);
+    Personalities().Add(id);
     return true;
   }
   bool UnRegisterPersonality(const std::string& id) override {
-    for (auto it = FPersonalities.begin(); it != FPersonalities.end(); ++it)
-      if (rtl::SameText(*it, id)) {
-        FPersonalities.erase(it);
-        std::vector<TTraitEntry> gone;
-        for (auto t = FTraits.begin(); t != FTraits.end();)
-          if (rtl::SameText(t->Personality, id)) {
-            gone.push_back(std::move(*t));
-            t = FTraits.erase(t);
-          } else {
-            ++t;
-          }
-        return true;
-      }
-    return false;
+    bool found = Personalities().RemoveIf([&](const auto& e) { return rtl::SameText(e.Item, id); }) > 0;
+    if (found) Traits().RemoveIf([&](const auto& e) { return rtl::SameText(e.Item.Personality, id); });
+    return found;
   }
   bool PersonalityRegistered(const std::string& id) override {
-    for (const std::string& p : FPersonalities)
-      if (rtl::SameText(p, id)) return true;
+    for (const auto& e : Personalities())
+      if (rtl::SameText(e.Item, id)) return true;
     return false;
   }
-  int GetPersonalityCount() override { return static_cast<int>(FPersonalities.size()); }
+  int GetPersonalityCount() override { return static_cast<int>(Personalities().Count()); }
   std::string GetPersonality(int index) override {
-    return index >= 0 && index < GetPersonalityCount() ? FPersonalities[static_cast<size_t>(index)] : std::string();
+    return index >= 0 && index < GetPersonalityCount() ? Personalities().Entries()[static_cast<size_t>(index)].Item
+                                                       : std::string();
   }
   void AddPersonalityTrait(const std::string& id, const rtl::TGUID& traitId, com::IInterface* trait) override {
-    if (trait) FTraits.push_back({id, traitId, trait});
+    if (trait) Traits().Add({id, traitId, trait});
   }
   bool RemovePersonalityTrait(const std::string& id, const rtl::TGUID& traitId) override {
-    for (auto it = FTraits.rbegin(); it != FTraits.rend(); ++it)
-      if (rtl::SameText(it->Personality, id) && it->TraitId == traitId) {
-        TTraitEntry gone = std::move(*it);
-        FTraits.erase(std::next(it).base());
-        return true;
-      }
-    return false;
+    int last = 0;
+    for (const auto& e : Traits())
+      if (rtl::SameText(e.Item.Personality, id) && e.Item.TraitId == traitId) last = e.Id;
+    return last && Traits().Remove(last);
   }
   com::IPtr<com::IInterface> GetTrait(const std::string& id, const rtl::TGUID& traitId) override {
-    std::vector<TTraitEntry> traits = FTraits;  // a trait may register more while answering
+    // A copy: a trait may register more while answering.
+    std::vector<TTraitEntry> traits = Traits().Snapshot();
     for (auto it = traits.rbegin(); it != traits.rend(); ++it)
-      if (rtl::SameText(it->Personality, id) && it->TraitId == traitId) {
-        void* p = nullptr;
-        if (it->Trait->QueryInterface(traitId, &p) == com::S_OK && p)
-          return com::IPtr<com::IInterface>::Attach(static_cast<com::IInterface*>(p));
-      }
+      if (rtl::SameText(it->Personality, id) && it->TraitId == traitId)
+        if (auto face = Query(it->Trait, traitId)) return face;
     // Not registered under its own id: any trait of the personality that answers it.
     for (auto it = traits.rbegin(); it != traits.rend(); ++it)
-      if (rtl::SameText(it->Personality, id)) {
-        void* p = nullptr;
-        if (it->Trait->QueryInterface(traitId, &p) == com::S_OK && p)
-          return com::IPtr<com::IInterface>::Attach(static_cast<com::IInterface*>(p));
-      }
+      if (rtl::SameText(it->Personality, id))
+        if (auto face = Query(it->Trait, traitId)) return face;
     return nullptr;
   }
   std::vector<rtl::TGUID> GetTraitIds(const std::string& id) override {
     std::vector<rtl::TGUID> ids;
-    for (const TTraitEntry& t : FTraits)
-      if (rtl::SameText(t.Personality, id)) ids.push_back(t.TraitId);
+    for (const auto& e : Traits())
+      if (rtl::SameText(e.Item.Personality, id)) ids.push_back(e.Item.TraitId);
     return ids;
   }
-
-private:
-  std::vector<std::string> FPersonalities;
-  std::vector<TTraitEntry> FTraits;
 };
-
-com::IPtr<IOTAPersonalityServices>& Standalone() {
-  static com::IPtr<IOTAPersonalityServices> s;
-  return s;
-}
 
 }  // namespace
 
-void InitPersonalityServices() {
-  if (!Standalone()) Standalone() = new TPersonalityServices();
-}
+void InitPersonalityServices() {}
 
 com::IPtr<IOTAPersonalityServices> PersonalityServices() {
-  com::IPtr<IOTAPersonalityServices> s;
-  if (com::Supports(VarnelIDEServices, s)) return s;
-  InitPersonalityServices();
-  return Standalone();
+  // The services hold no state of their own (the registries do), so one
+  // object per request serves.
+  return com::IPtr<IOTAPersonalityServices>(new TPersonalityServices());
 }
 
 com::IPtr<ICompiler> Compiler(const std::string& personality) {
