@@ -1,5 +1,5 @@
 #include "platform/host/Compiler.h"
-#include <map>
+#include "platform/rtl/RegistrationScope.h"
 #include "platform/dotnet/Framework.h"
 #include "platform/host/ToolsAPI.h"
 
@@ -167,22 +167,34 @@ TSymbol TCompiler::GetUnitSymbol(const std::string& unitName, TCompilerOptions& 
 // ---- MSBuild compile routines
 
 namespace {
-std::map<std::string, TMSBuildCompileProc, std::less<>>& MSBuildRoutines() {
-  static std::map<std::string, TMSBuildCompileProc, std::less<>> m;
-  return m;
+struct TMSBuildRoutine {
+  std::string Id;
+  TMSBuildCompileProc Proc;
+};
+// Released with the package that registered them.
+rtl::TScopedRegistry<TMSBuildRoutine>& MSBuildRoutines() {
+  static rtl::TScopedRegistry<TMSBuildRoutine> r;
+  return r;
 }
 }  // namespace
 
 void RegisterMSBuildCompile(const std::string& id, TMSBuildCompileProc proc) {
-  MSBuildRoutines()[rtl::UpperCase(id)] = std::move(proc);
+  UnRegisterMSBuildCompile(id);
+  MSBuildRoutines().Add({id, std::move(proc)});
 }
-void UnRegisterMSBuildCompile(const std::string& id) { MSBuildRoutines().erase(rtl::UpperCase(id)); }
-bool MSBuildCompileRegistered(const std::string& id) { return MSBuildRoutines().count(rtl::UpperCase(id)) > 0; }
+void UnRegisterMSBuildCompile(const std::string& id) {
+  MSBuildRoutines().RemoveIf([&](const auto& e) { return rtl::SameText(e.Item.Id, id); });
+}
+bool MSBuildCompileRegistered(const std::string& id) {
+  for (const auto& e : MSBuildRoutines())
+    if (rtl::SameText(e.Item.Id, id)) return true;
+  return false;
+}
 bool MSBuildCompile(const std::string& id, const std::string& first, const std::string& second, bool flag) {
-  auto it = MSBuildRoutines().find(rtl::UpperCase(id));
-  if (it == MSBuildRoutines().end()) return false;
-  TMSBuildCompileProc proc = it->second;  // the routine may unregister itself
-  return proc(first, second, flag);
+  TMSBuildCompileProc proc;  // a copy: the routine may unregister itself
+  for (const auto& e : MSBuildRoutines())
+    if (rtl::SameText(e.Item.Id, id)) proc = e.Item.Proc;
+  return proc ? proc(first, second, flag) : false;
 }
 
 // ---- helpers

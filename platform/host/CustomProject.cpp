@@ -1,5 +1,7 @@
 #include "platform/host/CustomProject.h"
+#include <optional>
 #include "platform/host/Projects.h"
+#include "platform/rtl/RegistrationScope.h"
 
 namespace host {
 
@@ -16,44 +18,32 @@ private:
 
 template <class F>
 struct TNamedFactory {
-  int Id;
   std::string Name;
   F Factory;
 };
 
+// Released with the package that registered them.
 template <class F>
-std::vector<TNamedFactory<F>>& Factories() {
-  static std::vector<TNamedFactory<F>> list;
-  return list;
-}
-int NextFactoryId() {
-  static int id = 0;
-  return ++id;
+rtl::TScopedRegistry<TNamedFactory<F>>& Factories() {
+  static rtl::TScopedRegistry<TNamedFactory<F>> registry;
+  return registry;
 }
 
 template <class F>
 int AddFactory(const std::string& name, F factory) {
-  int id = NextFactoryId();
-  Factories<F>().push_back({id, name, std::move(factory)});
-  return id;
+  return Factories<F>().Add({name, std::move(factory)});
 }
 template <class F>
 bool RemoveFactory(int id) {
-  auto& list = Factories<F>();
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if (it->Id == id) {
-      list.erase(it);
-      return true;
-    }
-  return false;
+  return Factories<F>().Remove(id);
 }
 // The newest registration of the name wins.
 template <class F>
-const F* FindFactory(const std::string& name) {
-  auto& list = Factories<F>();
-  for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (rtl::SameText(it->Name, name)) return &it->Factory;
-  return nullptr;
+std::optional<F> FindFactory(const std::string& name) {
+  const auto& entries = Factories<F>().Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (rtl::SameText(it->Item.Name, name)) return it->Item.Factory;
+  return std::nullopt;
 }
 
 std::unique_ptr<TCustomFileEntry> MakeHostEntry(const std::string& kind, const std::string& fileName,
@@ -170,7 +160,7 @@ com::IPtr<TBaseProject> TBaseProject::Open(const std::string& fileName) {
   if (!root || root->LocalName() != "IdeProject") throw EProjectError(full + " is not a project file");
   std::string personality = root->GetAttribute("Personality");
   com::IPtr<TBaseProject> project;
-  if (const TProjectClassFactory* f = FindFactory<TProjectClassFactory>(personality)) project = (*f)(full);
+  if (auto f = FindFactory<TProjectClassFactory>(personality)) project = (*f)(full);
   if (!project) project = new TBaseProject(full, personality);
   project->Personality = personality;
   project->Load(*root);
@@ -195,7 +185,7 @@ void TBaseProject::Load(xml::TXMLNode& root) {
       std::string kind = n->GetAttribute("Entry");
       std::string container = n->HasAttribute("Container") ? n->GetAttribute("Container") : std::string("File");
       std::unique_ptr<TCustomFileEntry> entry;
-      if (const TFileEntryFactory* f = FindFactory<TFileEntryFactory>(kind)) entry = (*f)(file);
+      if (auto f = FindFactory<TFileEntryFactory>(kind)) entry = (*f)(file);
       if (!entry) entry = MakeHostEntry(kind, file, container);
       if (!entry) throw EProjectError(FileName + ": unknown kind of file entry \"" + kind + "\"");
       if (n->HasAttribute("Container")) entry->ContainerId = container;

@@ -2,6 +2,7 @@
 #include "platform/host/ManagedHost.h"
 #include "platform/host/ToolsAPI.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/RegistrationScope.h"
 
 namespace host {
 
@@ -14,8 +15,9 @@ std::vector<std::string>& CreatedDirs() {
   static std::vector<std::string> dirs;
   return dirs;
 }
-std::vector<TProjectImport>& Imports() {
-  static std::vector<TProjectImport> imports;
+// Released with the package that registered them (their callbacks are its code).
+rtl::TScopedRegistry<TProjectImport>& Imports() {
+  static rtl::TScopedRegistry<TProjectImport> imports;
   return imports;
 }
 int gOccInits = 0;
@@ -63,20 +65,14 @@ std::string GetCommonDebugFileFilter() {
 void ProjectImportRegister(const std::string& personality, const std::string& displayName,
                            TProjectPrepareProc prepare, TProjectKindProc kind) {
   ProjectImportUnRegister(personality);
-  Imports().push_back({personality, displayName, std::move(prepare), std::move(kind)});
+  Imports().Add({personality, displayName, std::move(prepare), std::move(kind)});
 }
 void ProjectImportUnRegister(const std::string& personality) {
-  auto& list = Imports();
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if (rtl::SameText(it->Personality, personality)) {
-      TProjectImport gone = std::move(*it);
-      list.erase(it);
-      return;
-    }
+  Imports().RemoveIf([&](const auto& e) { return rtl::SameText(e.Item.Personality, personality); });
 }
 const TProjectImport* FindProjectImport(const std::string& personality) {
-  for (const TProjectImport& i : Imports())
-    if (rtl::SameText(i.Personality, personality)) return &i;
+  for (const auto& e : Imports())
+    if (rtl::SameText(e.Item.Personality, personality)) return &e.Item;
   return nullptr;
 }
 

@@ -30,65 +30,61 @@ com::IPtr<com::IInterface> Query(const com::IPtr<com::IInterface>& trait, const 
   return nullptr;
 }
 
-class TPersonalityServices : public com::TInterfaced<IOTAPersonalityServices> {
-public:
-  bool RegisterPersonality(const std::string& id) override {
-    if (id.empty() || PersonalityRegistered(id)) return false;
-    Personalities().Add(id);
-    return true;
-  }
-  bool UnRegisterPersonality(const std::string& id) override {
-    bool found = Personalities().RemoveIf([&](const auto& e) { return rtl::SameText(e.Item, id); }) > 0;
-    if (found) Traits().RemoveIf([&](const auto& e) { return rtl::SameText(e.Item.Personality, id); });
-    return found;
-  }
-  bool PersonalityRegistered(const std::string& id) override {
-    for (const auto& e : Personalities())
-      if (rtl::SameText(e.Item, id)) return true;
-    return false;
-  }
-  int GetPersonalityCount() override { return static_cast<int>(Personalities().Count()); }
-  std::string GetPersonality(int index) override {
-    return index >= 0 && index < GetPersonalityCount() ? Personalities().Entries()[static_cast<size_t>(index)].Item
-                                                       : std::string();
-  }
-  void AddPersonalityTrait(const std::string& id, const rtl::TGUID& traitId, com::IInterface* trait) override {
-    if (trait) Traits().Add({id, traitId, trait});
-  }
-  bool RemovePersonalityTrait(const std::string& id, const rtl::TGUID& traitId) override {
-    int last = 0;
-    for (const auto& e : Traits())
-      if (rtl::SameText(e.Item.Personality, id) && e.Item.TraitId == traitId) last = e.Id;
-    return last && Traits().Remove(last);
-  }
-  com::IPtr<com::IInterface> GetTrait(const std::string& id, const rtl::TGUID& traitId) override {
-    // A copy: a trait may register more while answering.
-    std::vector<TTraitEntry> traits = Traits().Snapshot();
-    for (auto it = traits.rbegin(); it != traits.rend(); ++it)
-      if (rtl::SameText(it->Personality, id) && it->TraitId == traitId)
-        if (auto face = Query(it->Trait, traitId)) return face;
-    // Not registered under its own id: any trait of the personality that answers it.
-    for (auto it = traits.rbegin(); it != traits.rend(); ++it)
-      if (rtl::SameText(it->Personality, id))
-        if (auto face = Query(it->Trait, traitId)) return face;
-    return nullptr;
-  }
-  std::vector<rtl::TGUID> GetTraitIds(const std::string& id) override {
-    std::vector<rtl::TGUID> ids;
-    for (const auto& e : Traits())
-      if (rtl::SameText(e.Item.Personality, id)) ids.push_back(e.Item.TraitId);
-    return ids;
-  }
-};
-
 }  // namespace
+
+bool TPersonalityServices::RegisterPersonality(const std::string& id) {
+  if (id.empty() || PersonalityRegistered(id)) return false;
+  Personalities().Add(id);
+  return true;
+}
+bool TPersonalityServices::UnRegisterPersonality(const std::string& id) {
+  bool found = Personalities().RemoveIf([&](const auto& e) { return rtl::SameText(e.Item, id); }) > 0;
+  if (found) Traits().RemoveIf([&](const auto& e) { return rtl::SameText(e.Item.Personality, id); });
+  return found;
+}
+bool TPersonalityServices::PersonalityRegistered(const std::string& id) {
+  for (const auto& e : Personalities())
+    if (rtl::SameText(e.Item, id)) return true;
+  return false;
+}
+int TPersonalityServices::GetPersonalityCount() { return static_cast<int>(Personalities().Count()); }
+std::string TPersonalityServices::GetPersonality(int index) {
+  return index >= 0 && index < GetPersonalityCount() ? Personalities().Entries()[static_cast<size_t>(index)].Item
+                                                     : std::string();
+}
+void TPersonalityServices::AddPersonalityTrait(const std::string& id, const rtl::TGUID& traitId,
+                                               com::IInterface* trait) {
+  if (trait) Traits().Add({id, traitId, trait});
+}
+bool TPersonalityServices::RemovePersonalityTrait(const std::string& id, const rtl::TGUID& traitId) {
+  int last = 0;
+  for (const auto& e : Traits())
+    if (rtl::SameText(e.Item.Personality, id) && e.Item.TraitId == traitId) last = e.Id;
+  return last && Traits().Remove(last);
+}
+com::IPtr<com::IInterface> TPersonalityServices::GetTrait(const std::string& id, const rtl::TGUID& traitId) {
+  // A copy: a trait may register more while answering.
+  std::vector<TTraitEntry> traits = Traits().Snapshot();
+  for (auto it = traits.rbegin(); it != traits.rend(); ++it)
+    if (rtl::SameText(it->Personality, id) && it->TraitId == traitId)
+      if (auto face = Query(it->Trait, traitId)) return face;
+  // Not registered under its own id: any trait of the personality that answers it.
+  for (auto it = traits.rbegin(); it != traits.rend(); ++it)
+    if (rtl::SameText(it->Personality, id))
+      if (auto face = Query(it->Trait, traitId)) return face;
+  return nullptr;
+}
+std::vector<rtl::TGUID> TPersonalityServices::GetTraitIds(const std::string& id) {
+  std::vector<rtl::TGUID> ids;
+  for (const auto& e : Traits())
+    if (rtl::SameText(e.Item.Personality, id)) ids.push_back(e.Item.TraitId);
+  return ids;
+}
 
 void InitPersonalityServices() {}
 
 com::IPtr<IOTAPersonalityServices> PersonalityServices() {
-  // The services hold no state of their own (the registries do), so one
-  // object per request serves.
-  return com::IPtr<IOTAPersonalityServices>(new TPersonalityServices());
+  return com::QueryIntf<IOTAPersonalityServices>(VarnelIDEServices);
 }
 
 com::IPtr<ICompiler> Compiler(const std::string& personality) {

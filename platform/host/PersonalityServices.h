@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 #include "platform/com/Interfaces.h"
+#include "platform/host/ServiceUnit.h"
 
 namespace host {
 
@@ -36,11 +37,32 @@ struct IOTAPersonalityServices : com::IInterface {
   virtual std::vector<rtl::TGUID> GetTraitIds(const std::string& id) = 0;
 };
 
+// The personality services unit of the services object (Services.h). Its
+// registrations live in registries of their own, so that what a package
+// registered goes when the package unloads.
+class TPersonalityServices : public THostServiceUnit<IOTAPersonalityServices> {
+public:
+  bool RegisterPersonality(const std::string& id) override;
+  bool UnRegisterPersonality(const std::string& id) override;
+  bool PersonalityRegistered(const std::string& id) override;
+  int GetPersonalityCount() override;
+  std::string GetPersonality(int index) override;
+  void AddPersonalityTrait(const std::string& id, const rtl::TGUID& traitId, com::IInterface* trait) override;
+  bool RemovePersonalityTrait(const std::string& id, const rtl::TGUID& traitId) override;
+  com::IPtr<com::IInterface> GetTrait(const std::string& id, const rtl::TGUID& traitId) override;
+  std::vector<rtl::TGUID> GetTraitIds(const std::string& id) override;
+
+protected:
+  TPersonalityServices() = default;
+  ~TPersonalityServices() = default;
+};
+
 // The host's personality services (through VarnelIDEServices); none without
 // a services object.
 com::IPtr<IOTAPersonalityServices> PersonalityServices();
 
-// Makes sure the personality services exist (the services object answers them).
+// Makes sure the personality services can be reached (the services object
+// answers them; nothing to start here).
 void InitPersonalityServices();
 
 // The trait as interface T of a personality (T::IID), or none.
