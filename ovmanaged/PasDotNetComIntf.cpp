@@ -23,31 +23,17 @@ std::string WithoutTrailingSemicolon(std::string s) {
   return s;
 }
 
-// The parts of a command line at blanks, a part in double quotes kept whole.
-std::vector<std::string> CommandLineParts(const std::string& line) {
+// The echo's parts of a text: split at blanks (and CR), LF dropped; a part
+// in double quotes stays whole when `quotesJoin` (a command line; the
+// response text is split at every blank).
+std::vector<std::string> EchoParts(const std::string& text, bool quotesJoin) {
   std::vector<std::string> parts;
   std::string part;
   bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    if (c == ' ' && !quoted) {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
-  return parts;
-}
-
-// The parts of a response text at CR and blank, LF dropped.
-std::vector<std::string> ResponseParts(const std::string& text) {
-  std::vector<std::string> parts;
-  std::string part;
   for (char c : text) {
     if (c == '\n') continue;
-    if (c == '\r' || c == ' ') {
+    if (c == '"' && quotesJoin) quoted = !quoted;
+    if ((c == ' ' || c == '\r') && !quoted) {
       if (!part.empty()) parts.push_back(part);
       part.clear();
     } else {
@@ -283,9 +269,9 @@ bool TPasDotNetCompiler::OtherPostCompile(host::TCompileMode, host::ICustomProje
       process.DisplayFile = "al.exe";
       if (host::EnvironmentOptions().ShowCommandLine) {
         TToolLine title = AddToolLine(nullptr, sAlExeCommandLine);
-        for (const std::string& part : CommandLineParts(commandLines[k])) AddToolLine(&title, part);
+        for (const std::string& part : EchoParts(commandLines[k], true)) AddToolLine(&title, part);
         TToolLine contents = AddToolLine(&title, sResponseFileContents);
-        for (const std::string& part : ResponseParts(responses[k])) AddToolLine(&contents, part);
+        for (const std::string& part : EchoParts(responses[k], false)) AddToolLine(&contents, part);
       }
       process.CommandLine = commandLines[k];
       // The tool runs in the project's folder; the host's own stays as it is.
