@@ -4,6 +4,7 @@
 #include <ostream>
 #include "idehost/IdeHostGestures.h"
 #include "platform/dotnet/ManagedCompiler.h"
+#include "platform/host/HelpTopics.h"
 #include "platform/host/HostServices.h"
 #include "platform/rtl/Registry.h"
 #include "platform/vcl/Controls.h"
@@ -102,6 +103,8 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   // until after the last unload.
   com::IPtr<host::THostServices> services(new host::THostServices);
   host::SetIDEServices(services.get());
+  // no help viewer: a help request shows its topic in the message view
+  host::ShowHelpInMessageView(true);
   // The source templates the wizards expand are installed beside the program.
   services->TemplateDirectory = host::DefaultTemplateDirectory();
   if (!options.SettingsFolder.empty()) rtl::SetSettingsFolder(options.SettingsFolder);
@@ -124,6 +127,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     FErr << "idehost: " << vcl::ShownText(e.what()) << '\n';
     status = 1;
   }
+  host::ShowHelpInMessageView(false);
   host::SetIDEServices(nullptr);
   dotnet::UnloadCompilerLibrary();
   FOut.flush();
