@@ -50,12 +50,9 @@ void OpenAndBuildProject(TIdeHost& host, const TIdeHostOptions& options) {
   try {
     ok = compiler->Compile("", project.get(), host::cmMake, false, true, nullptr);
   } catch (const std::exception& e) {
-    if (services)
-      for (const std::string& m : services->Messages) host.Out() << m << '\n';
     throw EHostError(std::string("the build failed: ") + e.what());
   }
-  if (services)
-    for (const std::string& m : services->Messages) host.Out() << m << '\n';
+  // The message view printed the compiler's lines as they came.
   if (!ok) throw EHostError("Build failed.");
   host.Out() << "Build succeeded.\n";
 }

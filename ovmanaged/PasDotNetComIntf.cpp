@@ -7,6 +7,7 @@
 #include "platform/host/AppSettings.h"
 #include "platform/host/CompilerLock.h"
 #include "platform/host/ConsoleProcess.h"
+#include "platform/host/MessageServices.h"
 
 namespace ovmanaged {
 
@@ -61,24 +62,16 @@ std::string NewResponseFileName(const std::string& projectFile, const std::strin
 
 // ---- the message view, as the step uses it
 
-// A line of the message view that further lines go under.
-using TToolLine = std::string;
-
-TToolLine AddToolLine(const TToolLine* parent, const std::string& text) {
-  std::string line = parent ? *parent + "  " + text : text;
-  com::IPtr<host::IIdeMessageServices> view;
-  if (com::Supports(host::VarnelIDEServices, view)) view->AddTitleMessage(line);
-  return parent ? *parent + "  " : std::string();
+com::IPtr<host::IOTAMessageServices> MessageView() {
+  return com::QueryIntf<host::IOTAMessageServices>(host::VarnelIDEServices);
 }
 
-void AddMessage(int kind, const std::string& text, const std::string& prefix) {
-  static const char* const kinds[] = {"", "Warning", "Error", "Fatal"};
-  com::IPtr<host::IIdeMessageServices> view;
-  if (com::Supports(host::VarnelIDEServices, view))
-    view->AddTitleMessage("[" + prefix + "] " + kinds[kind] + ": " + text);
+// A tool line under `parent` (0: none); answers its reference.
+host::TMessageRef AddToolLine(host::TMessageRef parent, const std::string& text) {
+  host::TMessageRef ref = 0;
+  if (auto view = MessageView()) view->AddToolMessage("", text, "", 0, 0, parent, ref, nullptr);
+  return ref;
 }
-
-void ShowMessageGroup(const std::string&) {}
 
 }  // namespace
 
@@ -268,10 +261,10 @@ bool TPasDotNetCompiler::OtherPostCompile(host::TCompileMode, host::ICustomProje
       host::TProgressProcess process;
       process.DisplayFile = "al.exe";
       if (host::EnvironmentOptions().ShowCommandLine) {
-        TToolLine title = AddToolLine(nullptr, sAlExeCommandLine);
-        for (const std::string& part : EchoParts(commandLines[k], true)) AddToolLine(&title, part);
-        TToolLine contents = AddToolLine(&title, sResponseFileContents);
-        for (const std::string& part : EchoParts(responses[k], false)) AddToolLine(&contents, part);
+        host::TMessageRef title = AddToolLine(0, sAlExeCommandLine);
+        for (const std::string& part : EchoParts(commandLines[k], true)) AddToolLine(title, part);
+        host::TMessageRef contents = AddToolLine(title, sResponseFileContents);
+        for (const std::string& part : EchoParts(responses[k], false)) AddToolLine(contents, part);
       }
       process.CommandLine = commandLines[k];
       // The tool runs in the project's folder; the host's own stays as it is.
@@ -280,10 +273,10 @@ bool TPasDotNetCompiler::OtherPostCompile(host::TCompileMode, host::ICustomProje
       // Any failed culture fails the step, not only the last one.
       if (process.State() != host::psSucceeded) result = false;
       if (process.State() == host::psNotStarted) {
-        AddMessage(dotnet::mkFatal, sAlExeNotFound, sAlExePrefix);
+        if (auto view = MessageView()) view->AddMessage(host::mkFatal, sAlExeNotFound, sAlExePrefix, nullptr);
         IncErrorCount(dotnet::mkFatal);
       }
-      ShowMessageGroup(host::_sCompilerOutput);
+      if (auto view = MessageView()) view->GetGroup(host::_sCompilerOutput);
     }
   } catch (...) {
     for (int i = 0; i < responseFiles.Count(); ++i)

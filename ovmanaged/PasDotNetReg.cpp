@@ -3,8 +3,10 @@
 #include "platform/host/ConsoleProcess.h"
 #include "platform/host/GalleryCategories.h"
 #include "platform/host/Icons.h"
+#include "platform/host/IdeIntf.h"
 #include "platform/host/ManagedHost.h"
 #include "platform/host/PascalKernel.h"
+#include "platform/host/Personalities.h"
 #include "platform/host/PersonalityServices.h"
 #include <cctype>
 
@@ -260,7 +262,13 @@ std::string ImportedProjectKind(const std::string& fileName) {
 TProductStartup::TProductStartup() : vcl::TComponent(nullptr) {}
 
 TProductStartup::~TProductStartup() {
-  // Main-form handlers are removed here once the host's events carry them.
+  if (FCreatedHandler) host::MainFormCreated().Remove(FCreatedHandler);
+  if (FDestroyedHandler) host::MainFormDestroyed().Remove(FDestroyedHandler);
+}
+
+void TProductStartup::AddHandlers() {
+  FCreatedHandler = host::MainFormCreated().Add([this](rtl::TObject*) { MainFormCreated(); });
+  FDestroyedHandler = host::MainFormDestroyed().Add([this](rtl::TObject*) { MainFormDestroyed(); });
 }
 
 void TProductStartup::MainFormCreated() {
@@ -330,11 +338,16 @@ void IDERegister() {
   host::EnvironmentList().AddVariable(OrvaneEnvironmentVariable, host::ExpandRootMacro(host::RootMacro()), 0, true);
   host::InitPersonalityServices();
   host::PersonalityServices()->RegisterPersonality(OrvaneDotNetPersonality);
+  // The host's table of personalities: units of one ".pas" file, forms for
+  // the .NET designer; projects are read as the host's project files until
+  // the personality's own project files are read.
+  host::RegisterPersonality({OrvaneDotNetPersonality, ".pas", "", "nfm", host::pfkNative});
   host::PascalDotNetCompilerInit(&OccInitialize);
   delete gStartup;
   gStartup = new TProductStartup();
   RegisterTraits();
   RegisterOrvaneAssemblyEntries();
+  gStartup->AddHandlers();
 }
 
 }  // namespace PasDotNetReg

@@ -151,6 +151,8 @@ public:
   TPascalDotNetPersonalityTraits* Traits = nullptr;  // not owned
   void MainFormCreated();
   void MainFormDestroyed();
+  // Adds the two handlers to the host's main-form events.
+  void AddHandlers();
 
 private:
   int FCreatedHandler = 0;

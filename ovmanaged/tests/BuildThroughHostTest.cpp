@@ -55,7 +55,7 @@ TEST_F(BuildThroughHost, AProjectWithLocalizedFormsCompilesAndGetsItsSatellites)
   Fixture("Localized");
   auto r = Build();
   EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
-  EXPECT_NE(r.Out.find("[Hint] " + Dir + "/Project1.opr(7,3): Local variable \"unused\" not used"), std::string::npos)
+  EXPECT_NE(r.Out.find("  Hint: " + Dir + "/Project1.opr(7,3): Local variable \"unused\" not used"), std::string::npos)
       << r.Out;
   EXPECT_NE(r.Out.find("Build succeeded."), std::string::npos) << r.Out;
   EXPECT_TRUE(fs::exists(Dir + "/bin/Project1.exe"));
@@ -69,7 +69,7 @@ TEST_F(BuildThroughHost, AnErrorIsShownWithFileAndLineAndFailsTheBuild) {
   Fixture("Broken");
   auto r = Build();
   EXPECT_EQ(r.Status, 1) << r.Out << r.Err;
-  EXPECT_NE(r.Out.find("[Error] " + Dir + "/Project1.opr(4,11): Identifier not found \"Missing\""), std::string::npos)
+  EXPECT_NE(r.Out.find("  Error: " + Dir + "/Project1.opr(4,11): Identifier not found \"Missing\""), std::string::npos)
       << r.Out;
   EXPECT_NE(r.Err.find("Build failed."), std::string::npos) << r.Err;
   EXPECT_FALSE(fs::exists(Dir + "/bin/Project1.exe"));
@@ -81,7 +81,7 @@ TEST_F(BuildThroughHost, AMissingAlIsAFatalMessageAndAFailedBuild) {
   rtl::SaveStringToFile(Settings + "/IdeHost.ini", "[DotNetFramework]\nCSharpCompiler=" + Dir + "/nofw/csc.exe\n");
   auto r = Build();
   EXPECT_EQ(r.Status, 1) << r.Out << r.Err;
-  EXPECT_NE(r.Out.find("Al.exe not found in search path."), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("  Al.exe Al.exe not found in search path."), std::string::npos) << r.Out;
   EXPECT_NE(r.Err.find("Build failed."), std::string::npos) << r.Err;
   EXPECT_TRUE(fs::exists(Dir + "/bin/Project1.exe"));
   EXPECT_FALSE(fs::exists(Dir + "/bin/de/Project1.resources.dll"));

@@ -1,12 +1,16 @@
 // Loading the ovmanaged package registers the personality and its traits;
 // unloading it leaves nothing behind, and it loads again.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include "OccFakeFixture.h"
 #include "ovmanaged/CompilerAdapter.h"
 #include "platform/host/Compiler.h"
 #include "platform/host/HostServices.h"
+#include "platform/host/IdeIntf.h"
+#include "platform/rtl/Registry.h"
 #include "platform/host/PackageLoader.h"
 #include "platform/host/PascalKernel.h"
+#include "platform/host/Personalities.h"
 #include "platform/host/PersonalityServices.h"
 #include "platform/host/PersonalityTraits.h"
 
@@ -18,15 +22,21 @@ class PackageLoad : public OccFakeTest {
 protected:
   void SetUp() override {
     OccFakeTest::SetUp();
+    Settings = rtl::CreateUniqueDir({}, "pkgsettings");
+    rtl::SetSettingsFolder(Settings);
     Services = new host::THostServices();
     host::SetIDEServices(Services.get());
   }
   void TearDown() override {
     host::SetIDEServices(nullptr);
     Services = nullptr;
+    std::error_code ec;
+    std::filesystem::remove_all(Settings, ec);
+    rtl::SetSettingsFolder("");
     OccFakeTest::TearDown();
   }
   com::IPtr<host::THostServices> Services;
+  std::string Settings;
 };
 
 TEST_F(PackageLoad, RegistersThePersonalityAndItsTraitsAndTakesThemAlongWhenItGoes) {
@@ -36,6 +46,8 @@ TEST_F(PackageLoad, RegistersThePersonalityAndItsTraitsAndTakesThemAlongWhenItGo
     auto ps = host::PersonalityServices();
     ASSERT_TRUE(ps);
     EXPECT_TRUE(ps->PersonalityRegistered(Id));
+    ASSERT_TRUE(host::FindPersonality(Id));
+    EXPECT_EQ(host::FindPersonality(Id)->SourceExt, ".pas");
     auto ids = ps->GetTraitIds(Id);
     ASSERT_EQ(ids.size(), 20u);
     EXPECT_EQ(ids[0], host::IFileExtensionTrait::IID);
@@ -54,10 +66,29 @@ TEST_F(PackageLoad, RegistersThePersonalityAndItsTraitsAndTakesThemAlongWhenItGo
     EXPECT_TRUE(host::FindProjectImport(Id));
     EXPECT_EQ(host::EnvironmentList().Value("ORVANE"), host::ExpandRootMacro("$(IDE)"));
     EXPECT_EQ(Fake->CallCount("OccInitialize"), round + 1);
+    // The main form's life: the start-up work, then its undoing.
+    host::RaiseMainFormCreated();
+    EXPECT_TRUE(host::GetDotNetComponents);
+    auto dirs = host::CreatedPersonalityDirectories();
+    ASSERT_GE(dirs.size(), 2u);
+    EXPECT_TRUE(rtl::DirectoryExists(dirs.back()));
+    auto* adapter = dynamic_cast<ovmanaged::TCompilerAdapter*>(compiler.get());
+    ASSERT_TRUE(adapter);
+    EXPECT_TRUE(adapter->Compiler());
+    host::RaiseMainFormDestroyed();
+    EXPECT_FALSE(adapter->Compiler());
+    EXPECT_FALSE(host::FindProjectImport(Id));
+    EXPECT_FALSE(host::CommonRegistered(Id));
+    EXPECT_FALSE(host::GetDotNetComponents);
+    // The personality and its traits stay until the package goes.
+    EXPECT_TRUE(ps->PersonalityRegistered(Id));
     compiler = nullptr;
 
     loader.Unload(pkg);
+    EXPECT_EQ(host::MainFormCreated().Count(), 0u);
+    EXPECT_EQ(host::MainFormDestroyed().Count(), 0u);
     EXPECT_FALSE(ps->PersonalityRegistered(Id));
+    EXPECT_FALSE(host::FindPersonality(Id));
     EXPECT_TRUE(ps->GetTraitIds(Id).empty());
     EXPECT_FALSE(host::Compiler(Id));
     EXPECT_FALSE(host::MSBuildCompileRegistered("OCCIL"));

@@ -5,6 +5,7 @@
 #include "platform/host/AppSettings.h"
 #include "platform/host/ConsoleProcess.h"
 #include "platform/host/HostServices.h"
+#include "platform/host/MessageServices.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Registry.h"
 
@@ -156,7 +157,7 @@ TEST_F(Satellites, TheStepRunsAlOncePerCultureInTheProjectFolderAndCleansUp) {
   EXPECT_EQ(al.find("/res:"), std::string::npos);  // the neutral text is never run
   EXPECT_TRUE(FilesIn(Folder, "*.rsp").empty());
   EXPECT_EQ(rtl::GetCurrentDir(), cwd);
-  EXPECT_TRUE(Services->Messages.empty());  // no echo asked for
+  EXPECT_TRUE(Services->Lines.empty());  // no echo asked for
 }
 
 TEST_F(Satellites, AnyFailedCultureFailsTheStep) {
@@ -175,9 +176,12 @@ TEST_F(Satellites, AnAlThatCannotStartIsAFatalMessageForEachCulture) {
   EXPECT_FALSE(Compiler.OtherPostCompile(host::cmMake, Project.get()));
   EXPECT_EQ(host::ProcessLog().size(), 2u);
   EXPECT_EQ(Compiler.GetErrorCount(dotnet::mkFatal), 2);
-  ASSERT_EQ(Services->Messages.size(), 2u);
-  EXPECT_NE(Services->Messages[0].find("Al.exe not found in search path."), std::string::npos);
-  EXPECT_NE(Services->Messages[0].find("Al.exe"), std::string::npos);
+  ASSERT_EQ(Services->Lines.size(), 2u);
+  for (const auto& line : Services->Lines) {
+    EXPECT_EQ(line.Kind, host::mkFatal);
+    EXPECT_EQ(line.Text, "Al.exe not found in search path.");
+    EXPECT_EQ(line.Prefix, "Al.exe");
+  }
   EXPECT_TRUE(FilesIn(Folder, "*.rsp").empty());
 }
 
@@ -202,13 +206,18 @@ TEST_F(Satellites, TheEchoShowsTheCommandLineAndTheResponseFileParts) {
   host::EnvironmentOptions().ShowCommandLine = true;
   Project->Entries.resize(2);  // Form1.resx, Form1.de.resx
   EXPECT_TRUE(Compiler.OtherPostCompile(host::cmMake, Project.get()));
-  const auto& m = Services->Messages;
-  ASSERT_GE(m.size(), 5u);
-  EXPECT_EQ(m[0], "Al.exe Command Line");
-  EXPECT_EQ(m[1], "  " + Q("al.exe"));
-  EXPECT_TRUE(rtl::StartsStr("  @\"" + Folder + "/Project1.de.", m[2]));
-  EXPECT_EQ(m[3], "  Response File Contents");
-  EXPECT_EQ(m[4], "    /target:library");
+  const auto& l = Services->Lines;
+  ASSERT_GE(l.size(), 5u);
+  EXPECT_EQ(l[0].Text, "Al.exe Command Line");
+  EXPECT_EQ(l[0].Parent, 0);
+  EXPECT_EQ(l[1].Text, Q("al.exe"));
+  EXPECT_EQ(l[1].Parent, l[0].Id);
+  EXPECT_TRUE(rtl::StartsStr("@\"" + Folder + "/Project1.de.", l[2].Text)) << l[2].Text;
+  EXPECT_EQ(l[3].Text, "Response File Contents");
+  EXPECT_EQ(l[3].Parent, l[0].Id);
+  EXPECT_EQ(l[4].Text, "/target:library");
+  EXPECT_EQ(l[4].Parent, l[3].Id);
+  for (const auto& line : l) EXPECT_EQ(line.Type, host::TMessageServices::ltTool);
 }
 
 }  // namespace

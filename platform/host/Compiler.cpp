@@ -1,6 +1,7 @@
 #include "platform/host/Compiler.h"
 #include "platform/rtl/RegistrationScope.h"
 #include "platform/dotnet/Framework.h"
+#include "platform/host/MessageServices.h"
 #include "platform/host/ToolsAPI.h"
 
 namespace host {
@@ -31,19 +32,23 @@ void TCompiler::MessageThunk(void* data, int32_t kind, const char* fileName, int
   self->IncErrorCount(m.Kind);
   self->Messages.push_back(m);
   if (MessageCallBack) MessageCallBack(m);
-  com::IPtr<IIdeMessageServices> view;
-  if (com::Supports(VarnelIDEServices, view)) view->AddTitleMessage(FormatCompilerMessage(m));
+  ShowCompilerMessage(m);
 }
 
-std::string FormatCompilerMessage(const TCompilerMessage& m) {
-  static const char* const kinds[] = {"Hint", "Warning", "Error", "Fatal"};
-  std::string where;
-  if (!m.FileName.empty()) {
-    where = m.FileName;
-    if (m.Line > 0) where += "(" + std::to_string(m.Line) + (m.Column > 0 ? "," + std::to_string(m.Column) : "") + ")";
-    where += ": ";
+static TMessageKind MessageViewKind(int kind) {
+  switch (kind) {
+    case dotnet::mkWarning: return mkWarning;
+    case dotnet::mkError: return mkError;
+    case dotnet::mkFatal: return mkFatal;
+    default: return mkHint;
   }
-  return std::string("[") + kinds[m.Kind] + "] " + where + m.Text;
+}
+
+void ShowCompilerMessage(const TCompilerMessage& m) {
+  com::IPtr<IOTAMessageServices> view;
+  if (!com::Supports(VarnelIDEServices, view)) return;
+  TMessageRef ref = 0;
+  view->AddCompilerMessage(m.FileName, m.Text, "", MessageViewKind(m.Kind), m.Line, m.Column, 0, ref, 0);
 }
 
 uint8_t TCompiler::QueryCancelThunk(void*) { return 0; }

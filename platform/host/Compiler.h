@@ -129,8 +129,9 @@ struct TCompilerMessage {
   std::string Text;
 };
 
-// "[Warning] /p/Unit1.pas(12,3): text", as the message view shows it.
-std::string FormatCompilerMessage(const TCompilerMessage& m);
+// Shows the message in the message view as a compiler line of its kind
+// (0 plain is a hint there).
+void ShowCompilerMessage(const TCompilerMessage& m);
 
 // The compiler base of a library-backed compiler.
 class TCompiler : public rtl::TObject {
