@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 #include <utility>
+#include "idehost/DesignGestures.h"
 #include "idehost/IdeHostGestures.h"
 #include "platform/dotnet/ManagedCompiler.h"
 #include "platform/host/HelpTopics.h"
@@ -82,6 +83,7 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
   if (options.ListGallery) ListGallery(*this, options);
   if (!options.RunGalleryItem.empty()) RunGalleryItem(*this, options);
   if (!options.OpenProject.empty()) OpenAndBuildProject(*this, options);
+  if (!options.DesignSteps.empty()) RunDesignGestures(*this, options);
 }
 
 void TIdeHost::UnloadPackages() {

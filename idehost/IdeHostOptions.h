@@ -28,6 +28,9 @@ struct TIdeHostOptions {
   bool Build = false;                 // --build
   std::string CompilerLibrary;        // --compiler-library; empty: the default one
   std::string Designer;               // --designer ofm|tfm; empty: ofm
+  // Form designer gestures (--open-form, --verbs, --run-verb, ...): option
+  // and value, in the order given.
+  std::vector<std::pair<std::string, std::string>> DesignSteps;
 };
 
 // Raises EUsageError for an unknown option, a missing value or a
