@@ -19,6 +19,7 @@
 #include "platform/host/EnvironmentServices.h"
 #include "platform/host/MessageServices.h"
 #include "platform/host/ModuleServices.h"
+#include "platform/host/PersonalityServices.h"
 #include "platform/host/WizardServices.h"
 
 namespace host {
@@ -27,6 +28,7 @@ class THostServices : public com::TInterfacedObject,
                       public TModuleServices,
                       public TEnvironmentServices,
                       public TMessageServices,
+                      public TPersonalityServices,
                       public TWizardServices {
 public:
   THostServices();
