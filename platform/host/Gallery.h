@@ -36,6 +36,9 @@ public:
   // Releases the wizards the package registered (the package loader calls it
   // before the package's finalizations run).
   void ReleasePackage(const std::string& package);
+  // Takes the wizard (the face that was registered) out again; false when
+  // it is not registered.
+  bool Unregister(IOTAWizard* wizard);
   void Clear();
 
   // Every registered wizard, gallery item or not, in registration order.
