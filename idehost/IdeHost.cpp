@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <ostream>
 #include "idehost/IdeHostGestures.h"
+#include "platform/comwiz/MtsSupport.h"
 #include "platform/host/HostServices.h"
+#include "platform/host/IdeMenus.h"
 #include "platform/rtl/Registry.h"
 #include "platform/vcl/Controls.h"
 
@@ -75,6 +77,8 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
     throw EHostError("answers file " + options.AnswersFile + " not found");
   if (options.ListGallery) ListGallery(*this, options);
   if (!options.RunGalleryItem.empty()) RunGalleryItem(*this, options);
+  if (!options.RunMenu.empty()) RunMenuCommand(*this, options);
+  if (options.ListMenu) ListMenu(*this, options);
 }
 
 void TIdeHost::UnloadPackages() {
@@ -103,6 +107,9 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   host::SetIDEServices(services.get());
   // The source templates the wizards expand are installed beside the program.
   services->TemplateDirectory = host::DefaultTemplateDirectory();
+  // The main window with its menu exists before the first package loads.
+  host::CreateVarnelIDE();
+  comwiz::SetMTSPlatform(options.TransactionServer);
   if (!options.SettingsFolder.empty()) rtl::SetSettingsFolder(options.SettingsFolder);
   int status = 0;
   try {
@@ -122,6 +129,8 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     FErr << "idehost: " << vcl::ShownText(e.what()) << '\n';
     status = 1;
   }
+  host::DestroyVarnelIDE();
+  comwiz::SetMTSPlatform(false);
   host::SetIDEServices(nullptr);
   FOut.flush();
   return status;

@@ -5,6 +5,7 @@
 #include <ostream>
 #include "platform/host/Gallery.h"
 #include "platform/host/HostServices.h"
+#include "platform/host/IdeMenus.h"
 #include "platform/rtl/Registry.h"
 #include "platform/vcl/UIDriver.h"
 
@@ -80,6 +81,30 @@ void PrintSummary(std::ostream& out, host::THostServices& services,
   if (!any) out << "No files were created.\n";
 }
 
+// What answers the dialogs, read in full before anything runs: the answers
+// file, else the terminal, else nothing (a dialog is then an error).
+std::shared_ptr<vcl::TUIDriver> DialogDriver(TIdeHost& host, const TIdeHostOptions& options,
+                                             std::shared_ptr<vcl::TScriptedUIDriver>& script) {
+  std::shared_ptr<vcl::TUIDriver> driver;
+  if (!options.AnswersFile.empty()) {
+    script = std::make_shared<vcl::TScriptedUIDriver>();
+    try {
+      script->LoadScript(host::ReadTextFile(options.AnswersFile), options.AnswersFile);
+    } catch (const rtl::Exception& e) {
+      throw EHostError(e.Message);
+    }
+    script->StopOnShownError = true;
+    driver = script;
+  } else if (isatty(STDIN_FILENO)) {
+    driver = std::make_shared<vcl::TConsoleUIDriver>(std::cin, host.Out());
+  } else {
+    auto none = std::make_shared<vcl::TScriptedUIDriver>();
+    none->StopOnShownError = true;
+    driver = none;
+  }
+  return driver;
+}
+
 }  // namespace
 
 void ListGallery(TIdeHost& host, const TIdeHostOptions& options) {
@@ -109,25 +134,8 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
   services->SettingsDirectory = settings;
   if (!options.Designer.empty()) services->ActiveDesignerType = options.Designer;
 
-  // What answers the dialogs, read in full before any wizard runs.
   std::shared_ptr<vcl::TScriptedUIDriver> script;
-  std::shared_ptr<vcl::TUIDriver> driver;
-  if (!options.AnswersFile.empty()) {
-    script = std::make_shared<vcl::TScriptedUIDriver>();
-    try {
-      script->LoadScript(host::ReadTextFile(options.AnswersFile), options.AnswersFile);
-    } catch (const rtl::Exception& e) {
-      throw EHostError(e.Message);
-    }
-    script->StopOnShownError = true;
-    driver = script;
-  } else if (isatty(STDIN_FILENO)) {
-    driver = std::make_shared<vcl::TConsoleUIDriver>(std::cin, host.Out());
-  } else {
-    auto none = std::make_shared<vcl::TScriptedUIDriver>();
-    none->StopOnShownError = true;
-    driver = none;
-  }
+  std::shared_ptr<vcl::TUIDriver> driver = DialogDriver(host, options, script);
 
   const std::string& projectFile = options.ProjectFile;
   com::IPtr<host::TProject> project;
@@ -169,6 +177,41 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
   } catch (const std::exception& e) {
     services->Rollback();
     services->ActiveProject = project.get();
+    if (auto* r = dynamic_cast<const rtl::Exception*>(&e)) throw EHostError(r->Message);
+    throw EHostError(e.what());
+  }
+  std::vector<host::THostServices::TWrittenFile> written = services->WrittenFiles();
+  services->Commit();
+  PrintSummary(host.Out(), *services, written);
+  if (script && !script->Finished()) host.Warn("answers not used: " + script->Unused());
+}
+
+void ListMenu(TIdeHost& host, const TIdeHostOptions&) {
+  if (!host::VarnelIDE) throw EHostError("the host has no main window");
+  host.Out() << "Main menu:\n" << host::VarnelIDE->DescribeMainMenu();
+}
+
+void RunMenuCommand(TIdeHost& host, const TIdeHostOptions& options) {
+  host::THostServices* services = host::IDEServices();
+  if (!services || !host::VarnelIDE) throw EHostError("the host has no main window");
+  std::shared_ptr<vcl::TScriptedUIDriver> script;
+  std::shared_ptr<vcl::TUIDriver> driver = DialogDriver(host, options, script);
+  com::IPtr<host::TProject> project;
+  if (!options.ProjectFile.empty()) {
+    try {
+      project = host::TProject::Open(options.ProjectFile);
+    } catch (const rtl::Exception& e) {
+      throw EHostError(e.Message);
+    }
+    services->Personality = project->Personality;
+  }
+  services->ActiveProject = project.get();
+  vcl::UIRecord().Clear();
+  try {
+    TDriverScope scope(driver);
+    host::VarnelIDE->RunMenuCommand(options.RunMenu);
+  } catch (const std::exception& e) {
+    services->Rollback();
     if (auto* r = dynamic_cast<const rtl::Exception*>(&e)) throw EHostError(r->Message);
     throw EHostError(e.what());
   }

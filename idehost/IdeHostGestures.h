@@ -9,5 +9,9 @@ namespace idehost {
 void ListGallery(TIdeHost& host, const TIdeHostOptions& options);
 // --run-gallery ITEM --project DIR [--answers FILE]
 void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options);
+// --list-menu
+void ListMenu(TIdeHost& host, const TIdeHostOptions& options);
+// --run-menu COMMAND [--project FILE] [--answers FILE]
+void RunMenuCommand(TIdeHost& host, const TIdeHostOptions& options);
 
 }  // namespace idehost

@@ -23,6 +23,9 @@ const std::map<std::string, TOption>& Options() {
       {"--settings", {true, [](TIdeHostOptions& o, const std::string& v) { o.SettingsFolder = v; }}},
       {"--answers", {true, [](TIdeHostOptions& o, const std::string& v) { o.AnswersFile = v; }}},
       {"--designer", {true, [](TIdeHostOptions& o, const std::string& v) { o.Designer = rtl::LowerCase(v); }}},
+      {"--list-menu", {false, [](TIdeHostOptions& o, const std::string&) { o.ListMenu = true; }}},
+      {"--run-menu", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunMenu = v; }}},
+      {"--transaction-server", {false, [](TIdeHostOptions& o, const std::string&) { o.TransactionServer = true; }}},
   };
   return options;
 }
@@ -62,6 +65,8 @@ TIdeHostOptions ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.ListGallery && !o.RunGalleryItem.empty())
     throw EUsageError("--list-gallery and --run-gallery cannot be used together");
+  if (!o.RunMenu.empty() && !o.RunGalleryItem.empty())
+    throw EUsageError("--run-menu and --run-gallery cannot be used together");
   if (!o.Designer.empty() && o.Designer != "ofm" && o.Designer != "tfm")
     throw EUsageError("--designer takes ofm or tfm, not " + o.Designer);
   return o;
@@ -131,6 +136,17 @@ Gestures:
                        commands; a wrong one is asked again); otherwise a
                        dialog that comes up is an error. Answers left over
                        are reported as a warning.
+  --list-menu          list the main menu after the packages added their
+                       items: captions indented by level, [item name], and
+                       -> the action behind an item
+  --run-menu COMMAND   run a main-menu command: an item's name
+                       ("ToolsOptionsItem") or its captions from the top,
+                       joined by "|" ("Run|Install MTS Objects..."; "&"
+                       optional); --project names the active project and
+                       --answers answers its dialogs, as for --run-gallery
+  --transaction-server the host offers transaction-server support (off by
+                       default, as none runs here): the multi-tier packages
+                       then add the Run menu's "Install MTS Objects..." command
   --settings DIR       the folder where tools keep their settings files; the
                        default is $IDESUITE_SETTINGS, else ~/.config/idesuite
 

@@ -25,6 +25,9 @@ struct TIdeHostOptions {
   std::string SettingsFolder;         // --settings; empty: rtl::SettingsFolder()
   std::string AnswersFile;            // --answers
   std::string Designer;               // --designer ofm|tfm; empty: ofm
+  bool ListMenu = false;              // --list-menu
+  std::string RunMenu;                // --run-menu
+  bool TransactionServer = false;     // --transaction-server
 };
 
 // Raises EUsageError for an unknown option, a missing value or a
