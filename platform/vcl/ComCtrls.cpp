@@ -376,8 +376,12 @@ std::string TListView::Describe() const {
 std::string TStatusBar::GetValueText() const {
   if (SimplePanel || Panels.empty()) return SimpleText;
   std::string s;
-  for (size_t i = 0; i < Panels.size(); ++i) s += (i ? " | " : "") + Panels[i].Text;
-  return s;
+  bool any = false;
+  for (size_t i = 0; i < Panels.size(); ++i) {
+    s += (i ? " | " : "") + Panels[i].Text;
+    any = any || !Panels[i].Text.empty();
+  }
+  return any ? s : std::string();
 }
 
 // ---- up-down

@@ -98,6 +98,7 @@ namespace {
 // only the active page of a page control is on screen.
 bool Showing(const TControl& c) {
   if (!c.EffectiveVisible()) return false;
+  if (auto* ts = dynamic_cast<const TTabSheet*>(&c); ts && !ts->TabVisible) return false;
   for (TControl* p = c.Parent(); p; p = p->Parent()) {
     if (!p->EffectiveVisible()) return false;
     if (auto* ts = dynamic_cast<TTabSheet*>(p); ts && ts->PageControl() && ts->PageControl()->ActivePage() != ts)
@@ -231,7 +232,10 @@ std::string DescribeForm(TCustomForm& form) {
   form.UpdateActions();
   std::ostringstream s;
   s << form.ClassName() << " " << ShownValue(form.Caption) << "\n";
-  for (TControl* c : ShowingControls(form)) s << "  " << c->Describe() << "\n";
+  for (TControl* c : ShowingControls(form))
+    // pictures and splitters are nothing to read or do
+    if (!dynamic_cast<TImage*>(c) && !dynamic_cast<TSplitter*>(c) && !dynamic_cast<TBevel*>(c))
+      s << "  " << c->Describe() << "\n";
   bool any = false;
   for (TBasicAction* a : form.AllActions()) {
     if (!any) s << "  actions:\n";
