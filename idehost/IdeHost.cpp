@@ -1,5 +1,4 @@
 #include "idehost/IdeHost.h"
-#include "platform/host/WebAppWizard.h"
 #include <unistd.h>
 #include <filesystem>
 #include <ostream>

@@ -79,16 +79,13 @@ public:
     rtl::TRegistrationScope scope(FInfo->Name);
     for (size_t i = 0; i < FInfo->UnitCount; ++i)
       if (FInfo->Units[i].Initialization) FInfo->Units[i].Initialization();
-    host::Gallery().SetRegisteringPackage(FInfo->Name);
     for (size_t i = 0; i < FInfo->UnitCount; ++i) {
       if (FInfo->Units[i].Register) FInfo->Units[i].Register();
       if (FInfo->Units[i].IDERegister) FInfo->Units[i].IDERegister();
     }
-    host::Gallery().SetRegisteringPackage("");
   }
   ~TPackageRun() {
     rtl::TRegistrationScope scope(FInfo->Name);
-    host::Gallery().ReleasePackage(FInfo->Name);
     rtl::ReleasePackageRegistrations(FInfo->Name);
     for (size_t i = FInfo->UnitCount; i-- > 0;)
       if (FInfo->Units[i].Finalization) FInfo->Units[i].Finalization();

@@ -3,6 +3,7 @@
 #include "platform/host/Gallery.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/Icons.h"
+#include "platform/host/Personalities.h"
 #include "platform/comwiz/TypeLibrary.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
@@ -207,8 +208,7 @@ void TComObjectWizard::Execute() {
   Data = TComObjectData();
   Data.Description = Description;
   Data.Project = project;
-  std::string ext = rtl::SameText(project->GetPersonality(), "Orvane.Personality") ? ".pas" : ".cpp";
-  std::string fileName = ext, className;
+  std::string fileName = host::PersonalityInfo(project->GetPersonality()).SourceExt, className;
   modules->GetNewModuleName("Unit", Data.UnitName, fileName, className);
   if (!AsksTransaction()) Data.TransactionModel.clear();
   else Data.TransactionModel = TransactionModelName(txRequires);

@@ -1,5 +1,6 @@
 #include "platform/comwiz/TypeLibrary.h"
 #include "platform/host/HostServices.h"
+#include "platform/host/Personalities.h"
 #include "platform/host/Projects.h"
 #include "platform/xml/XMLDoc.h"
 
@@ -35,8 +36,12 @@ std::string CommentText(const std::string& s) {
 
 const char* const CRLF = "\r\n";
 
+// A personality whose modules are one file gets the Pascal unit, the others
+// the C++ header and source.
 bool IsPascalProject(host::IOTAProject* project) {
-  return project && rtl::SameText(project->GetPersonality(), host::PascalPersonality);
+  if (!project) return false;
+  std::optional<host::TPersonalityInfo> info = host::FindPersonality(project->GetPersonality());
+  return info && info->HeaderExt.empty();
 }
 
 // "{00112233-4455-6677-8899-AABBCCDDEEFF}" as a C initializer.

@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -191,8 +192,14 @@ public:
   // -- the text (the writer's stream) --
   // The whole text appended so far.
   const std::string& DataToString() const { return FData; }
-  // Empties the text (the stream's Clear).
-  void Clear() { FData.clear(); }
+  // Empties the text and gives its memory back (the stream's Clear).
+  void Clear() { std::string().swap(FData); }
+  // Hands the text over and empties the writer, without a copy.
+  std::string TakeData() {
+    std::string text = std::move(FData);
+    std::string().swap(FData);
+    return text;
+  }
   size_t GetSize() const { return FData.size(); }
   void SetSize(size_t NewSize) { FData.resize(NewSize); }
   // Appends raw bytes.
@@ -286,6 +293,11 @@ protected:
 
   // The text itself, for language writers that append to it in place.
   std::string& Data() { return FData; }
+
+  // A type named like what the unit declares for a port type (the factory
+  // "Get<PortType>", a prefix each) would clash with it: such a type gets
+  // "_" appended, staying unique among the types.
+  void RenameTypesLikePortTypeNames(std::initializer_list<const char*> Prefixes);
 
 private:
   std::string FData;

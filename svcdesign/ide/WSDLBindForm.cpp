@@ -13,8 +13,8 @@
 namespace svcdesign {
 
 uint8_t WriterLang = 0;
-host::TBindingOptions* UIOptions = nullptr;
-host::TBindingOptions* InputFiles = nullptr;
+webdesign::TBindingOptions* UIOptions = nullptr;
+webdesign::TBindingOptions* InputFiles = nullptr;
 TUDDIBrowseProc UDDIBrowse = nullptr;
 
 namespace {
@@ -117,12 +117,17 @@ TWSDLBindingDlg::TWSDLBindingDlg(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
 TWSDLBindingDlg::~TWSDLBindingDlg() {
   // Run while the dialog's own members still exist.
   OnDestroy = nullptr;
-  if (FCreated) vcl::DispatchEvent([this] { FormDestroy(); });
+  if (!FCreated) return;
+  try {
+    vcl::DispatchEvent([this] { FormDestroy(); });
+  } catch (...) {
+    // an answers-file run ends at a shown error; no error leaves a destructor
+  }
 }
 
 bool TWSDLBindingDlg::Execute() { return ShowModal() == vcl::mrOk; }
 
-bool TWSDLBindingDlg::UsePascal() const { return WriterLang == 1 || host::IsPascal(FPersonality); }
+bool TWSDLBindingDlg::UsePascal() const { return WriterLang == 1 || webdesign::IsPascal(FPersonality); }
 
 void TWSDLBindingDlg::SetConnection(const std::string& AProxy, const std::string& AUserName,
                                     const std::string& APassword) {
@@ -137,12 +142,12 @@ void TWSDLBindingDlg::FormCreate() {
   rtl::ForceDirectories(rtl::ExtractFileDir(iniName));
   FSettingsFile = std::make_unique<rtl::TIniFile>(iniName);
   // The lists write what changes at once; loading and defaults write nothing.
-  FUIOptions = std::make_unique<host::TBindingOptions>(sWizardStateSection,
-                                                       host::TBindingOptions::WriteThrough(*FSettingsFile));
+  FUIOptions = std::make_unique<webdesign::TBindingOptions>(sWizardStateSection,
+                                                       webdesign::TBindingOptions::WriteThrough(*FSettingsFile));
   FUIOptions->EnsureDefault("RememberLastInput", "True");
   FUIOptions->LoadFromIni(*FSettingsFile);
-  FInputFiles = std::make_unique<host::TBindingOptions>(sInputFilesSection,
-                                                        host::TBindingOptions::WriteThrough(*FSettingsFile));
+  FInputFiles = std::make_unique<webdesign::TBindingOptions>(sInputFilesSection,
+                                                        webdesign::TBindingOptions::WriteThrough(*FSettingsFile));
   FInputFiles->LoadFromIni(*FSettingsFile);
   UIOptions = FUIOptions.get();
   InputFiles = FInputFiles.get();
@@ -185,6 +190,7 @@ void TWSDLBindingDlg::FormDestroy() {
   FSettingsFile.reset();
   ItemTree().Items.Clear();
   ItemList().Items.Clear();
+  DropPreview();
   FImporter = nullptr;
   FCreated = false;
 }
@@ -231,6 +237,7 @@ void TWSDLBindingDlg::LoadSource() {
   TWaitCursor wait;
   ItemTree().Items.Clear();
   ItemList().Items.Clear();
+  DropPreview();
   FImporter = nullptr;
   Import(rtl::Trim(WSDLSource().Text()));
 }
@@ -401,9 +408,23 @@ void TWSDLBindingDlg::UpdatePreview(vcl::TTreeNode* Node) {
   if (!FImporter || PreviewPages().ActivePage() != &CodePreviewSheet()) return;
   IPtr<IWSDLItem> item = NodeItem(Node);
   if (IPtr<IWSDLPart> part = com::QueryIntf<IWSDLPart>(item)) item = part->GetDataType();
+  bool pascal = UsePascal();
+  // Asked on selection, as before any text is shown.
+  if (!FAskedOverwrite && FFixedUnitName.empty() &&
+      FileExistInActiveProject(FImporter->GetOutFile() + (pascal ? ".pas" : ".cpp"))) {
+    FAskedOverwrite = true;
+    if (vcl::MessageDlg(sOverwriteImport, vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo}, 0) == vcl::mrYes)
+      FFixedUnitName = FImporter->GetOutFile();
+  }
+  CodePreview().SetTextLater([this, item, pascal] { WritePreview(item, pascal); });
+}
+
+void TWSDLBindingDlg::WritePreview(const IPtr<IWSDLItem>& Item, bool Pascal) {
+  if (!FImporter) return;
   IPtr<IWSDLImporter> importer = FImporter;
-  importer->SelectItem(item);
-  if (item) Global_WSDLGenFlags.Include(wfSelectiveCodeGen);
+  TWSDLGenFlags flags = Global_WSDLGenFlags;
+  importer->SelectItem(Item);
+  if (Item) Global_WSDLGenFlags.Include(wfSelectiveCodeGen);
   struct TReset {
     IPtr<IWSDLImporter> Importer;
     ~TReset() {
@@ -412,16 +433,25 @@ void TWSDLBindingDlg::UpdatePreview(vcl::TTreeNode* Node) {
     }
   } reset{importer};
 
-  bool pascal = UsePascal();
-  if (!FAskedOverwrite && FFixedUnitName.empty() &&
-      FileExistInActiveProject(importer->GetOutFile() + (pascal ? ".pas" : ".cpp"))) {
-    FAskedOverwrite = true;
-    if (vcl::MessageDlg(sOverwriteImport, vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo}, 0) == vcl::mrYes)
-      FFixedUnitName = importer->GetOutFile();
-  }
-  std::unique_ptr<TWSDLWriter> writer = CreateImportWriter(importer, pascal, FFixedUnitName);
+  std::unique_ptr<TWSDLWriter> writer = CreateImportWriter(importer, Pascal, FFixedUnitName);
   writer->WriteIntf();
-  CodePreview().SetText(writer->DataToString());
+  auto text = std::make_shared<const std::string>(writer->TakeData());
+  FPreviewed = {};
+  if (!Item) FPreviewed = {text, Pascal, writer->UnitName(), flags};
+  CodePreview().SetText(std::move(text));
+}
+
+std::shared_ptr<const std::string> TWSDLBindingDlg::PreviewedIntf(bool Pascal, const std::string& UnitName) const {
+  if (!FPreviewed.Text || FPreviewed.Pascal != Pascal || FPreviewed.UnitName != UnitName ||
+      FPreviewed.Flags != Global_WSDLGenFlags)
+    return nullptr;
+  return FPreviewed.Text;
+}
+
+void TWSDLBindingDlg::DropPreview() {
+  FPreviewed = {};
+  // What is still to be written belongs to the model that goes.
+  CodePreview().SetTextLater(nullptr);
 }
 
 // ---- options, files, UDDI, help
@@ -452,6 +482,7 @@ void TWSDLBindingDlg::ShowOptionsExecute() {
     TWaitCursor wait;
     ItemTree().Items.Clear();
     ItemList().Items.Clear();
+    DropPreview();
     FImporter = nullptr;
     try {
       Import(FLocation);

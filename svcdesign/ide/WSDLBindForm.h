@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include "platform/host/WebDesign.h"
+#include "platform/webdesign/WebDesign.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -23,8 +23,8 @@ extern uint8_t WriterLang;
 
 // The open dialog's option lists ("Wizard State" and "InputFiles"); nil
 // while no import dialog exists.
-extern host::TBindingOptions* UIOptions;
-extern host::TBindingOptions* InputFiles;
+extern webdesign::TBindingOptions* UIOptions;
+extern webdesign::TBindingOptions* InputFiles;
 
 // The one place of "WSDLImp.ini": the settings folder the host names, else
 // the host executable's folder when the host offers no environment services.
@@ -105,7 +105,12 @@ public:
   void SaveHistory();
   void SelectionPageInit();
   void UpdateListView(vcl::TTreeNode* Node);
+  // Asks the overwrite question when due and leaves the preview's text to be
+  // written when the memo is read: a preview nobody looks at costs nothing.
   void UpdatePreview(vcl::TTreeNode* Node);
+  // The whole interface text the preview holds, when it is what a writer
+  // made now for this language and unit name would write; else nil.
+  std::shared_ptr<const std::string> PreviewedIntf(bool Pascal, const std::string& UnitName) const;
 
   // Controls, by their resource names.
   vcl::TPageControl& BindingPages() const { return Control<vcl::TPageControl>("BindingPages"); }
@@ -124,6 +129,8 @@ public:
 
 private:
   void Import(const std::string& Location);
+  void WritePreview(const IPtr<IWSDLItem>& Item, bool Pascal);
+  void DropPreview();
   void Finish();
   void ShowPage(vcl::TTabSheet& Page);
 
@@ -140,9 +147,16 @@ private:
   // What the last import read and the options it ran under.
   std::string FLocation;
   TWSDLGenFlags FImportedFlags;
+  // The last preview of the whole interface text, with what it was written for.
+  struct TPreviewedIntf {
+    std::shared_ptr<const std::string> Text;
+    bool Pascal = false;
+    std::string UnitName;
+    TWSDLGenFlags Flags;
+  } FPreviewed;
   std::unique_ptr<rtl::TIniFile> FSettingsFile;
-  std::unique_ptr<host::TBindingOptions> FUIOptions;
-  std::unique_ptr<host::TBindingOptions> FInputFiles;
+  std::unique_ptr<webdesign::TBindingOptions> FUIOptions;
+  std::unique_ptr<webdesign::TBindingOptions> FInputFiles;
 };
 
 }  // namespace svcdesign

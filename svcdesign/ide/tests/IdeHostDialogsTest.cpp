@@ -4,6 +4,7 @@
 // leaves nothing behind, a terminal session asks again after a mistake.
 #include <pty.h>
 #include <termios.h>
+#include "platform/webdesign/WebDesign.h"
 #include "svcdesign/ide/tests/IdeTestSupport.h"
 #include "testsupport/RunProgram.h"
 
@@ -99,7 +100,7 @@ std::string Joined(const std::vector<std::string>& v) {
 TEST_F(IdeHostDialogsTest, OkPressesEachWizardsDefaultButtonUnderBothPersonalities) {
   for (const char* personality : kPersonalities) {
     SCOPED_TRACE(personality);
-    bool pascal = host::IsPascal(personality);
+    bool pascal = webdesign::IsPascal(personality);
     std::string ext = pascal ? ".pas" : ".cpp";
     fs::remove_all(Work);
     fs::remove_all(Root + "/hostsettings");
@@ -190,7 +191,7 @@ TEST_F(IdeHostDialogsTest, AQuestionTheAnswersLeaveOpenFailsTheRunAndLeavesNothi
 TEST_F(IdeHostDialogsTest, TheOverwriteQuestionMustBeAnsweredAndARetryAfterAFailureWorks) {
   for (const char* personality : kPersonalities) {
     SCOPED_TRACE(personality);
-    std::string ext = host::IsPascal(personality) ? ".pas" : ".cpp";
+    std::string ext = host::PersonalityInfo(personality).SourceExt;
     fs::remove_all(Work);
     fs::create_directories(Work);
     std::string project = Work + "/App.idproj";
@@ -221,7 +222,7 @@ TEST_F(IdeHostDialogsTest, TheOverwriteQuestionMustBeAnsweredAndARetryAfterAFail
 TEST_F(IdeHostDialogsTest, ATerminalSessionAsksAgainAfterAMistake) {
   for (const char* personality : kPersonalities) {
     SCOPED_TRACE(personality);
-    std::string ext = host::IsPascal(personality) ? ".pas" : ".cpp";
+    std::string ext = host::PersonalityInfo(personality).SourceExt;
     fs::remove_all(Work);
     fs::remove_all(Root + "/hostsettings");  // no history to start from
     fs::create_directories(Work);
@@ -235,6 +236,10 @@ TEST_F(IdeHostDialogsTest, ATerminalSessionAsksAgainAfterAMistake) {
                            "press Code Preview\n"
                            "show CodePreview 13\n"
                            "press Help\n"
+                           "press Options\n"                        // a wrong value keeps the nested dialog open
+                           "set CheckListBox1[No such option] = True\n"
+                           "set Default = maybe\n"
+                           "cancel\n"
                            "bogus\n"
                            "ok\n",
                            {"--project", Work + "/App.idproj"});
@@ -245,6 +250,9 @@ TEST_F(IdeHostDialogsTest, ATerminalSessionAsksAgainAfterAMistake) {
              std::string("Control NextFinishButton on form TWSDLBindingDlg is disabled"),
              std::string("Page control PreviewPages has no visible page 'Nowhere' (its pages: '&Code Preview', '&Attributes')"),
              std::string("Unknown command 'bogus'"),
+             std::string("Control CheckListBox1 has no item 'No such option'"),
+             std::string("TImportOptDlg> "),
+             std::string("'maybe' is not a valid boolean value (True or False)"),
              std::string("NextPage '&Next >' (disabled)"),
              std::string("TButton OptionsButton '&Options' - Set Code Generation Options"),
              std::string("more lines (show CodePreview 13)"),

@@ -1,6 +1,6 @@
-#include "platform/host/WebDesign.h"
+#include "platform/webdesign/WebDesign.h"
 
-namespace host {
+namespace webdesign {
 
 bool IsPascal(const std::string& personality) { return rtl::SameText(personality, "Orvane.Personality"); }
 
@@ -74,4 +74,4 @@ TBindingOptionsChange TBindingOptions::WriteThrough(rtl::TCustomIniFile& ini) {
   };
 }
 
-}  // namespace host
+}  // namespace webdesign
