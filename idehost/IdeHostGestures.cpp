@@ -1,5 +1,6 @@
 #include "idehost/IdeHostGestures.h"
 #include <unistd.h>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -105,6 +106,28 @@ std::shared_ptr<vcl::TUIDriver> DialogDriver(TIdeHost& host, const TIdeHostOptio
   return driver;
 }
 
+// Runs the gesture with the driver answering its dialogs: a failure takes
+// back every file it wrote; success prints the summary, and a warning for
+// answers left over.
+void PerformDialogGesture(TIdeHost& host, host::THostServices& services, const std::shared_ptr<vcl::TUIDriver>& driver,
+                          const std::shared_ptr<vcl::TScriptedUIDriver>& script, const std::function<void()>& gesture) {
+  com::IPtr<host::IOTAProject> project = services.ActiveProject;
+  vcl::UIRecord().Clear();
+  try {
+    TDriverScope scope(driver);
+    gesture();
+  } catch (const std::exception& e) {
+    services.Rollback();
+    services.ActiveProject = project;
+    if (auto* r = dynamic_cast<const rtl::Exception*>(&e)) throw EHostError(r->Message);
+    throw EHostError(e.what());
+  }
+  std::vector<host::THostServices::TWrittenFile> written = services.WrittenFiles();
+  services.Commit();
+  PrintSummary(host.Out(), services, written);
+  if (script && !script->Finished()) host.Warn("answers not used: " + script->Unused());
+}
+
 }  // namespace
 
 void ListGallery(TIdeHost& host, const TIdeHostOptions& options) {
@@ -170,20 +193,7 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
 
   services->ActiveProject = project.get();
   services->Personality = personality;
-  vcl::UIRecord().Clear();
-  try {
-    TDriverScope scope(driver);
-    host::Gallery().Execute(item);
-  } catch (const std::exception& e) {
-    services->Rollback();
-    services->ActiveProject = project.get();
-    if (auto* r = dynamic_cast<const rtl::Exception*>(&e)) throw EHostError(r->Message);
-    throw EHostError(e.what());
-  }
-  std::vector<host::THostServices::TWrittenFile> written = services->WrittenFiles();
-  services->Commit();
-  PrintSummary(host.Out(), *services, written);
-  if (script && !script->Finished()) host.Warn("answers not used: " + script->Unused());
+  PerformDialogGesture(host, *services, driver, script, [&] { host::Gallery().Execute(item); });
 }
 
 void ListMenu(TIdeHost& host, const TIdeHostOptions&) {
@@ -206,19 +216,7 @@ void RunMenuCommand(TIdeHost& host, const TIdeHostOptions& options) {
     services->Personality = project->Personality;
   }
   services->ActiveProject = project.get();
-  vcl::UIRecord().Clear();
-  try {
-    TDriverScope scope(driver);
-    host::VarnelIDE->RunMenuCommand(options.RunMenu);
-  } catch (const std::exception& e) {
-    services->Rollback();
-    if (auto* r = dynamic_cast<const rtl::Exception*>(&e)) throw EHostError(r->Message);
-    throw EHostError(e.what());
-  }
-  std::vector<host::THostServices::TWrittenFile> written = services->WrittenFiles();
-  services->Commit();
-  PrintSummary(host.Out(), *services, written);
-  if (script && !script->Finished()) host.Warn("answers not used: " + script->Unused());
+  PerformDialogGesture(host, *services, driver, script, [&] { host::VarnelIDE->RunMenuCommand(options.RunMenu); });
 }
 
 }  // namespace idehost
