@@ -4,6 +4,7 @@
 #include <ostream>
 #include "idehost/IdeHostGestures.h"
 #include "platform/comwiz/MtsSupport.h"
+#include "platform/host/HelpTopics.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/IdeMenus.h"
 #include "platform/rtl/Registry.h"
@@ -104,6 +105,8 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   // until after the last unload.
   com::IPtr<host::THostServices> services(new host::THostServices);
   host::SetIDEServices(services.get());
+  // no help viewer: a help request shows its topic in the message view
+  host::ShowHelpInMessageView(true);
   // The source templates the wizards expand are installed beside the program.
   services->TemplateDirectory = host::DefaultTemplateDirectory();
   // The main window with its menu exists before the first package loads.
@@ -130,6 +133,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   }
   host::DestroyVarnelIDE();
   comwiz::SetMTSPlatform(false);
+  host::ShowHelpInMessageView(false);
   host::SetIDEServices(nullptr);
   FOut.flush();
   return status;

@@ -18,7 +18,7 @@ IDE_PACKAGE_ENTRY {
   static const host::TPackageUnit units[] = {
       // The importer's globals: default options, return-part names, reserved names.
       {"WSDLImporter", sd::InitializeWSDLImporter, sd::FinalizeWSDLImporter, nullptr, nullptr, nullptr},
-      {"soapdesconst", nullptr, sd::DoneSoapDesConst, nullptr, nullptr, nullptr},
+      {"soapdesconst", nullptr, sd::DoneSoapDesConst, sd::RegisterHelpTopics, nullptr, nullptr},
       {"GenWizard", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"ImportOptDlg", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"WSDLBindForm", nullptr, nullptr, nullptr, nullptr, nullptr},

@@ -115,9 +115,12 @@ TEST_F(IdeHostDialogsTest, OkPressesEachWizardsDefaultButtonUnderBothPersonaliti
     EXPECT_NE(r.Out.find("  created " + Work + "/Forecast" + ext + "\n"), std::string::npos) << r.Out;
 
     // the data module wizard, with the cross-platform designer: its form file is listed too
-    r = Run("SOAP Server Data Module", personality, "form TSoapDMForm\n  set Module Name = Stock\n  ok\nend\n",
+    r = Run("SOAP Server Data Module", personality,
+            "form TSoapDMForm\n  press Help\n  set Module Name = Stock\n  ok\nend\n",
             {"--project", project, "--designer", "tfm"});
     ASSERT_EQ(r.Status, 0) << r.Out << r.Err;
+    // no help viewer: the topic is a line of the message view
+    EXPECT_NE(r.Out.find("Messages:\n  Help topic 12201: SOAP Server Data Module\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("Project: " + project + " (changed)\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("  created " + Work + "/Unit1" + ext + "\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("  created " + Work + "/Unit1.tfm\n"), std::string::npos) << r.Out;
@@ -257,7 +260,8 @@ TEST_F(IdeHostDialogsTest, ATerminalSessionAsksAgainAfterAMistake) {
              std::string("TButton OptionsButton '&Options' - Set Code Generation Options"),
              std::string("more lines (show CodePreview 13)"),
              std::string(", from line 13\n"),
-             std::string("[Help] Help topic 12300"),
+             std::string("[Help] Help topic 12300: WSDL Importer\n"),
+             std::string("Messages:\n  Help topic 12300: WSDL Importer\n"),
              std::string("  created " + Work + "/Forecast" + ext),
          })
       EXPECT_NE(r.Out.find(seen), std::string::npos) << seen << "\n---\n" << r.Out;
