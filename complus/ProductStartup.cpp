@@ -1,4 +1,5 @@
 #include "complus/ProductStartup.h"
+#include "platform/host/IdeIntf.h"
 #include "platform/host/IdeMenus.h"
 #include "platform/rtl/RegistrationScope.h"
 #include "platform/vcl/Forms.h"
@@ -8,9 +9,11 @@ namespace complus {
 TProductStartup::TProductStartup(vcl::TComponent* AOwner, std::string installName)
     : vcl::TComponent(AOwner), FInstallName(std::move(installName)), FPackage(rtl::RegisteringPackage()) {
   Name = "ProductStartup";
+  FHandler = host::MainFormCreated().Add([this](rtl::TObject* sender) { MainFormCreated(sender); });
 }
 
 TProductStartup::~TProductStartup() {
+  host::MainFormCreated().Remove(FHandler);
   // The item goes before the command module, whose action it shows.
   delete FItem;
   if (FRenamed && rtl::SameText(FRenamed->Name, FInstallName)) FRenamed->Name = SRunParametersSeparator;

@@ -92,3 +92,29 @@ TEST_F(TIdeHostMultitier, AProjectWithoutTypeLibraryIsRefusedAndKeepsItsFiles) {
   EXPECT_EQ(ReadFile(project), before);
   EXPECT_FALSE(fs::exists(Dir / "PasPlain" / "Unit2.pas"));
 }
+
+TEST_F(TIdeHostMultitier, TheMenuHoldsTheInstallCommandOnlyWithTransactionServerSupport) {
+  auto on = Host({"--transaction-server", "--list-menu"});
+  ASSERT_EQ(on.Status, 0) << on.Err;
+  const std::string item = "  Install &MTS Objects... -> InstallMTSObjectsAction\n";
+  size_t at = on.Out.find(item);
+  ASSERT_NE(at, std::string::npos) << on.Out;
+  EXPECT_EQ(on.Out.find(item, at + 1), std::string::npos) << "added twice:\n" << on.Out;
+  EXPECT_EQ(on.Out.substr(at + item.size()).rfind("  - [sbMTSInstallObjects]\n", 0), 0u) << on.Out;
+  auto off = Host({"--list-menu"});
+  ASSERT_EQ(off.Status, 0) << off.Err;
+  EXPECT_EQ(off.Out.find("Install &MTS Objects"), std::string::npos) << off.Out;
+  EXPECT_NE(off.Out.find("  - [RunParametersSeparator]\n"), std::string::npos) << off.Out;
+}
+
+TEST_F(TIdeHostMultitier, TheInstallCommandInstallsTheProjectsTransactionalObjects) {
+  std::string project = CopyProject("PasServer");
+  ASSERT_EQ(Host({"--run-gallery", "Transactional Object", "--project", project, "--answers", Answers(kOrders)}).Status,
+            0);
+  auto r = Host({"--transaction-server", "--run-menu", "Run|Install MTS Objects...", "--project", project});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("Installed Project1.Orders (Requires)"), std::string::npos) << r.Out;
+  auto without = Host({"--run-menu", "Run|Install MTS Objects...", "--project", project});
+  EXPECT_EQ(without.Status, 1);
+  EXPECT_NE(without.Err.find("no command \"Run|Install MTS Objects...\""), std::string::npos) << without.Err;
+}

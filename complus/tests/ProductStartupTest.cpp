@@ -3,6 +3,7 @@
 // separator, and gone again when the component that added it is freed.
 #include "complus/ProductStartup.h"
 #include "complus/tests/ComPlusTestHost.h"
+#include "platform/host/IdeIntf.h"
 
 using namespace complustest;
 
@@ -103,4 +104,33 @@ TEST_F(TStartup, AFailedInsertUndoesTheRenameAndLeavesNoCommandModule) {
   EXPECT_FALSE(s.CommandModule());
   EXPECT_FALSE(s.InstallItem());
   EXPECT_EQ(InstallItems(), 0);
+}
+
+// Both built packages through the host's loader: the item comes with the
+// main form, once, and goes with the package that added it.
+TEST_F(TStartup, LoadingBothPackagesAddsOneItemAndUnloadingRemovesIt) {
+  for (bool mts : {true, false}) {
+    SCOPED_TRACE(mts ? "transaction server" : "no transaction server");
+    comwiz::SetMTSPlatform(mts);
+    if (!LoadPackages({"cppcomplus", "ovcomplus"})) GTEST_SKIP() << "the multi-tier packages are not built";
+    host::RaiseMainFormCreated();
+    EXPECT_EQ(InstallItems(), mts ? 1 : 0);
+    EXPECT_EQ(Names(), mts ? "RunRunItem,RunParametersItem,,sbMTSInstallObjects,RunRegisterItem,RunUnregisterItem"
+                           : kPlainRunMenu);
+    // The wizards are there either way.
+    EXPECT_EQ(host::Gallery().Wizards().size(), 6u);
+    host::RaiseMainFormDestroyed();
+    // The first package loaded added the item; its unload takes it away.
+    Loader->Unload(*Loader->Find("cppcomplus"));
+    EXPECT_EQ(InstallItems(), 0);
+    EXPECT_EQ(Names(), kPlainRunMenu);
+    EXPECT_EQ(host::Gallery().Wizards().size(), 3u);
+    Loader->UnloadAll();
+    EXPECT_TRUE(host::Gallery().Wizards().empty());
+    // Loaded again, the package adds the item again.
+    ASSERT_TRUE(LoadPackages({"ovcomplus"}));
+    host::RaiseMainFormCreated();
+    EXPECT_EQ(InstallItems(), mts ? 1 : 0);
+    Loader->UnloadAll();
+  }
 }

@@ -1,5 +1,6 @@
 #include "platform/comwiz/MtsSupport.h"
-#include "platform/host/HostServices.h"
+#include <algorithm>
+#include "platform/host/MessageServices.h"
 #include "platform/comwiz/TypeLibrary.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -43,7 +44,9 @@ void TMtsCommands::InstallObjectsExecute() {
     if (std::find_if(cat.begin(), cat.end(), [&](const std::string& e) { return rtl::SameText(e, entry); }) ==
         cat.end())
       cat.push_back(entry);
-    if (host::THostServices* h = host::IDEServices()) h->Messages.push_back("Installed " + entry + " (" + c.TransactionModel + ")");
+    com::IPtr<host::IOTAMessageServices> view;
+    if (com::Supports(host::VarnelIDEServices, view))
+      view->AddTitleMessage("Installed " + entry + " (" + c.TransactionModel + ")", nullptr);
     ++count;
   }
   if (count == 0)
