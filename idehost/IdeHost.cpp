@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 #include <utility>
+#include "idehost/DesignGestures.h"
 #include "idehost/IdeHostGestures.h"
 #include "platform/comwiz/MtsSupport.h"
 #include "platform/host/HelpTopics.h"
@@ -84,6 +85,7 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
   if (!options.RunGalleryItem.empty()) RunGalleryItem(*this, options);
   if (!options.RunMenu.empty()) RunMenuCommand(*this, options);
   if (options.ListMenu) ListMenu(*this, options);
+  if (!options.DesignSteps.empty()) RunDesignGestures(*this, options);
 }
 
 void TIdeHost::UnloadPackages() {

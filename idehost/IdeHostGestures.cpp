@@ -78,30 +78,6 @@ void PrintSummary(std::ostream& out, host::THostServices& services,
   if (!any) out << "No files were created.\n";
 }
 
-// What answers the dialogs, read in full before anything runs: the answers
-// file, else the terminal, else nothing (a dialog is then an error).
-std::shared_ptr<vcl::TUIDriver> DialogDriver(TIdeHost& host, const TIdeHostOptions& options,
-                                             std::shared_ptr<vcl::TScriptedUIDriver>& script) {
-  std::shared_ptr<vcl::TUIDriver> driver;
-  if (!options.AnswersFile.empty()) {
-    script = std::make_shared<vcl::TScriptedUIDriver>();
-    try {
-      script->LoadScript(host::ReadTextFile(options.AnswersFile), options.AnswersFile);
-    } catch (const rtl::Exception& e) {
-      throw EHostError(e.Message);
-    }
-    script->StopOnShownError = true;
-    driver = script;
-  } else if (isatty(STDIN_FILENO)) {
-    driver = std::make_shared<vcl::TConsoleUIDriver>(std::cin, host.Out());
-  } else {
-    auto none = std::make_shared<vcl::TScriptedUIDriver>();
-    none->StopOnShownError = true;
-    driver = none;
-  }
-  return driver;
-}
-
 // Runs the gesture with the driver answering its dialogs: a failure takes
 // back every file it wrote; success prints the summary, and a warning for
 // answers left over.
@@ -144,6 +120,24 @@ void ListGallery(TIdeHost& host, const TIdeHostOptions& options) {
   }
 }
 
+std::shared_ptr<vcl::TUIDriver> MakeGestureDriver(TIdeHost& host, const TIdeHostOptions& options,
+                                                  std::shared_ptr<vcl::TScriptedUIDriver>& script) {
+  if (!options.AnswersFile.empty()) {
+    script = std::make_shared<vcl::TScriptedUIDriver>();
+    try {
+      script->LoadScript(host::ReadTextFile(options.AnswersFile), options.AnswersFile);
+    } catch (const rtl::Exception& e) {
+      throw EHostError(e.Message);
+    }
+    script->StopOnShownError = true;
+    return script;
+  }
+  if (isatty(STDIN_FILENO)) return std::make_shared<vcl::TConsoleUIDriver>(std::cin, host.Out());
+  auto none = std::make_shared<vcl::TScriptedUIDriver>();
+  none->StopOnShownError = true;
+  return none;
+}
+
 void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
   host::THostServices* services = host::IDEServices();
   if (!services) throw EHostError("the host services are not installed");
@@ -154,7 +148,7 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
   if (!options.Designer.empty()) services->ActiveDesignerType = options.Designer;
 
   std::shared_ptr<vcl::TScriptedUIDriver> script;
-  std::shared_ptr<vcl::TUIDriver> driver = DialogDriver(host, options, script);
+  std::shared_ptr<vcl::TUIDriver> driver = MakeGestureDriver(host, options, script);
 
   const std::string& projectFile = options.ProjectFile;
   com::IPtr<host::TProject> project;
@@ -201,7 +195,7 @@ void RunMenuCommand(TIdeHost& host, const TIdeHostOptions& options) {
   host::THostServices* services = host::IDEServices();
   if (!services || !host::VarnelIDE) throw EHostError("the host has no main window");
   std::shared_ptr<vcl::TScriptedUIDriver> script;
-  std::shared_ptr<vcl::TUIDriver> driver = DialogDriver(host, options, script);
+  std::shared_ptr<vcl::TUIDriver> driver = MakeGestureDriver(host, options, script);
   com::IPtr<host::TProject> project;
   if (!options.ProjectFile.empty()) {
     try {

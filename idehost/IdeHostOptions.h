@@ -28,6 +28,9 @@ struct TIdeHostOptions {
   bool ListMenu = false;              // --list-menu
   std::string RunMenu;                // --run-menu
   bool TransactionServer = false;     // --transaction-server
+  // Form designer gestures (--open-form, --verbs, --run-verb, ...): option
+  // and value, in the order given.
+  std::vector<std::pair<std::string, std::string>> DesignSteps;
 };
 
 // Raises EUsageError for an unknown option, a missing value or a
