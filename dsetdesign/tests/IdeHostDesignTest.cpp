@@ -3,6 +3,7 @@
 #include <filesystem>
 #include "platform/rtl/Classes.h"
 #include "testsupport/RunProgram.h"
+#include "testsupport/TestHost.h"
 
 namespace fs = std::filesystem;
 
@@ -10,10 +11,7 @@ namespace {
 
 class IdeHostDesign : public ::testing::Test {
 protected:
-  void SetUp() override { Dir = rtl::CreateUniqueDir({}, "dsethost"); }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  std::string Path(const std::string& name) const { return Dir + "/" + name; }
+  std::string Path(const std::string& name) const { return Dir / name; }
   static std::string Fixture(const std::string& name) { return std::string(SUITE_FIXTURES) + "/" + name; }
 
   testsupport::TRunResult Run(std::vector<std::string> args, const std::string& answers = {}) {
@@ -39,7 +37,7 @@ protected:
     return out.substr(at, end - at);
   }
 
-  std::string Dir;
+  testsupport::TTempFolder Dir{"dsethost"};
 };
 
 }  // namespace
