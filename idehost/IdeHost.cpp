@@ -6,6 +6,7 @@
 #include "idehost/DesignGestures.h"
 #include "idehost/IdeHostGestures.h"
 #include "platform/comwiz/MtsSupport.h"
+#include "platform/dotnet/ManagedCompiler.h"
 #include "platform/host/HelpTopics.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/IdeMenus.h"
@@ -85,6 +86,7 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
   if (!options.RunGalleryItem.empty()) RunGalleryItem(*this, options);
   if (!options.RunMenu.empty()) RunMenuCommand(*this, options);
   if (options.ListMenu) ListMenu(*this, options);
+  if (!options.OpenProject.empty()) OpenAndBuildProject(*this, options);
   if (!options.DesignSteps.empty()) RunDesignGestures(*this, options);
 }
 
@@ -141,6 +143,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     // Checked before loading, so that a bad answers file runs no package code.
     if (!options.AnswersFile.empty() && !IsFile(options.AnswersFile))
       throw EHostError("answers file " + options.AnswersFile + " not found");
+    LoadCompilerLibrary(options);
     LoadPackages(options);
     PerformGestures(options);
   } catch (const std::exception& e) {
@@ -158,6 +161,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   comwiz::SetMTSPlatform(false);
   host::ShowHelpInMessageView(false);
   host::SetIDEServices(nullptr);
+  dotnet::UnloadCompilerLibrary();
   FOut.flush();
   return status;
 }

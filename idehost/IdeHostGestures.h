@@ -20,4 +20,10 @@ void ListMenu(TIdeHost& host, const TIdeHostOptions& options);
 // --run-menu COMMAND [--project FILE] [--answers FILE]
 void RunMenuCommand(TIdeHost& host, const TIdeHostOptions& options);
 
+// --open FILE [--build]
+void OpenAndBuildProject(TIdeHost& host, const TIdeHostOptions& options);
+// Loads the managed compiler library: the one named, else the default one
+// when it exists.
+void LoadCompilerLibrary(const TIdeHostOptions& options);
+
 }  // namespace idehost
