@@ -32,20 +32,29 @@ std::string TStreamLoader::Load(const std::string& location, const std::string& 
     throw EStreamLoaderError("Network access is turned off; not reading '" + shown + "'", shown);
   ++FCount;
   if (IsHttpURL(location)) return LoadURL(location);
+  if (HasURIScheme(location) && !IsFileURL(location)) {
+    const std::string text = rtl::Trim(location);
+    throw EStreamLoaderError("Unsupported location '" + shown + "': the scheme '" +
+                                 rtl::LowerCase(text.substr(0, text.find(':'))) +
+                                 "' is not read; only files and http(s) URLs can be read",
+                             shown);
+  }
   if (IsHttpURL(referrer))
     throw EStreamLoaderError("Refused to read the local file '" + shown + "' named by the network document '" +
                                  StripUserInfo(referrer) + "'",
                              shown);
-  if (HasURIScheme(location) && !IsFileURL(location))
-    throw EStreamLoaderError("Unsupported location '" + shown + "': only files and http(s) URLs can be read", shown);
   return LoadFile(location);
 }
 
 std::string TStreamLoader::LoadFile(const std::string& location) {
   std::string path = rtl::FindFileNoCase(IsFileURL(location) ? FileURLToPath(location) : location);
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
+  const auto kind = std::filesystem::status(path, ec).type();
+  if (kind == std::filesystem::file_type::directory)
     throw EStreamLoaderError("Cannot read '" + location + "': it is a directory", location);
+  // A FIFO, socket or device would block the import or never end.
+  if (!ec && kind != std::filesystem::file_type::regular)
+    throw EStreamLoaderError("Cannot read '" + location + "': it is not a regular file", location);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EStreamLoaderError("Cannot open file '" + location + "'", location);
   auto size = std::filesystem::file_size(path, ec);

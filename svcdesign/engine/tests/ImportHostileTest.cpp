@@ -1,0 +1,84 @@
+// The import under hostile and unusual input: locations that are not files,
+// references to other schemes or to local files from a network document,
+// servers that fail.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/soap/tests/LoopbackHttpServer.h"
+#include "svcdesign/engine/tests/ImportTestSupport.h"
+
+using namespace importtest;
+
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(Fixture(name), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A private folder, removed at the end of the test.
+struct TTempDir {
+  std::string Path;
+  TTempDir() {
+    char templ[] = "/tmp/hostile-test-XXXXXX";
+    Path = mkdtemp(templ);
+  }
+  ~TTempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(Path, ec);
+  }
+};
+
+TEST(ImportHostile, AFifoIsRefusedAsDocumentAndAsInclude) {
+  TTempDir dir;
+  const std::string wsdl = dir.Path + "/pipe-include.wsdl";
+  std::filesystem::copy_file(Fixture("hostile/pipe-include.wsdl"), wsdl);
+  ASSERT_EQ(mkfifo((dir.Path + "/pipe.xsd").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir.Path + "/main.wsdl").c_str(), 0600), 0);
+
+  // Opening a FIFO with no writer would block for ever; it is refused instead.
+  TImportRun run = RunImport(wsdl);
+  EXPECT_TRUE(TypeNamed(run.Imp, "Kept"));
+  EXPECT_TRUE(Contains(run.Lines, "pipe.xsd': it is not a regular file")) << ::testing::PrintToString(run.Lines);
+
+  try {
+    RunImport(dir.Path + "/main.wsdl");
+    FAIL() << "a FIFO was imported";
+  } catch (const rtl::Exception& e) {
+    EXPECT_NE(e.Message.find("main.wsdl': it is not a regular file"), std::string::npos) << e.Message;
+  }
+  // A character device is no document either.
+  EXPECT_THROW(RunImport("/dev/zero"), rtl::Exception);
+}
+
+TEST(ImportHostile, ANetworkDocumentNamesNoLocalFileAndNoOtherScheme) {
+  soaptest::LoopbackHttpServer server;
+  server.Start();
+  server.Serve("/svc/main.wsdl", ReadFixture("hostile/foreign-refs.wsdl"));
+  TImportRun run = RunImport(server.URL("/svc/main.wsdl"));
+  EXPECT_TRUE(TypeNamed(run.Imp, "Kept"));
+  // Nothing but the document itself was asked of the server: drive paths, UNC
+  // paths and file: URLs are not read as paths on it.
+  for (const auto& r : server.Requests()) EXPECT_EQ(r.Path, "/svc/main.wsdl");
+  server.Stop();
+
+  for (const char* local : {"C:/x.xsd", "\\\\host\\share\\x.xsd", "file:/etc/hostname"})
+    EXPECT_TRUE(Contains(run.Lines, std::string("Refused to read the local file '") + local))
+        << local << ::testing::PrintToString(run.Lines);
+  // Other schemes are named as such.
+  for (const char* other : {"ftp://127.0.0.1:9/x.xsd", "ftp://127.0.0.1:9/w.wsdl"})
+    EXPECT_TRUE(Contains(run.Lines, std::string("Unsupported location '") + other + "': the scheme 'ftp' is not read"))
+        << other << ::testing::PrintToString(run.Lines);
+  EXPECT_FALSE(Contains(run.Lines, "local file 'ftp:"));
+}
+
+}  // namespace
