@@ -106,8 +106,9 @@ TEST_F(LoaderServers, ResponseSizeIsBounded) {
   user.Serve("/big.xsd", std::string(10000, 'x'));
   loader->MaxResponseSize = 4096;
   EXPECT_THROW(loader->Load(user.URL("/big.xsd")), EStreamLoaderError);
-  loader->MaxResponseSize = 10000;
-  EXPECT_EQ(loader->Load(user.URL("/big.xsd")).size(), 10000u);
+  PStreamLoader fresh(new TStreamLoader());
+  fresh->MaxResponseSize = 10000;
+  EXPECT_EQ(fresh->Load(user.URL("/big.xsd")).size(), 10000u);
 }
 
 TEST(Loader, DocumentCapStopsTheImport) {
@@ -178,4 +179,47 @@ TEST(Loader, ProxyCredentialsGoToTheProxyAndUserCredentialsToTheUserHost) {
   EXPECT_EQ(reqs[0].Authorization, "Basic YWxpY2U6c2VjcmV0");
   EXPECT_EQ(reqs[1].ProxyAuthorization, "Basic cDpx");
   EXPECT_EQ(reqs[1].Authorization, "");
+}
+
+TEST_F(LoaderServers, AFailedLocationIsNotAskedAgain) {
+  std::string first, second;
+  try {
+    loader->Load(user.URL("/gone.xsd"));
+  } catch (const EStreamLoaderError& e) {
+    first = e.Message;
+  }
+  try {
+    loader->Load(user.URL("/gone.xsd"), user.URL("/a.wsdl"));
+  } catch (const EStreamLoaderError& e) {
+    second = e.Message;
+  }
+  EXPECT_NE(first.find("404"), std::string::npos) << first;
+  EXPECT_EQ(second, first);
+  int asked = 0;
+  for (const auto& r : user.Requests()) asked += r.Path == "/gone.xsd";
+  EXPECT_EQ(asked, 1);
+}
+
+TEST(Loader, TheLoadsOfOneImportHaveABoundOnTheirTime) {
+  soaptest::TSilentPort silent;
+  PStreamLoader loader(new TStreamLoader());
+  loader->SetTimeout(50);
+  loader->MaxTotalTime = 200;
+  int loads = 0;
+  std::string stop;
+  for (; loads < 40 && stop.empty(); ++loads) {
+    try {
+      loader->Load(silent.URL("/d" + std::to_string(loads) + ".xsd"));
+    } catch (const ETotalTimeError& e) {
+      stop = e.Message;
+    } catch (const EStreamLoaderError&) {
+      // this request timed out
+    }
+  }
+  // Each request waits out at least its time-out, so a handful of them spend
+  // the bound; then the loader refuses at once.
+  EXPECT_LE(loads, 8);
+  EXPECT_NE(stop.find("took longer than 200 ms altogether"), std::string::npos) << stop;
+  EXPECT_EQ(loader->TotalTimeError(), stop);
+  EXPECT_THROW(loader->Load(silent.URL("/later.xsd")), ETotalTimeError);
 }

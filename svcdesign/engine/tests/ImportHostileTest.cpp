@@ -81,4 +81,43 @@ TEST(ImportHostile, ANetworkDocumentNamesNoLocalFileAndNoOtherScheme) {
   EXPECT_FALSE(Contains(run.Lines, "local file 'ftp:"));
 }
 
+std::string WSDLImporting(const std::vector<std::string>& schemaLocations) {
+  std::string doc =
+      "<?xml version=\"1.0\"?><wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
+      "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:slow\"><wsdl:types>"
+      "<xs:schema targetNamespace=\"urn:slow\">";
+  for (const auto& l : schemaLocations) doc += "<xs:include schemaLocation=\"" + l + "\"/>";
+  return doc + "</xs:schema></wsdl:types></wsdl:definitions>";
+}
+
+TEST(ImportHostile, ADocumentThatFailsIsAskedForOnce) {
+  soaptest::LoopbackHttpServer server;
+  server.Start();
+  server.Serve("/svc/main.wsdl", WSDLImporting({"gone.xsd", "./gone.xsd", "sub/../gone.xsd"}));
+  TImportRun run = RunImport(server.URL("/svc/main.wsdl"));
+  server.Stop();
+  int asked = 0;
+  for (const auto& r : server.Requests()) asked += r.Path == "/svc/gone.xsd";
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(CountContaining(run.Warnings(), "gone.xsd"), 1) << ::testing::PrintToString(run.Warnings());
+}
+
+TEST(ImportHostile, AnImportOfSlowDocumentsStopsAtItsOwnBound) {
+  soaptest::TSilentPort silent;
+  soaptest::LoopbackHttpServer server;
+  server.Start();
+  std::vector<std::string> includes;
+  for (int i = 0; i < 40; ++i) includes.push_back(silent.URL("/x" + std::to_string(i) + ".xsd"));
+  server.Serve("/svc/main.wsdl", WSDLImporting(includes));
+  // Ten times the per-request time-out, then a clear error instead of 40 time-outs.
+  try {
+    ImportWSDL(server.URL("/svc/main.wsdl"), nullptr, nullptr, {ifWriterHasOutParams}, "Out", "", "", "", 30,
+               nullptr);
+    ADD_FAILURE() << "the import went on";
+  } catch (const rtl::Exception& e) {
+    EXPECT_NE(e.Message.find("took longer than 300 ms altogether"), std::string::npos) << e.Message;
+  }
+  server.Stop();
+}
+
 }  // namespace
