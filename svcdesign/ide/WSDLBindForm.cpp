@@ -69,6 +69,11 @@ std::string WSDLImpIniFileName() {
   return rtl::IncludeTrailingPathDelimiter(folder) + sWSDLImpIniName;
 }
 
+void WarnSettingsNotSaved(const std::string& Reason) {
+  com::IPtr<host::IIdeMessageServices> messages;
+  if (com::Supports(host::VarnelIDEServices, messages)) messages->AddTitleMessage(rtl::Format(sSettingsNotSaved, {Reason}));
+}
+
 TWaitCursor::TWaitCursor() : FSaved(vcl::Screen->Cursor) { vcl::Screen->Cursor = vcl::crHourGlass; }
 TWaitCursor::~TWaitCursor() { vcl::Screen->Cursor = FSaved; }
 void TWaitCursor::SetCursor(vcl::TCursor Cursor) { vcl::Screen->Cursor = Cursor; }
@@ -137,12 +142,10 @@ void TWSDLBindingDlg::FormCreate() {
   rtl::ForceDirectories(rtl::ExtractFileDir(iniName));
   FSettingsFile = std::make_unique<rtl::TIniFile>(iniName);
   // The lists write what changes at once; loading and defaults write nothing.
-  FUIOptions = std::make_unique<host::TBindingOptions>(sWizardStateSection,
-                                                       host::TBindingOptions::WriteThrough(*FSettingsFile));
+  FUIOptions = std::make_unique<host::TBindingOptions>(sWizardStateSection, SaveSettings());
   FUIOptions->EnsureDefault("RememberLastInput", "True");
   FUIOptions->LoadFromIni(*FSettingsFile);
-  FInputFiles = std::make_unique<host::TBindingOptions>(sInputFilesSection,
-                                                        host::TBindingOptions::WriteThrough(*FSettingsFile));
+  FInputFiles = std::make_unique<host::TBindingOptions>(sInputFilesSection, SaveSettings());
   FInputFiles->LoadFromIni(*FSettingsFile);
   UIOptions = FUIOptions.get();
   InputFiles = FInputFiles.get();
@@ -169,6 +172,18 @@ void TWSDLBindingDlg::FormCreate() {
     source.Items.Add(entry);
   }
   if (source.Items.Count() > 0 && FUIOptions->GetBool("RememberLastInput", true)) source.SetItemIndex(0);
+}
+
+host::TBindingOptionsChange TWSDLBindingDlg::SaveSettings() {
+  return [this, write = host::TBindingOptions::WriteThrough(*FSettingsFile)](
+             host::TBindingOptions& Sender, const std::string& Key, const std::string& Value) {
+    try {
+      write(Sender, Key, Value);
+    } catch (const rtl::Exception& e) {
+      if (!FSettingsWarned) WarnSettingsNotSaved(e.Message);
+      FSettingsWarned = true;
+    }
+  };
 }
 
 void TWSDLBindingDlg::FormDestroy() {

@@ -29,6 +29,10 @@ extern host::TBindingOptions* InputFiles;
 // The one place of "WSDLImp.ini": the settings folder the host names, else
 // the host executable's folder when the host offers no environment services.
 std::string WSDLImpIniFileName();
+// Saving the settings is best effort: a file that cannot be written (a
+// read-only folder, a full disk, a folder of that name) stops no import; the
+// reason goes to the message view as a warning.
+void WarnSettingsNotSaved(const std::string& Reason);
 
 // Shows the hourglass while it lives.
 class TWaitCursor {
@@ -126,6 +130,9 @@ private:
   void Import(const std::string& Location);
   void Finish();
   void ShowPage(vcl::TTabSheet& Page);
+  // The option lists' change handler: writes through to the settings file,
+  // and warns once per dialog when that fails.
+  host::TBindingOptionsChange SaveSettings();
 
   IPtr<IWSDLImporter> FImporter;
   IPtr<IImportBindingInfo> FBindingInfo;
@@ -141,6 +148,7 @@ private:
   std::string FLocation;
   TWSDLGenFlags FImportedFlags;
   std::unique_ptr<rtl::TIniFile> FSettingsFile;
+  bool FSettingsWarned = false;
   std::unique_ptr<host::TBindingOptions> FUIOptions;
   std::unique_ptr<host::TBindingOptions> FInputFiles;
 };
