@@ -266,13 +266,17 @@ void TWSDLBindingDlg::Import(const std::string& Location) {
 
 void TWSDLBindingDlg::SaveHistory() {
   vcl::TComboBox& source = WSDLSource();
-  std::string text = source.Text();
+  const std::string text = source.Text();
   if (text.empty()) return;
+  // The history is written to the settings file: a user name and password
+  // typed into a URL stay out of it (and in the box's text only).
+  const std::string entry = ShownLocation(text);
   for (int i = source.Items.Count() - 1; i >= 0; --i)
-    if (rtl::SameText(source.Items[i], text)) source.Items.Delete(i);
-  source.Items.Insert(0, text);
+    if (rtl::SameText(source.Items[i], entry)) source.Items.Delete(i);
+  source.Items.Insert(0, entry);
   while (source.Items.Count() > MaxHistory) source.Items.Delete(source.Items.Count() - 1);
   source.SetItemIndex(0);
+  if (entry != text) source.SetText(text);
   FInputFiles->Clear();
   for (int i = 0; i < source.Items.Count() && i < MaxHistory; ++i)
     FInputFiles->SetValue(rtl::IntToStr(i), source.Items[i]);
