@@ -6,6 +6,7 @@
 #include "idehost/IdeHostGestures.h"
 #include "platform/host/HostServices.h"
 #include "platform/rtl/Registry.h"
+#include "platform/vcl/Controls.h"
 
 namespace fs = std::filesystem;
 
@@ -111,13 +112,14 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     LoadPackages(options);
     PerformGestures(options);
   } catch (const std::exception& e) {
-    FErr << "idehost: " << e.what() << '\n';
+    // one line, whatever bytes the message carries
+    FErr << "idehost: " << vcl::ShownText(e.what()) << '\n';
     status = 1;
   }
   try {
     UnloadPackages();
   } catch (const std::exception& e) {
-    FErr << "idehost: " << e.what() << '\n';
+    FErr << "idehost: " << vcl::ShownText(e.what()) << '\n';
     status = 1;
   }
   host::SetIDEServices(nullptr);

@@ -46,6 +46,40 @@ public:
   TDriverScope& operator=(const TDriverScope&) = delete;
 };
 
+// What the gesture did: the messages of the message view, the project it
+// created or changed, and every file it wrote besides.
+void PrintSummary(std::ostream& out, host::THostServices& services,
+                  const std::vector<host::THostServices::TWrittenFile>& written) {
+  if (!services.Messages.empty()) {
+    out << "Messages:\n";
+    for (const std::string& m : services.Messages) out << "  " << vcl::ShownText(m) << "\n";
+  }
+  // A file written twice counts as created when it did not exist before the first write.
+  std::vector<const host::THostServices::TWrittenFile*> files;
+  for (const auto& w : written) {
+    bool seen = false;
+    for (const auto* f : files) seen = seen || rtl::SameFileName(f->FileName, w.FileName);
+    if (!seen) files.push_back(&w);
+  }
+  if (services.ActiveProject) {
+    std::string name = services.ActiveProject->GetFileName();
+    std::string state;
+    for (const auto* f : files)
+      if (rtl::SameFileName(f->FileName, name)) state = f->Existed ? "changed" : "created";
+    if (state.empty() && rtl::FileExists(name)) state = "unchanged";
+    // a new project the gesture added nothing to was never written
+    if (!state.empty()) out << "Project: " << name << " (" << state << ")\n";
+  }
+  bool any = false;
+  for (const auto* f : files) {
+    if (services.ActiveProject && rtl::SameFileName(f->FileName, services.ActiveProject->GetFileName())) continue;
+    if (!any) out << "Files:\n";
+    any = true;
+    out << "  " << (f->Existed ? "replaced " : "created ") << f->FileName << "\n";
+  }
+  if (!any) out << "No files were created.\n";
+}
+
 }  // namespace
 
 void ListGallery(TIdeHost& host, const TIdeHostOptions& options) {
@@ -73,6 +107,7 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
   std::string settings = options.SettingsFolder.empty() ? rtl::SettingsFolder() : options.SettingsFolder;
   if (!rtl::ForceDirectories(settings)) throw EHostError("cannot create the settings folder " + settings);
   services->SettingsDirectory = settings;
+  if (!options.Designer.empty()) services->ActiveDesignerType = options.Designer;
 
   // What answers the dialogs, read in full before any wizard runs.
   std::shared_ptr<vcl::TScriptedUIDriver> script;
@@ -84,17 +119,20 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
     } catch (const rtl::Exception& e) {
       throw EHostError(e.Message);
     }
+    script->StopOnShownError = true;
     driver = script;
   } else if (isatty(STDIN_FILENO)) {
     driver = std::make_shared<vcl::TConsoleUIDriver>(std::cin, host.Out());
   } else {
-    driver = std::make_shared<vcl::TScriptedUIDriver>();
+    auto none = std::make_shared<vcl::TScriptedUIDriver>();
+    none->StopOnShownError = true;
+    driver = none;
   }
 
   const std::string& projectFile = options.ProjectFile;
   com::IPtr<host::TProject> project;
   try {
-    if (rtl::FileExists(projectFile)) project = host::TProject::Open(projectFile);
+    if (!projectFile.empty() && rtl::FileExists(projectFile)) project = host::TProject::Open(projectFile);
   } catch (const rtl::Exception& e) {
     throw EHostError(e.Message);
   }
@@ -110,12 +148,15 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
   if (personality.empty()) personality = item.Personality;
   if (project && !rtl::SameText(project->Personality, personality))
     throw EHostError("the project " + projectFile + " is a " + project->Personality + " project, not " + personality);
-  if (!project) {
+  // A project wizard makes its own project; the others add to one.
+  if (!project && item.Kind != host::gkProject) {
+    if (projectFile.empty()) throw EHostError("the module wizard " + item.Name + " needs --project FILE");
     if (personality.empty())
       throw EHostError("--personality is needed to create the project " + projectFile);
     std::string full = rtl::ExpandFileName(projectFile);
     if (!rtl::DirectoryExists(rtl::ExtractFileDir(full)))
       throw EHostError("the folder of the project " + projectFile + " does not exist");
+    // written with its first module, so a gesture that adds none leaves no file
     project = new host::TProject(full, personality);
   }
 
@@ -124,33 +165,16 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
   vcl::UIRecord().Clear();
   try {
     TDriverScope scope(driver);
-    // A new project is written first; a failed gesture takes it away again.
-    if (!rtl::FileExists(project->FileName)) services->SaveProject(*project);
     host::Gallery().Execute(item);
   } catch (const std::exception& e) {
     services->Rollback();
+    services->ActiveProject = project.get();
     if (auto* r = dynamic_cast<const rtl::Exception*>(&e)) throw EHostError(r->Message);
     throw EHostError(e.what());
   }
+  std::vector<host::THostServices::TWrittenFile> written = services->WrittenFiles();
   services->Commit();
-
-  std::ostream& out = host.Out();
-  for (const std::string& shown : vcl::UIRecord().Exceptions) out << "Error shown: " << shown << "\n";
-  if (!services->Messages.empty()) {
-    out << "Messages:\n";
-    for (const std::string& m : services->Messages) out << "  " << m << "\n";
-  }
-  out << "Project: " << project->FileName << "\n";
-  bool any = false;
-  for (const auto& rec : services->CreatedModules) {
-    if (!rec.Written) continue;
-    for (const auto& f : rec.Files) {
-      if (!any) out << "Files:\n";
-      any = true;
-      out << "  " << (rec.Replaced ? "replaced " : "created ") << f.FileName << "\n";
-    }
-  }
-  if (!any) out << "No files were created.\n";
+  PrintSummary(host.Out(), *services, written);
   if (script && !script->Finished()) host.Warn("answers not used: " + script->Unused());
 }
 

@@ -22,6 +22,7 @@ const std::map<std::string, TOption>& Options() {
       {"--project", {true, [](TIdeHostOptions& o, const std::string& v) { o.ProjectFile = v; }}},
       {"--settings", {true, [](TIdeHostOptions& o, const std::string& v) { o.SettingsFolder = v; }}},
       {"--answers", {true, [](TIdeHostOptions& o, const std::string& v) { o.AnswersFile = v; }}},
+      {"--designer", {true, [](TIdeHostOptions& o, const std::string& v) { o.Designer = rtl::LowerCase(v); }}},
   };
   return options;
 }
@@ -61,8 +62,8 @@ TIdeHostOptions ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.ListGallery && !o.RunGalleryItem.empty())
     throw EUsageError("--list-gallery and --run-gallery cannot be used together");
-  if (!o.RunGalleryItem.empty() && o.ProjectFile.empty())
-    throw EUsageError("--run-gallery needs --project FILE");
+  if (!o.Designer.empty() && o.Designer != "ofm" && o.Designer != "tfm")
+    throw EUsageError("--designer takes ofm or tfm, not " + o.Designer);
   return o;
 }
 
@@ -91,32 +92,45 @@ Gestures:
                        "Orvane.Personality" (Pascal) or
                        "NimbrelPlusPlus.Personality" (C++); by default the
                        project's, else the item's own
-  --run-gallery ITEM   run the gallery item ITEM (its id or its name) in the
-                       project; the files it creates are written into the
-                       project's folder and listed at the end, as are the
-                       messages of the message view. When the gesture fails,
-                       the files it wrote are removed again (replaced ones
-                       get their old text back)
-  --project FILE       the project file the item works in (needed by
-                       --run-gallery); a file that does not exist is created
-                       as a new project of the personality. The project file
+  --run-gallery ITEM   run the gallery item ITEM (its id or its name); the
+                       files it writes (form files too) are listed at the
+                       end with the project it created or changed, after
+                       the messages of the message view (help topics
+                       shown included). When the gesture fails, the files
+                       it wrote, the project file too, are removed again
+                       (replaced ones get their old text back)
+  --project FILE       the project file a module wizard adds to (needed by
+                       --run-gallery for a module wizard; a project wizard
+                       makes its own project); a file that does not exist
+                       becomes a new project of the personality, written
+                       when the first module is added. The project file
                        is XML: <IdeProject Personality="..."> with one
                        <Module File="..."/> per module, relative to its folder
+  --designer ofm|tfm   the active form designer the wizards see (default
+                       ofm; tfm is the cross-platform designer)
   --answers FILE       the answers to the dialogs the gesture opens:
                          form TFormClass          the commands up to "end"
                            set Control = value    answer one showing of it
                            select Tree = A/B
                            press Button
                            action ActionName
-                           ok | cancel | close
+                           ok | cancel            press the default or the
+                                                  cancel button
+                           close
                          end
                          message Yes              the next message's answer
                          file /path/name          the next file dialog's answer
-                       Lines starting with "#" are comments. Without an
+                       Controls and actions are named by their name or
+                       their caption ("&" optional). Lines starting with
+                       "#" are comments. A command that fails, a block that
+                       leaves its dialog open, a dialog or question the file
+                       does not answer and an error the program shows end
+                       the gesture with the file and line named. Without an
                        answers file the dialogs are asked at the terminal
-                       when standard input is one; otherwise a dialog that
-                       comes up is an error. Answers left over are reported
-                       as a warning.
+                       when standard input is one ("help" there lists the
+                       commands; a wrong one is asked again); otherwise a
+                       dialog that comes up is an error. Answers left over
+                       are reported as a warning.
   --settings DIR       the folder where tools keep their settings files; the
                        default is $IDESUITE_SETTINGS, else ~/.config/idesuite
 

@@ -24,6 +24,7 @@ struct TIdeHostOptions {
   std::string ProjectFile;            // --project
   std::string SettingsFolder;         // --settings; empty: rtl::SettingsFolder()
   std::string AnswersFile;            // --answers
+  std::string Designer;               // --designer ofm|tfm; empty: ofm
 };
 
 // Raises EUsageError for an unknown option, a missing value or a

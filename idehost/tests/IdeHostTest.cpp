@@ -78,7 +78,7 @@ TEST_F(IdeHostRun, BadInputGivesOneLineOnStandardErrorAndFails) {
       {{"stray"}, 2, "idehost: unexpected argument stray (see idehost --help)"},
       {{"--package"}, 2, "idehost: option --package needs a value"},
       {{"--help=yes"}, 2, "idehost: option --help takes no value"},
-      {{"--run-gallery", "X"}, 2, "idehost: --run-gallery needs --project FILE"},
+      {{"--designer", "vcl"}, 2, "idehost: --designer takes ofm or tfm, not vcl"},
       {{"--packages", "/nonexistent/pk"}, 1, "idehost: package folder /nonexistent/pk not found"},
       {{"--package", "/nonexistent/a.so"}, 1, "idehost: package file /nonexistent/a.so not found"},
       {{"--package", "nosuch", "--packages", kTestPackages}, 1, "idehost: package file nosuch not found"},

@@ -1,4 +1,5 @@
 #include "platform/host/Projects.h"
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -47,8 +48,17 @@ std::string NativeSeparators(std::string s) {
 void WriteTextFileSafely(const std::string& fileName, const std::string& text) {
   std::string dir = rtl::ExtractFilePath(fileName);
   std::string temp;
+  // What an ordinary create would give (0666 less the umask), so that others
+  // may read a generated unit; a replaced file keeps its own mode.
+  struct stat old;
+  const bool replacing = ::stat(fileName.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   try {
-    temp = rtl::CreateUniqueFile(dir.empty() ? "./" : dir, "." + rtl::ExtractFileName(fileName) + ".", ".tmp");
+    temp = rtl::CreateUniqueFile(dir.empty() ? "./" : dir, "." + rtl::ExtractFileName(fileName) + ".", ".tmp", 0666);
+    if (replacing && ::chmod(temp.c_str(), old.st_mode & 07777) != 0) {
+      int err = errno;
+      ::unlink(temp.c_str());
+      throw rtl::EInOutError(std::strerror(err), err);
+    }
   } catch (const std::exception& e) {
     throw EToolsAPIError("Cannot write " + fileName + ": " + e.what());
   }

@@ -209,7 +209,10 @@ bool ExecuteWebWizardExt(IWebWizardExt* ext, const std::string& personality) {
 
   com::IPtr<IOTAProject> previous = services->ActiveProject;
   try {
-    com::IPtr<TProject> project = TProject::Create(projectFile, personality);
+    if (rtl::FileExists(projectFile)) throw EProjectError("Project file " + projectFile + " exists already");
+    // written through the host, so that a failed gesture takes it away again
+    com::IPtr<TProject> project(new TProject(projectFile, personality));
+    services->SaveProject(*project);
     services->ActiveProject = project.get();
 
     std::string unitIdent, fileName = pascal ? ".pas" : ".cpp", className;
@@ -235,11 +238,8 @@ bool ExecuteWebWizardExt(IWebWizardExt* ext, const std::string& personality) {
     module->IntfFileName = pascal ? std::string() : unitIdent + ".h";
     services->CreateModule(module.get());
   } catch (...) {
-    // What the host wrote for this gesture is undone; the new project file
-    // was written outside the host's record, so it goes by hand.
+    // What the host wrote for this gesture, the new project file included, is undone.
     services->Rollback();
-    if (rtl::FileExists(projectFile) && !(previous && rtl::SameFileName(previous->GetFileName(), projectFile)))
-      rtl::DeleteFile(projectFile);
     services->ActiveProject = previous;
     throw;
   }

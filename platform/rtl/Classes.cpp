@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -835,6 +836,40 @@ std::string LoadFileToString(const std::string& fileName) {
 void SaveStringToFile(const std::string& fileName, std::string_view data) {
   TFileStream fs(fileName, fmCreate);
   fs.WriteString(data);
+}
+
+void SaveStringToFileSafely(const std::string& fileName, std::string_view data) {
+  std::string target = FindFileNoCase(fileName);
+  // Replace the file a link points at, not the link.
+  if (char* real = ::realpath(target.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  std::string dir = ExtractFilePath(ExpandFileName(target));
+  if (!DirectoryExists(dir))
+    throw EFCreateError(Format(SFCreateErrorEx, {ExpandFileName(fileName), SysErrorMessage(ENOENT)}));
+  std::string tmp;
+  try {
+    std::string prefix = ".";
+    prefix += ExtractFileName(target);
+    prefix += '.';
+    tmp = CreateUniqueFile(dir, prefix, ".tmp");
+  } catch (const EInOutError&) {
+    throw EFCreateError(Format(SFCreateErrorEx, {ExpandFileName(fileName), SysErrorMessage(errno)}));
+  }
+  try {
+    SaveStringToFile(tmp, data);
+  } catch (...) {
+    ::unlink(tmp.c_str());
+    throw;
+  }
+  struct stat st;
+  ::chmod(tmp.c_str(), ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    throw EFCreateError(Format(SFCreateErrorEx, {ExpandFileName(fileName), SysErrorMessage(err)}));
+  }
 }
 
 }  // namespace rtl

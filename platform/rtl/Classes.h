@@ -391,5 +391,8 @@ private:
 // Whole-file helpers (names resolved as TFileStream does).
 std::string LoadFileToString(const std::string& fileName);
 void SaveStringToFile(const std::string& fileName, std::string_view data);
+// Writes next to the target and renames over it, so a failed write never
+// leaves half a file; a link is followed and the file it names replaced.
+void SaveStringToFileSafely(const std::string& fileName, std::string_view data);
 
 }  // namespace rtl

@@ -12,40 +12,6 @@ namespace rtl {
 namespace {
 bool IsComment(const std::string& line) { return !line.empty() && (line[0] == ';' || line[0] == '#'); }
 
-// Writes next to the target and renames, so a failed write never leaves half a file.
-void SaveLinesAtomically(const TStrings& lines, const std::string& fileName) {
-  std::string target = FindFileNoCase(fileName);
-  // Replace the file a link points at, not the link.
-  if (char* real = ::realpath(target.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  std::string dir = ExtractFilePath(ExpandFileName(target));
-  if (!DirectoryExists(dir))
-    throw EFCreateError(Format(SFCreateErrorEx, {ExpandFileName(fileName), SysErrorMessage(ENOENT)}));
-  std::string tmp;
-  try {
-    std::string prefix = ".";
-    prefix += ExtractFileName(target);
-    prefix += '.';
-    tmp = CreateUniqueFile(dir, prefix, ".tmp");
-  } catch (const EInOutError&) {
-    throw EFCreateError(Format(SFCreateErrorEx, {ExpandFileName(fileName), SysErrorMessage(errno)}));
-  }
-  try {
-    lines.SaveToFile(tmp);
-  } catch (...) {
-    ::unlink(tmp.c_str());
-    throw;
-  }
-  struct stat st;
-  ::chmod(tmp.c_str(), ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw EFCreateError(Format(SFCreateErrorEx, {ExpandFileName(fileName), SysErrorMessage(err)}));
-  }
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -227,7 +193,7 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident
 void TMemIniFile::UpdateFile() {
   TStringList lines;
   GetStrings(lines);
-  SaveLinesAtomically(lines, FFileName);
+  SaveStringToFileSafely(FFileName, EncodeText(lines.Text(), teDefault));
 }
 
 bool TMemIniFile::SectionExists(const std::string& section) { return FindSection(section) != nullptr; }

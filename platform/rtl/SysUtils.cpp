@@ -1322,11 +1322,11 @@ std::string RandomPart() {
 }
 }  // namespace
 
-std::string CreateUniqueFile(std::string_view dir, std::string_view prefix, std::string_view ext) {
+std::string CreateUniqueFile(std::string_view dir, std::string_view prefix, std::string_view ext, unsigned mode) {
   std::string folder = dir.empty() ? GetTempDir() : IncludeTrailingPathDelimiter(FindFileNoCase(dir));
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = folder + std::string(prefix) + RandomPart() + std::string(ext);
-    int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0) {
       ::close(fd);
       return name;

@@ -315,9 +315,10 @@ std::string GetEnvironmentVariable(std::string_view name);
 // The folder for temporary files, with a trailing delimiter.
 std::string GetTempDir();
 // Creates a new empty file with a unique name in `dir` (the temp folder when
-// empty) and answers its name: prefix + random part + ext.
+// empty) and answers its name: prefix + random part + ext. `mode` is the
+// creation mode, less the umask; private to the user by default.
 std::string CreateUniqueFile(std::string_view dir = {}, std::string_view prefix = "tmp",
-                             std::string_view ext = ".tmp");
+                             std::string_view ext = ".tmp", unsigned mode = 0600);
 // Same, for a new folder.
 std::string CreateUniqueDir(std::string_view dir = {}, std::string_view prefix = "tmp");
 

@@ -70,12 +70,19 @@ bool TPageControl::SelectPage(TTabSheet* page) {
 
 bool TPageControl::SelectPath(const std::string& path) {
   for (TTabSheet* p : FPages)
-    if (rtl::SameText(p->Caption, path) || rtl::SameText(p->Name, path)) return SelectPage(p);
+    if (rtl::SameText(p->Name, path)) return SelectPage(p);
+  for (TTabSheet* p : FPages)
+    if (SameCaption(p->Caption, path)) return SelectPage(p);
   return false;
 }
 
 void TPageControl::SetValueText(const std::string& v) {
-  if (!SelectPath(v)) throw rtl::EConvertError("Page control " + Name + " has no visible page \"" + v + "\"");
+  if (SelectPath(v)) return;
+  std::string pages;
+  for (TTabSheet* p : FPages)
+    if (p->TabVisible) pages += (pages.empty() ? "" : ", ") + ShownValue(p->Caption.empty() ? p->Name : p->Caption);
+  throw rtl::EConvertError("Page control " + Name + " has no visible page " + ShownValue(v) + " (its pages: " +
+                           (pages.empty() ? "none" : pages) + ")");
 }
 
 // ---- tree view
@@ -282,14 +289,14 @@ bool TTreeView::SelectPath(const std::string& path) {
 }
 
 void TTreeView::SetValueText(const std::string& v) {
-  if (!SelectPath(v)) throw rtl::EConvertError("Tree view " + Name + " has no node \"" + v + "\"");
+  if (!SelectPath(v)) throw rtl::EConvertError("Tree view " + Name + " has no node " + ShownValue(v));
 }
 
 std::string TTreeView::Describe() const {
   std::string s = ClassName() + " " + Name;
   std::function<void(TTreeNode*, int)> walk = [&](TTreeNode* n, int depth) {
     s += "\n    " + std::string(static_cast<size_t>(depth) * 2, ' ') + (n->Selected() ? "> " : "  ") +
-         (n->HasChildren() ? (n->Expanded() ? "- " : "+ ") : "  ") + n->Text;
+         (n->HasChildren() ? (n->Expanded() ? "- " : "+ ") : "  ") + ShownText(n->Text);
     if (n->Expanded())
       for (int i = 0; i < n->Count(); ++i) walk(n->Item(i), depth + 1);
   };
@@ -349,7 +356,7 @@ void TListView::SetSelected(TListItem* item) {
 
 bool TListView::SelectPath(const std::string& caption) {
   for (int i = 0; i < Items.Count(); ++i)
-    if (rtl::SameText(Items[i]->Caption, caption)) {
+    if (SameCaption(Items[i]->Caption, caption)) {
       SetSelected(Items[i]);
       return true;
     }
@@ -360,8 +367,8 @@ std::string TListView::Describe() const {
   std::string s = ClassName() + " " + Name;
   for (int i = 0; i < Items.Count(); ++i) {
     TListItem* it = Items[i];
-    s += std::string("\n    ") + (it == FSelected ? "> " : "  ") + it->Caption;
-    for (int j = 0; j < it->SubItems.Count(); ++j) s += " | " + it->SubItems[j];
+    s += std::string("\n    ") + (it == FSelected ? "> " : "  ") + ShownText(it->Caption);
+    for (int j = 0; j < it->SubItems.Count(); ++j) s += " | " + ShownText(it->SubItems[j]);
   }
   return s;
 }
@@ -369,8 +376,12 @@ std::string TListView::Describe() const {
 std::string TStatusBar::GetValueText() const {
   if (SimplePanel || Panels.empty()) return SimpleText;
   std::string s;
-  for (size_t i = 0; i < Panels.size(); ++i) s += (i ? " | " : "") + Panels[i].Text;
-  return s;
+  bool any = false;
+  for (size_t i = 0; i < Panels.size(); ++i) {
+    s += (i ? " | " : "") + Panels[i].Text;
+    any = any || !Panels[i].Text.empty();
+  }
+  return any ? s : std::string();
 }
 
 // ---- up-down

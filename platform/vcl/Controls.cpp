@@ -50,10 +50,33 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
   return nullptr;
 }
 
+std::string PlainCaption(const std::string& caption) {
+  std::string s;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') s += '&', ++i;
+      continue;
+    }
+    s += caption[i];
+  }
+  const char* const trim = " \t.:<>";
+  size_t b = s.find_first_not_of(trim);
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(trim) - b + 1);
+}
+
+bool SameCaption(const std::string& caption, const std::string& typed) {
+  if (rtl::SameText(caption, typed)) return true;
+  std::string plain = PlainCaption(typed);
+  return !plain.empty() && rtl::SameText(PlainCaption(caption), plain);
+}
+
 void DispatchEvent(const std::function<void()>& handler) {
   if (!handler) return;
   try {
     handler();
+  } catch (const EUIDriverError&) {
+    throw;  // the run cannot go on; showing it would hide that
   } catch (const rtl::EAbort&) {
     // the silent exception ends the handler and shows nothing
   } catch (const std::exception& e) {
@@ -84,6 +107,15 @@ std::string TControl::EffectiveCaption() const {
   return Caption;
 }
 
+std::string TControl::EffectiveHint() const {
+  if (auto* a = dynamic_cast<TAction*>(Action); a && Hint.empty()) return a->Hint;
+  return Hint;
+}
+
+void TControl::UpdateAction() {
+  if (Action) Action->Update();
+}
+
 bool TControl::EffectiveEnabled() const {
   if (auto* a = dynamic_cast<TAction*>(Action)) return a->Enabled && Enabled;
   return Enabled;
@@ -110,7 +142,7 @@ void TControl::SetFocus() {
 
 bool TControl::Press() {
   if (Action) {
-    Action->Update();
+    UpdateAction();
     if (!EffectiveEnabled()) return false;
     return Action->Execute();
   }
@@ -125,10 +157,48 @@ bool TControl::Press() {
 std::string TControl::Describe() const {
   std::string s = ClassName() + " " + Name;
   std::string v = GetValueText();
-  if (!v.empty()) s += " = " + rtl::QuotedStr(v);
+  if (!v.empty()) s += " = " + ShownValue(v);
+  return s + DescribeState();
+}
+
+std::string TControl::DescribeState() const {
+  std::string s;
   if (!EffectiveEnabled()) s += " (disabled)";
+  if (std::string h = EffectiveHint(); !h.empty()) s += " - " + ShownText(h);
   return s;
 }
+
+std::string ShownText(const std::string& text) {
+  static const char hex[] = "0123456789abcdef";
+  std::string s;
+  s.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    // C1 controls come as two bytes in UTF-8; a terminal acts on them too
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      unsigned char d = static_cast<unsigned char>(text[++i]);
+      s += "\\u00";
+      s += hex[d >> 4];
+      s += hex[d & 15];
+    } else if (c == '\n') {
+      s += "\\n";
+    } else if (c == '\r') {
+      s += "\\r";
+    } else if (c == '\t') {
+      s += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      s += "\\x";
+      s += hex[c >> 4];
+      s += hex[c & 15];
+    } else {
+      s += static_cast<char>(c);
+    }
+  }
+  return s;
+}
+
+std::string ShownValue(const std::string& value) { return "'" + ShownText(value) + "'"; }
 
 TWinControl::~TWinControl() {
   for (TControl* c : FControls) c->FParent = nullptr;

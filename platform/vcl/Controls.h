@@ -39,6 +39,21 @@ class TControl;
 class TWinControl;
 class TBasicAction;
 
+// A dialog came up that the driver has no answer for, or a script step that
+// cannot be done. It ends the run: event dispatch lets it pass instead of
+// showing it as the message loop shows other errors.
+class EUIDriverError : public rtl::Exception {
+public:
+  using Exception::Exception;
+};
+
+// The caption as a person reads it: without "&" hot-key marks ("&&" stays one
+// "&"), blanks and the decoration ".", ":", "<", ">" trimmed from both ends.
+std::string PlainCaption(const std::string& caption);
+// Whether what a person typed names that caption (or name): the same text
+// without regard to case, or the same plain caption.
+bool SameCaption(const std::string& caption, const std::string& typed);
+
 // Owns the components created with it as their owner, and finds them by name.
 class TComponent : public TObject {
 public:
@@ -62,6 +77,13 @@ private:
   TComponent* FOwner;
   std::vector<TComponent*> FComponents;
 };
+
+// Text for a person's screen: control characters (C0, DEL, C1) written as
+// escapes, so that bytes from a file or a document cannot move the cursor or
+// break a line of their own.
+std::string ShownText(const std::string& text);
+// A value in the console view: ShownText in single quotes, quotes kept as they are.
+std::string ShownValue(const std::string& value);
 
 // Runs an event handler as the message loop does: an exception leaving it goes
 // to the application's default handler instead of the caller.
@@ -88,6 +110,10 @@ public:
   // caption and state (see ActionCaption/ActionEnabled).
   TBasicAction* Action = nullptr;
   std::string EffectiveCaption() const;
+  std::string EffectiveHint() const;
+  // Lets the linked action's OnUpdate set its state first, as the class
+  // library does before a click and when idle.
+  void UpdateAction();
   bool EffectiveEnabled() const;
   bool EffectiveVisible() const;
 
@@ -115,6 +141,8 @@ public:
   virtual bool Press();
   // One line describing the control for the console view.
   virtual std::string Describe() const;
+  // What Describe adds after the value: " (disabled)" and the hint.
+  std::string DescribeState() const;
 
 private:
   friend class TWinControl;

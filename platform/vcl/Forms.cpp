@@ -1,4 +1,6 @@
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/UIDriver.h"
 
 namespace vcl {
@@ -39,17 +41,36 @@ void TCustomForm::DoCreate() {
   });
 }
 
-std::vector<TControl*> TCustomForm::AllControls() const {
-  std::vector<TControl*> out;
+namespace {
+// Every component the root owns, and what those own in turn, in creation
+// order; nested forms keep what they own.
+template <class T>
+std::vector<T*> OwnedOf(const TComponent& root) {
+  std::vector<T*> out;
   std::function<void(const TComponent&)> walk = [&](const TComponent& c) {
     for (size_t i = 0; i < c.ComponentCount(); ++i) {
       TComponent* k = c.Components(i);
-      if (auto* ctl = dynamic_cast<TControl*>(k)) out.push_back(ctl);
+      if (auto* t = dynamic_cast<T*>(k)) out.push_back(t);
       if (!dynamic_cast<TCustomForm*>(k)) walk(*k);
     }
   };
-  walk(*this);
+  walk(root);
   return out;
+}
+}  // namespace
+
+std::vector<TControl*> TCustomForm::AllControls() const { return OwnedOf<TControl>(*this); }
+
+std::vector<TBasicAction*> TCustomForm::AllActions() const { return OwnedOf<TBasicAction>(*this); }
+
+void TCustomForm::UpdateActions() {
+  for (TBasicAction* a : AllActions()) a->Update();
+}
+
+TButton* TCustomForm::DefaultButton(bool cancel) const {
+  for (TControl* c : AllControls())
+    if (auto* b = dynamic_cast<TButton*>(c); b && (cancel ? b->Cancel : b->Default) && b->EffectiveVisible()) return b;
+  return nullptr;
 }
 
 TModalResult TCustomForm::ShowModal() {
@@ -90,7 +111,7 @@ void TApplication::ShowException(const std::string& message) {
 bool TApplication::HelpContext(int context) {
   HelpLog.push_back(context);
   UIRecord().HelpContexts.push_back(context);
-  UIDriver().ShowHelp(context);
+  UIDriver().ShowHelp(context, OnHelp ? OnHelp(context) : "Help topic " + std::to_string(context));
   return true;
 }
 

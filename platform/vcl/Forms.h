@@ -6,6 +6,8 @@
 
 namespace vcl {
 
+class TButton;
+
 enum TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
@@ -40,6 +42,12 @@ public:
 
   // Every control of the form, in creation order (for drivers and the console view).
   std::vector<TControl*> AllControls() const;
+  // Every action the form owns, in creation order.
+  std::vector<TBasicAction*> AllActions() const;
+  // Runs every action's OnUpdate, as the class library does when idle.
+  void UpdateActions();
+  // The visible button marked Default (or, with cancel, Cancel); nullptr when none.
+  TButton* DefaultButton(bool cancel = false) const;
   // The owned component of that name, of type T; nullptr when absent or of another type.
   template <class T>
   T* Find(const std::string& name) const {
@@ -77,8 +85,11 @@ public:
   // The default handler: shows the message through the UI driver and keeps it.
   void HandleException(const std::exception& e);
   void ShowException(const std::string& message);
-  // Help display: the driver records the context.
+  // Help display: the topic's line (from OnHelp when set, else "Help topic N")
+  // goes to the driver.
   bool HelpContext(int context);
+  // Whoever shows help (the host) turns a context into its topic's line.
+  std::function<std::string(int context)> OnHelp;
   std::vector<std::string> ExceptionLog;
   std::vector<int> HelpLog;
 };

@@ -1,4 +1,5 @@
 #include "platform/vcl/StdCtrls.h"
+#include <algorithm>
 #include "platform/vcl/Forms.h"
 
 namespace vcl {
@@ -7,8 +8,38 @@ bool ValueTextToBool(const std::string& v) {
   std::string t = rtl::Trim(v);
   if (rtl::SameText(t, "True") || t == "1" || rtl::SameText(t, "Yes") || rtl::SameText(t, "checked")) return true;
   if (rtl::SameText(t, "False") || t == "0" || rtl::SameText(t, "No") || rtl::SameText(t, "unchecked")) return false;
-  throw rtl::EConvertError("'" + v + "' is not a valid boolean value");
+  throw rtl::EConvertError(ShownValue(v) + " is not a valid boolean value (True or False)");
 }
+
+int FindItemIndex(const rtl::TStringList& items, const std::string& typed) {
+  for (int i = 0; i < items.Count(); ++i)
+    if (items[i] == typed) return i;
+  for (int i = 0; i < items.Count(); ++i)
+    if (SameCaption(items[i], typed)) return i;
+  return -1;
+}
+
+namespace {
+// The items of a list for an error message.
+std::string ItemList(const rtl::TStringList& items) {
+  std::string s;
+  for (int i = 0; i < items.Count(); ++i) s += (i ? ", " : "") + ShownValue(items[i]);
+  return s.empty() ? "(none)" : s;
+}
+
+// A memo line as it is; only control characters other than tabs are escaped.
+std::string ShownLine(const std::string& line) {
+  std::string s;
+  size_t start = 0;
+  for (;;) {
+    size_t tab = line.find('\t', start);
+    s += ShownText(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return s;
+    s += '\t';
+    start = tab + 1;
+  }
+}
+}  // namespace
 
 TCustomForm* GetParentForm(const TControl& c) {
   for (const TControl* p = &c; p; p = p->Parent())
@@ -36,16 +67,35 @@ std::string TEdit::Describe() const {
   if (PasswordChar == '\0') return TCustomEdit::Describe();
   std::string s = ClassName() + " " + Name;
   if (!FText.empty()) s += " = '" + std::string(FText.size(), PasswordChar) + "'";
-  return s;
+  return s + DescribeState();
 }
 
 TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
   Lines.OnChange = [this](rtl::TStringList&) { Change(); };
 }
 
+std::string TMemo::Describe() const {
+  int n = Lines.Count();
+  std::string s = ClassName() + " " + Name + ", " + std::to_string(n) + (n == 1 ? " line" : " lines") + DescribeState();
+  return s + DescribeLines(0, LinesShown);
+}
+
+std::string TMemo::DescribeLines(int from, int count) const {
+  std::string s;
+  int n = Lines.Count();
+  if (from < 0) from = 0;
+  int to = std::min(n, from + std::max(count, 0));
+  for (int i = from; i < to; ++i) s += "\n    | " + ShownLine(Lines[i]);
+  if (to < n)
+    s += "\n    ... " + std::to_string(n - to) + (n - to == 1 ? " more line" : " more lines") + " (show " + Name +
+         " " + std::to_string(to + 1) + ")";
+  return s;
+}
+
 // ---- buttons and check boxes
 
 bool TButton::Press() {
+  UpdateAction();
   if (!EffectiveEnabled()) return false;
   bool ran = TControl::Press();
   if (ModalResult != mrNone) {
@@ -67,6 +117,7 @@ void TCheckBox::SetChecked(bool v) {
 void TCheckBox::SetValueText(const std::string& v) { SetChecked(ValueTextToBool(v)); }
 
 bool TCheckBox::Press() {
+  UpdateAction();
   if (!EffectiveEnabled()) return false;
   if (Action) return TControl::Press();
   SetChecked(!Checked());
@@ -74,9 +125,15 @@ bool TCheckBox::Press() {
 }
 
 std::string TCheckBox::Describe() const {
-  std::string s = ClassName() + " " + Name + " [" + (Checked() ? "x" : " ") + "] " + rtl::QuotedStr(EffectiveCaption());
-  if (!EffectiveEnabled()) s += " (disabled)";
-  return s;
+  return ClassName() + " " + Name + " [" + (Checked() ? "x" : " ") + "] " + ShownValue(EffectiveCaption()) +
+         DescribeState();
+}
+
+std::string TButton::Describe() const {
+  std::string s = ClassName() + " " + Name + " " + ShownValue(EffectiveCaption());
+  if (Default) s += " (default)";
+  if (Cancel) s += " (cancel)";
+  return s + DescribeState();
 }
 
 // ---- combo box
@@ -99,9 +156,16 @@ void TComboBox::SetItemIndex(int i) {
   FText = i >= 0 ? Items[i] : (Style == csDropDownList ? std::string() : FText);
 }
 
-void TComboBox::SetValueText(const std::string& v) {
+void TComboBox::SetValueText(const std::string& typed) {
+  std::string v = typed;
   int i = Items.IndexOf(v);
-  if (Style == csDropDownList && i < 0) throw rtl::EConvertError("'" + v + "' is not one of the items of " + Name);
+  if (Style == csDropDownList) {
+    // a fixed list: what was typed picks the item it names
+    i = FindItemIndex(Items, typed);
+    if (i < 0)
+      throw rtl::EConvertError(ShownValue(typed) + " is not one of the items of " + Name + ": " + ItemList(Items));
+    v = Items[i];
+  }
   SetText(v);
   if (i >= 0)
     DispatchEvent([&] {
@@ -110,13 +174,10 @@ void TComboBox::SetValueText(const std::string& v) {
 }
 
 std::string TComboBox::Describe() const {
-  std::string s = TControl::Describe();
-  if (Items.Count() > 0) {
-    s += " from {";
-    for (int i = 0; i < Items.Count(); ++i) s += (i ? ", " : "") + Items[i];
-    s += "}";
-  }
-  return s;
+  std::string s = ClassName() + " " + Name;
+  if (!FText.empty()) s += " = " + ShownValue(FText);
+  if (Items.Count() > 0) s += std::string(Style == csDropDownList ? " one of " : " list ") + ItemList(Items);
+  return s + DescribeState();
 }
 
 // ---- list boxes
@@ -161,11 +222,12 @@ int TListBox::SelCount() const {
 std::string TListBox::GetValueText() const { return FItemIndex >= 0 && FItemIndex < Items.Count() ? Items[FItemIndex] : ""; }
 
 void TListBox::SetValueText(const std::string& v) {
-  if (!SelectPath(v)) throw rtl::EConvertError("'" + v + "' is not one of the items of " + Name);
+  if (!SelectPath(v))
+    throw rtl::EConvertError(ShownValue(v) + " is not one of the items of " + Name + ": " + ItemList(Items));
 }
 
 bool TListBox::SelectPath(const std::string& path) {
-  int i = Items.IndexOf(path);
+  int i = FindItemIndex(Items, path);
   if (i < 0) return false;
   SetItemIndex(i);
   DispatchEvent([&] {
@@ -175,8 +237,9 @@ bool TListBox::SelectPath(const std::string& path) {
 }
 
 std::string TListBox::Describe() const {
-  std::string s = ClassName() + " " + Name;
-  for (int i = 0; i < Items.Count(); ++i) s += std::string("\n    ") + (i == FItemIndex ? "> " : "  ") + Items[i];
+  std::string s = ClassName() + " " + Name + DescribeState();
+  for (int i = 0; i < Items.Count(); ++i)
+    s += std::string("\n    ") + (i == FItemIndex ? "> " : "  ") + ShownText(Items[i]);
   return s;
 }
 
@@ -210,7 +273,7 @@ void TCheckListBox::SetItemEnabled(int i, bool v) {
 }
 
 bool TCheckListBox::SetItemValueText(const std::string& item, const std::string& v) {
-  int i = Items.IndexOf(item);
+  int i = FindItemIndex(Items, item);
   if (i < 0) {
     int n = rtl::StrToIntDef(item, -1);
     if (n >= 0 && n < Items.Count() && std::to_string(n) == rtl::Trim(item)) i = n;
@@ -228,9 +291,9 @@ bool TCheckListBox::SetItemValueText(const std::string& item, const std::string&
 }
 
 std::string TCheckListBox::Describe() const {
-  std::string s = ClassName() + " " + Name;
+  std::string s = ClassName() + " " + Name + DescribeState();
   for (int i = 0; i < Items.Count(); ++i)
-    s += std::string("\n    [") + (Checked(i) ? "x" : " ") + "] " + std::to_string(i) + ": " + Items[i] +
+    s += std::string("\n    [") + (Checked(i) ? "x" : " ") + "] " + std::to_string(i) + ": " + ShownText(Items[i]) +
          (ItemEnabled(i) ? "" : " (disabled)");
   return s;
 }

@@ -52,6 +52,11 @@ public:
   void SetText(const std::string& v) override { Lines.SetText(v); }
   bool WordWrap = true;
   TScrollStyle ScrollBars = ssNone;
+  // The first lines as they are, and how many more there are.
+  std::string Describe() const override;
+  // Lines [from, from + count) for a paged view, 0-based; says how many remain.
+  std::string DescribeLines(int from, int count) const;
+  static constexpr int LinesShown = 12;
 };
 
 class TButton : public TWinControl {
@@ -64,6 +69,7 @@ public:
   bool Cancel = false;
   bool Press() override;
   void Click() { Press(); }
+  std::string Describe() const override;
   std::string GetValueText() const override { return EffectiveCaption(); }
   void SetValueText(const std::string&) override {}
 };
@@ -166,6 +172,10 @@ private:
 // The form that owns or contains the control, or nullptr.
 class TCustomForm;
 TCustomForm* GetParentForm(const TControl& c);
+
+// The index of the item a person typed: the same text (without regard to
+// case), else the same plain caption; -1 when none.
+int FindItemIndex(const rtl::TStringList& items, const std::string& typed);
 
 // "True"/"False" (any case), "1"/"0", "Yes"/"No"; EConvertError otherwise.
 bool ValueTextToBool(const std::string& v);

@@ -4,6 +4,7 @@
 #include <sstream>
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace vcl {
 
@@ -66,13 +67,13 @@ Command ParseCommand(const std::string& line) {
 
 TModalResult AnswerFromText(const std::string& text, TMsgDlgButtons buttons, const std::string& msg) {
   TModalResult r = ModalResultFromName(rtl::Trim(text));
-  if (r < 0) throw EUIDriverError("Not an answer to a message: \"" + text + "\"");
+  if (r < 0) throw EUIDriverError("Not an answer to a message: " + ShownValue(text));
   bool offered = false;
   for (int b = mbYes; b < mbHelp; ++b)
     if (buttons.Contains(static_cast<TMsgDlgBtn>(b)) && ButtonResult(static_cast<TMsgDlgBtn>(b)) == r) offered = true;
   if (!offered)
-    throw EUIDriverError("The answer \"" + text + "\" is not one of " + ButtonList(buttons) + " for the message \"" +
-                         msg + "\"");
+    throw EUIDriverError("The answer " + ShownValue(text) + " is not one of " + ButtonList(buttons) +
+                         " for the message \"" + ShownText(msg) + "\"");
   return r;
 }
 
@@ -91,65 +92,177 @@ TUIRecord& UIRecord() {
   return record;
 }
 
+namespace {
+
+// Whether a person sees the control: it and its parents are visible, and
+// only the active page of a page control is on screen.
+bool Showing(const TControl& c) {
+  if (!c.EffectiveVisible()) return false;
+  if (auto* ts = dynamic_cast<const TTabSheet*>(&c); ts && !ts->TabVisible) return false;
+  for (TControl* p = c.Parent(); p; p = p->Parent()) {
+    if (!p->EffectiveVisible()) return false;
+    if (auto* ts = dynamic_cast<TTabSheet*>(p); ts && ts->PageControl() && ts->PageControl()->ActivePage() != ts)
+      return false;
+  }
+  return true;
+}
+
+std::vector<TControl*> ShowingControls(const TCustomForm& form) {
+  std::vector<TControl*> out;
+  for (TControl* c : form.AllControls())
+    if (Showing(*c)) out.push_back(c);
+  return out;
+}
+
+std::string NameOf(const TComponent& c) {
+  if (!c.Name.empty()) return c.Name;
+  if (auto* ctl = dynamic_cast<const TControl*>(&c)) return ShownValue(ctl->EffectiveCaption());
+  return c.ClassName();
+}
+
+// Of several components whose caption matches, the one a person means: the
+// only one on screen, else the only one at all.
+template <class T>
+T* PickByCaption(const std::vector<T*>& matches, const std::string& typed, const TCustomForm& form) {
+  if (matches.size() == 1) return matches[0];
+  if (matches.empty()) return nullptr;
+  std::vector<T*> shown;
+  for (T* m : matches)
+    if (auto* c = dynamic_cast<TControl*>(m); !c || Showing(*c)) shown.push_back(m);
+  if (shown.size() == 1) return shown[0];
+  std::string names;
+  for (T* m : shown.empty() ? matches : shown) names += (names.empty() ? "" : ", ") + NameOf(*m);
+  throw EUIDriverError("On form " + form.ClassName() + ", " + ShownValue(typed) + " names several controls (" + names +
+                       "); use a name");
+}
+
+TControl& FindControl(TCustomForm& form, const std::string& typed) {
+  if (auto* c = dynamic_cast<TControl*>(form.FindComponent(typed))) return *c;
+  std::vector<TControl*> matches;
+  for (TControl* c : form.AllControls())
+    if (!c->EffectiveCaption().empty() && SameCaption(c->EffectiveCaption(), typed)) matches.push_back(c);
+  if (TControl* c = PickByCaption(matches, typed, form)) return *c;
+  if (form.FindComponent(typed))
+    throw EUIDriverError(ShownValue(typed) + " on form " + form.ClassName() + " is not a control");
+  throw EUIDriverError("Form " + form.ClassName() + " has no control named " + ShownValue(typed) +
+                       " (\"show\" lists them)");
+}
+
+TBasicAction& FindAction(TCustomForm& form, const std::string& typed) {
+  if (auto* a = dynamic_cast<TBasicAction*>(form.FindComponent(typed))) return *a;
+  std::vector<TBasicAction*> matches;
+  for (TBasicAction* a : form.AllActions())
+    if (auto* ta = dynamic_cast<TAction*>(a); ta && !ta->Caption.empty() && SameCaption(ta->Caption, typed))
+      matches.push_back(a);
+  if (TBasicAction* a = PickByCaption(matches, typed, form)) return *a;
+  throw EUIDriverError("Form " + form.ClassName() + " has no action named " + ShownValue(typed) +
+                       " (\"show\" lists them)");
+}
+
+// The control a value goes to: a label stands for the control it names.
+TControl& ValueTarget(TControl& c) {
+  if (auto* l = dynamic_cast<TLabel*>(&c); l && l->FocusControl) return *l->FocusControl;
+  return c;
+}
+
+std::string ActionCaption(const TBasicAction& a) {
+  auto* ta = dynamic_cast<const TAction*>(&a);
+  return ta ? ta->Caption : std::string();
+}
+
+}  // namespace
+
 void RunFormCommand(TCustomForm& form, const std::string& line) {
   Command c = ParseCommand(line);
-  auto need = [&](const std::string& name) -> TComponent& {
-    TComponent* comp = form.FindComponent(name);
-    if (!comp) throw EUIDriverError("Form " + form.ClassName() + " has no control named \"" + name + "\"");
-    return *comp;
-  };
-  auto control = [&](const std::string& name) -> TControl& {
-    auto* ctl = dynamic_cast<TControl*>(&need(name));
-    if (!ctl) throw EUIDriverError("\"" + name + "\" on form " + form.ClassName() + " is not a control");
-    return *ctl;
-  };
+  // the class library updates the actions whenever the form is idle, that
+  // is before anything a person does
+  form.UpdateActions();
+  const std::string where = " on form " + form.ClassName();
   if (c.Verb == "set" || c.Verb == "check" || c.Verb == "uncheck") {
-    TControl& ctl = control(c.Target);
+    if (c.Target.empty()) throw EUIDriverError("\"" + c.Verb + "\" needs a control");
+    if (c.Verb == "set" && !c.HasValue) throw EUIDriverError("\"set\" needs \"= value\" after the control");
+    TControl& ctl = ValueTarget(FindControl(form, c.Target));
     std::string value = c.Verb == "check" ? "True" : c.Verb == "uncheck" ? "False" : c.Value;
     if (!ctl.EffectiveEnabled() || !ctl.EffectiveVisible())
-      throw EUIDriverError("Control \"" + c.Target + "\" on form " + form.ClassName() + " is disabled or hidden");
+      throw EUIDriverError("Control " + NameOf(ctl) + where + " is disabled or hidden");
     if (!c.Item.empty()) {
       if (!ctl.SetItemValueText(c.Item, value))
-        throw EUIDriverError("Control \"" + c.Target + "\" has no item \"" + c.Item + "\"");
+        throw EUIDriverError("Control " + NameOf(ctl) + " has no item " + ShownValue(c.Item));
     } else {
       ctl.SetValueText(value);
     }
   } else if (c.Verb == "select") {
-    TControl& ctl = control(c.Target);
-    if (!ctl.SelectPath(c.Value))
-      throw EUIDriverError("Control \"" + c.Target + "\" has no entry \"" + c.Value + "\"");
+    if (c.Target.empty() || !c.HasValue) throw EUIDriverError("\"select\" needs a control and \"= path\"");
+    TControl& ctl = ValueTarget(FindControl(form, c.Target));
+    if (!ctl.SelectPath(c.Value)) throw EUIDriverError("Control " + NameOf(ctl) + " has no entry " + ShownValue(c.Value));
   } else if (c.Verb == "press" || c.Verb == "click") {
-    TControl& ctl = control(c.Target);
-    if (!ctl.Press()) throw EUIDriverError("Control \"" + c.Target + "\" on form " + form.ClassName() + " cannot be pressed");
+    if (c.Target.empty()) throw EUIDriverError("\"" + c.Verb + "\" needs a control");
+    TControl& ctl = FindControl(form, c.Target);
+    // a tab is pressed by clicking it
+    if (auto* ts = dynamic_cast<TTabSheet*>(&ctl); ts && ts->PageControl()) {
+      if (!ts->PageControl()->SelectPage(ts)) throw EUIDriverError("Page " + NameOf(ctl) + where + " cannot be shown");
+    } else if (!ctl.Press()) {
+      throw EUIDriverError("Control " + NameOf(ctl) + where +
+                           (ctl.EffectiveEnabled() ? " cannot be pressed" : " is disabled"));
+    }
   } else if (c.Verb == "action") {
-    auto* a = dynamic_cast<TBasicAction*>(&need(c.Target));
-    if (!a) throw EUIDriverError("\"" + c.Target + "\" on form " + form.ClassName() + " is not an action");
-    if (!a->Execute()) throw EUIDriverError("Action \"" + c.Target + "\" on form " + form.ClassName() + " is disabled");
-  } else if (c.Verb == "ok" || c.Verb == "cancel" || c.Verb == "close") {
-    if (c.Verb == "close")
-      form.Close();
-    else
-      form.ModalResult = c.Verb == "ok" ? mrOk : mrCancel;
+    if (c.Target.empty()) throw EUIDriverError("\"action\" needs an action");
+    TBasicAction& a = FindAction(form, c.Target);
+    if (!a.Execute()) throw EUIDriverError("Action " + NameOf(a) + where + " is disabled");
+  } else if (c.Verb == "ok" || c.Verb == "cancel") {
+    bool cancel = c.Verb == "cancel";
+    TButton* b = form.DefaultButton(cancel);
+    const char* kind = cancel ? "cancel" : "default";
+    if (!b) throw EUIDriverError("Form " + form.ClassName() + " has no " + kind + " button; press one of its buttons");
+    b->UpdateAction();
+    if (!b->EffectiveEnabled())
+      throw EUIDriverError(std::string("The ") + kind + " button " + NameOf(*b) + " " +
+                           ShownValue(b->EffectiveCaption()) + where + " is disabled");
+    if (!b->Press())
+      throw EUIDriverError(std::string("The ") + kind + " button " + NameOf(*b) + where + " does nothing");
+  } else if (c.Verb == "close") {
+    form.Close();
   } else {
-    throw EUIDriverError("Unknown command \"" + c.Verb + "\" for form " + form.ClassName());
+    throw EUIDriverError("Unknown command " + ShownValue(c.Verb) + " for form " + form.ClassName() +
+                         " (\"help\" lists the commands)");
   }
 }
 
-std::string DescribeForm(const TCustomForm& form) {
+std::string DescribeForm(TCustomForm& form) {
+  form.UpdateActions();
   std::ostringstream s;
-  s << form.ClassName() << " \"" << form.Caption << "\"\n";
-  for (TControl* c : form.AllControls()) {
-    if (!c->EffectiveVisible()) continue;
-    bool hidden = false;
-    for (TControl* p = c->Parent(); p; p = p->Parent()) {
-      if (!p->EffectiveVisible()) hidden = true;
-      // only the active page of a page control is on screen
-      if (auto* ts = dynamic_cast<TTabSheet*>(p); ts && ts->PageControl() && ts->PageControl()->ActivePage() != ts)
-        hidden = true;
-    }
-    if (!hidden) s << "  " << c->Describe() << "\n";
+  s << form.ClassName() << " " << ShownValue(form.Caption) << "\n";
+  for (TControl* c : ShowingControls(form))
+    // pictures and splitters are nothing to read or do
+    if (!dynamic_cast<TImage*>(c) && !dynamic_cast<TSplitter*>(c) && !dynamic_cast<TBevel*>(c))
+      s << "  " << c->Describe() << "\n";
+  bool any = false;
+  for (TBasicAction* a : form.AllActions()) {
+    if (!any) s << "  actions:\n";
+    any = true;
+    s << "    " << a->Name;
+    if (std::string cap = ActionCaption(*a); !cap.empty()) s << " " << ShownValue(cap);
+    if (!a->IsEnabled()) s << " (disabled)";
+    if (auto* ta = dynamic_cast<TAction*>(a); ta && !ta->Hint.empty()) s << " - " << ShownText(ta->Hint);
+    s << "\n";
   }
   return s.str();
+}
+
+std::string FormCommandHelp() {
+  return "Commands (controls and actions by name or caption, \"&\" optional):\n"
+         "  set <control> = <value>      type a text, pick a list item or a page, True/False for a check box\n"
+         "  set <list>[<item>] = True    check or uncheck one item of a check list (by caption or index)\n"
+         "  check <control>, uncheck <control>\n"
+         "  select <tree or list> = <path>   pick a node by its texts, \"/\" between levels\n"
+         "  press <control>              click a button, check box or tab\n"
+         "  action <action>              run one of the actions listed\n"
+         "  ok                           press the default button\n"
+         "  cancel                       press the cancel button\n"
+         "  close                        close the dialog\n"
+         "  show                         show the dialog again\n"
+         "  show <control> [<line>]      show all of a control's text, from that line\n"
+         "  help                         this list\n";
 }
 
 // ---- scripted driver
@@ -178,12 +291,31 @@ std::string TScriptedUIDriver::Unused() const {
   return s;
 }
 
+namespace {
+// A failed answers-file command, already naming its file and line; outer
+// commands (a dialog opened by a press) pass it on unchanged.
+class EAnswersError : public EUIDriverError {
+public:
+  using EUIDriverError::EUIDriverError;
+};
+
+std::string MessageOf(const std::exception& e) {
+  if (auto* r = dynamic_cast<const rtl::Exception*>(&e)) return r->Message;
+  return e.what();
+}
+}  // namespace
+
 void TScriptedUIDriver::RunModal(TCustomForm& form) {
   auto it = FForms.find(Upper(form.ClassName()));
   if (it == FForms.end() || it->second.empty())
-    throw EUIDriverError("No answer for the dialog " + form.ClassName() + " \"" + form.Caption + "\"");
+    throw EUIDriverError(ShownText("No answer for the dialog " + form.ClassName() + " \"" + form.Caption + "\"" + Suffix()));
   std::vector<TFormStep> steps = std::move(it->second.front());
   it->second.pop_front();
+  ++FDepth;
+  struct Leave {
+    int& d;
+    ~Leave() { --d; }
+  } leave{FDepth};
   for (auto& step : steps) {
     if (form.ModalResult != mrNone) break;
     step(form);
@@ -192,8 +324,8 @@ void TScriptedUIDriver::RunModal(TCustomForm& form) {
 
 TModalResult TScriptedUIDriver::AskMessage(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int) {
   if (FMessages.empty())
-    throw EUIDriverError(std::string("No answer for the message (") + TypeName(type) + ", " + ButtonList(buttons) +
-                         "): \"" + msg + "\"");
+    throw EUIDriverError(ShownText(std::string("No answer for the message (") + TypeName(type) + ", " +
+                                   ButtonList(buttons) + "): \"" + msg + "\"" + Suffix()));
   TModalResult r = FMessages.front();
   FMessages.pop_front();
   // the scripted answer must be one of the buttons the message offers
@@ -202,7 +334,8 @@ TModalResult TScriptedUIDriver::AskMessage(const std::string& msg, TMsgDlgType t
 
 bool TScriptedUIDriver::AskFile(TOpenDialog& dlg) {
   if (FFiles.empty())
-    throw EUIDriverError("No answer for the file dialog \"" + (dlg.Title.empty() ? dlg.Name : dlg.Title) + "\"");
+    throw EUIDriverError(ShownText("No answer for the file dialog \"" + (dlg.Title.empty() ? dlg.Name : dlg.Title) + "\"" +
+                                   Suffix()));
   std::string f = FFiles.front();
   FFiles.pop_front();
   if (f.empty()) return false;
@@ -210,8 +343,9 @@ bool TScriptedUIDriver::AskFile(TOpenDialog& dlg) {
   return true;
 }
 
-void TScriptedUIDriver::ShowException(const std::string&) {
-  // kept in the UI record; a script does not have to acknowledge it
+void TScriptedUIDriver::ShowException(const std::string& message) {
+  // kept in the UI record; a test script does not have to acknowledge it
+  if (StopOnShownError) throw EUIDriverError(ShownText(message));
 }
 
 // The answers file:
@@ -226,11 +360,11 @@ void TScriptedUIDriver::LoadScript(const std::string& text, const std::string& o
   std::string line;
   int lineNo = 0;
   std::string formClass;
-  std::vector<std::string> commands;
+  std::vector<std::pair<std::string, int>> commands;
   bool inForm = false;
-  auto fail = [&](const std::string& why) {
-    throw EUIDriverError(origin + "(" + std::to_string(lineNo) + "): " + why);
-  };
+  auto at = [origin](int n) { return origin + "(" + std::to_string(n) + "): "; };
+  auto fail = [&](const std::string& why) { throw EUIDriverError(at(lineNo) + ShownText(why)); };
+  FOrigin = origin;
   while (std::getline(in, line)) {
     ++lineNo;
     std::string t = rtl::Trim(line);
@@ -239,7 +373,22 @@ void TScriptedUIDriver::LoadScript(const std::string& text, const std::string& o
     if (inForm) {
       if (c.Verb == "end") {
         std::vector<TFormStep> steps;
-        for (auto& cmd : commands) steps.push_back([cmd](TCustomForm& f) { RunFormCommand(f, cmd); });
+        for (auto& [cmd, n] : commands)
+          steps.push_back([cmd, n, at](TCustomForm& f) {
+            try {
+              RunFormCommand(f, cmd);
+            } catch (const EAnswersError&) {
+              throw;
+            } catch (const std::exception& e) {
+              throw EAnswersError(at(n) + ShownText(cmd) + ": " + ShownText(MessageOf(e)));
+            }
+          });
+        // a block answers its dialog only when it also ends it
+        steps.push_back([at, lineNo, formClass](TCustomForm& f) {
+          if (f.ModalResult == mrNone)
+            throw EAnswersError(at(lineNo) + "the answers for " + ShownText(formClass) +
+                                " end with the dialog still open (end them with ok, cancel or a button that closes it)");
+        });
         OnForm(formClass, std::move(steps));
         commands.clear();
         inForm = false;
@@ -250,7 +399,7 @@ void TScriptedUIDriver::LoadScript(const std::string& text, const std::string& o
         bool known = false;
         for (const char* v : verbs) known = known || c.Verb == v;
         if (!known) fail("unknown command \"" + c.Verb + "\"");
-        commands.push_back(t);
+        commands.emplace_back(t, lineNo);
       }
     } else if (c.Verb == "form") {
       if (c.Target.empty()) fail("\"form\" needs a form class");
@@ -276,7 +425,7 @@ void TScriptedUIDriver::LoadScript(const std::string& text, const std::string& o
 
 void TConsoleUIDriver::RunModal(TCustomForm& form) {
   FOut << "\n" << DescribeForm(form);
-  FOut << "Commands: set <control> = <value>, select <tree> = <path>, press <control>, action <name>, ok, cancel, show\n";
+  FOut << "Type a command (\"help\" lists them, \"show\" shows the dialog again).\n";
   std::string line;
   while (form.ModalResult == mrNone) {
     FOut << form.ClassName() << "> " << std::flush;
@@ -286,20 +435,48 @@ void TConsoleUIDriver::RunModal(TCustomForm& form) {
     }
     std::string t = rtl::Trim(line);
     if (t.empty()) continue;
-    if (rtl::SameText(t, "show")) {
-      FOut << DescribeForm(form);
-      continue;
-    }
+    Command c = ParseCommand(t);
     try {
-      RunFormCommand(form, t);
-    } catch (const EUIDriverError& e) {
-      FOut << e.Message << "\n";
+      if (c.Verb == "help" && c.Target.empty()) {
+        FOut << FormCommandHelp();
+      } else if (c.Verb == "show" && c.Target.empty()) {
+        FOut << DescribeForm(form);
+      } else if (c.Verb == "show") {
+        ShowControl(form, c.Target);
+      } else {
+        std::vector<TControl*> before = ShowingControls(form);
+        RunFormCommand(form, t);
+        // a new page or panel came up: show what is on screen now
+        if (form.ModalResult == mrNone && ShowingControls(form) != before) FOut << DescribeForm(form);
+      }
+    } catch (const std::exception& e) {
+      FOut << ShownText(MessageOf(e)) << "\n";
     }
   }
 }
 
+void TConsoleUIDriver::ShowControl(TCustomForm& form, const std::string& what) {
+  // "show CodePreview 41": the last word is a line number when it is one
+  std::string name = what;
+  int from = 1;
+  if (size_t sp = what.find_last_of(" \t"); sp != std::string::npos) {
+    int n = rtl::StrToIntDef(rtl::Trim(what.substr(sp + 1)), 0);
+    if (n > 0) {
+      from = n;
+      name = rtl::Trim(what.substr(0, sp));
+    }
+  }
+  TControl& c = FindControl(form, name);
+  if (auto* memo = dynamic_cast<TMemo*>(&c)) {
+    FOut << "TMemo " << memo->Name << ", " << memo->Lines.Count() << " lines, from line " << from
+         << memo->DescribeLines(from - 1, PageLines) << "\n";
+    return;
+  }
+  FOut << c.Describe() << "\n";
+}
+
 TModalResult TConsoleUIDriver::AskMessage(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int) {
-  FOut << "\n[" << TypeName(type) << "] " << msg << "\n";
+  FOut << "\n[" << TypeName(type) << "] " << ShownText(msg) << "\n";
   std::string line;
   for (;;) {
     FOut << "Answer (" << ButtonList(buttons) << ")> " << std::flush;
@@ -311,13 +488,14 @@ TModalResult TConsoleUIDriver::AskMessage(const std::string& msg, TMsgDlgType ty
     try {
       return AnswerFromText(line, buttons, msg);
     } catch (const EUIDriverError& e) {
-      FOut << e.Message << "\n";
+      FOut << ShownText(e.Message) << "\n";
     }
   }
 }
 
 bool TConsoleUIDriver::AskFile(TOpenDialog& dlg) {
-  FOut << "\n" << (dlg.Title.empty() ? "Open" : dlg.Title) << " (" << dlg.Filter << "), empty to cancel> " << std::flush;
+  FOut << "\n" << ShownText(dlg.Title.empty() ? "Open" : dlg.Title) << " (" << ShownText(dlg.Filter)
+       << "), empty to cancel> " << std::flush;
   std::string line;
   if (!std::getline(FIn, line)) return false;
   line = rtl::Trim(line);
@@ -326,6 +504,8 @@ bool TConsoleUIDriver::AskFile(TOpenDialog& dlg) {
   return true;
 }
 
-void TConsoleUIDriver::ShowException(const std::string& message) { FOut << "\n[Error] " << message << "\n"; }
+void TConsoleUIDriver::ShowException(const std::string& message) { FOut << "\n[Error] " << ShownText(message) << "\n"; }
+
+void TConsoleUIDriver::ShowHelp(int, const std::string& topic) { FOut << "\n[Help] " << ShownText(topic) << "\n"; }
 
 }  // namespace vcl

@@ -14,12 +14,6 @@
 
 namespace vcl {
 
-// A dialog came up that the driver has no answer for.
-class EUIDriverError : public rtl::Exception {
-public:
-  using Exception::Exception;
-};
-
 class TUIDriver {
 public:
   virtual ~TUIDriver() = default;
@@ -29,7 +23,11 @@ public:
   virtual TModalResult AskMessage(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx) = 0;
   virtual bool AskFile(TOpenDialog& dlg) = 0;
   virtual void ShowException(const std::string& message) = 0;
-  virtual void ShowHelp(int context) { (void)context; }
+  // `topic` is the line the help shows ("Help topic 6160: ...").
+  virtual void ShowHelp(int context, const std::string& topic) {
+    (void)context;
+    (void)topic;
+  }
 };
 
 // The driver in use; the scripted driver with an empty script when none was set.
@@ -62,6 +60,10 @@ using TFormStep = std::function<void(TCustomForm&)>;
 // EUIDriverError naming it.
 class TScriptedUIDriver : public TUIDriver {
 public:
+  // An answers file cannot react to an error the program shows: with this
+  // set, a shown error ends the run (EUIDriverError) instead of being kept.
+  bool StopOnShownError = false;
+
   // Queues the steps for the next showing of that form class.
   void OnForm(const std::string& formClass, std::vector<TFormStep> steps);
   void OnForm(const std::string& formClass, TFormStep step) { OnForm(formClass, std::vector<TFormStep>{std::move(step)}); }
@@ -69,7 +71,9 @@ public:
   // An empty name answers "cancel".
   void AnswerFile(const std::string& fileName);
 
-  // Reads an answers file (see ParseScript) and queues what it says.
+  // Reads an answers file (see LoadScript in the source) and queues what it
+  // says. A command that fails is an error naming `origin` and its line; so
+  // is a block whose commands leave its dialog open.
   void LoadScript(const std::string& text, const std::string& origin = "answers");
 
   bool Finished() const;
@@ -82,13 +86,19 @@ public:
   void ShowException(const std::string& message) override;
 
 private:
+  // Where an unanswered dialog's error points outside any command: the answers file.
+  std::string Suffix() const { return FDepth > 0 || FOrigin.empty() ? std::string() : " in " + FOrigin; }
   std::map<std::string, std::deque<std::vector<TFormStep>>> FForms;  // keyed by upper-cased class name
   std::deque<TModalResult> FMessages;
   std::deque<std::string> FFiles;
+  std::string FOrigin;
+  int FDepth = 0;  // dialogs of this script being answered
 };
 
-// Asks at a terminal: lists the form's controls and reads commands of the
-// answers-file grammar, one per line, until the form closes.
+// Asks at a terminal: lists the form's controls and actions and reads
+// commands of the answers-file grammar, one per line, until the form closes.
+// A command that cannot be done is reported and asked again; besides the
+// grammar it knows "show [<control> [<line>]]" and "help".
 class TConsoleUIDriver : public TUIDriver {
 public:
   TConsoleUIDriver(std::istream& in, std::ostream& out) : FIn(in), FOut(out) {}
@@ -96,8 +106,12 @@ public:
   TModalResult AskMessage(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx) override;
   bool AskFile(TOpenDialog& dlg) override;
   void ShowException(const std::string& message) override;
+  void ShowHelp(int context, const std::string& topic) override;
+  // Lines of a memo that "show <memo>" prints at a time.
+  static constexpr int PageLines = 40;
 
 private:
+  void ShowControl(TCustomForm& form, const std::string& what);
   std::istream& FIn;
   std::ostream& FOut;
 };
@@ -105,14 +119,23 @@ private:
 // Runs one command of the answers-file grammar against a form:
 //   set <control>[<item>] = <value>   sets text, check state, item index; <item> picks a
 //                                      check-list entry by index or caption
+//   check | uncheck <control>          sets a check box
 //   select <tree or list> = <path>     selects a node by its texts, "/" between levels
 //   press <control>                    clicks a button, check box or menu item
 //   action <action>                    executes an action
-//   ok | cancel | close                ends the form with that result
-// Throws EUIDriverError on an unknown control or command.
+//   ok | cancel                        presses the default or the cancel button
+//   close                              closes the form (cancel, as its close box)
+// Controls and actions are named by their name or their caption, with or
+// without "&"; a label stands for the control it names. Actions are updated
+// first, as when the form is idle. Throws EUIDriverError on an unknown
+// control or command; a control may refuse a value (EConvertError, ...).
 void RunFormCommand(TCustomForm& form, const std::string& command);
 
-// The console view of a form: its caption and one line per visible control.
-std::string DescribeForm(const TCustomForm& form);
+// The console view of a form: its caption, one line per visible control and
+// its actions with their state.
+std::string DescribeForm(TCustomForm& form);
+
+// The commands, for "help" at the console.
+std::string FormCommandHelp();
 
 }  // namespace vcl

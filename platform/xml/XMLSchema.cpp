@@ -799,15 +799,19 @@ void TXMLSchemaSet::MakePredefined() {
     if (std::strcmp(n, "anyType") != 0) add(SOAPEncodingNamespace, n, false);
   }
   for (const char* n : SOAPEncExtraNames) add(SOAPEncodingNamespace, n, false);
-  // The attributes the SOAP encoding schema declares, referenced by SOAP arrays.
-  for (const char* n : {"arrayType", "offset", "position", "root"}) {
+  auto addAttribute = [&](const char* ns, const char* n) {
     auto* a = new TXMLAttributeDecl(this, nullptr, nullptr, true);
     a->FFixedName = n;
     a->FType = BuiltInType("string");
     a->FInlineLoaded = true;
     FPredefinedItems.emplace_back(a);
-    FIndex.emplace(StoredKey(ikAttribute, SOAPEncodingNamespace, n), a);
-  }
+    FIndex.emplace(StoredKey(ikAttribute, ns, n), a);
+  };
+  // The attributes the SOAP encoding schema declares, referenced by SOAP arrays.
+  for (const char* n : {"arrayType", "offset", "position", "root"}) addAttribute(SOAPEncodingNamespace, n);
+  // The XML namespace's own attributes, which schemas refer to without
+  // importing a schema for them.
+  for (const char* n : {"lang", "space", "base", "id"}) addAttribute(XMLNamespaceURI, n);
 }
 
 TXMLSimpleTypeDef* TXMLSchemaSet::PredefinedType(std::string_view ns, std::string_view local) const {

@@ -13,6 +13,7 @@
 #include "platform/soap/InvokeRegistry.h"
 #include "platform/soap/XSBuiltIns.h"
 #include "svcdesign/engine/WSDLImpWriter.h"
+#include "svcdesign/engine/WSDLImporter.h"
 
 namespace svcdesign {
 
@@ -270,25 +271,6 @@ namespace {
 
 bool Opt(WSDLGenFlags f) { return Global_WSDLGenFlags.Contains(f); }
 
-// An identifier made from any text: "_" for none, "_" before a leading digit,
-// "_" for every character that may not stand in an identifier.
-std::string ValidIdentOf(const std::string& s) {
-  if (s.empty()) return "_";
-  std::string r;
-  auto alpha = [](unsigned char c) { return c < 0x80 && (std::isalpha(c) || c == '_'); };
-  auto alnum = [](unsigned char c) { return c < 0x80 && (std::isalnum(c) || c == '_'); };
-  unsigned char c0 = static_cast<unsigned char>(s[0]);
-  size_t i = 0;
-  if (c0 < 0x80 && std::isdigit(c0)) {
-    r = "_";
-  } else if (!alpha(c0)) {
-    r = "_";
-    i = 1;
-  }
-  for (; i < s.size(); ++i) r += alnum(static_cast<unsigned char>(s[i])) ? s[i] : '_';
-  return r;
-}
-
 bool SameName(std::string_view a, std::string_view b, bool caseSensitive) {
   if (caseSensitive) return a == b;
   // Upper(a) == Upper(b), without building the two copies.
@@ -379,6 +361,25 @@ private:
   std::unordered_map<std::string, int> FNextSuffix;
 };
 
+// A parameter named like a type of its operation's signature hides that
+// type from the compiler ("const location: location" is rejected): it gets
+// "_" appended, as other clashes do, and stays unique among the parts.
+void RenameParamsNamedLikeTypes(const IWSDLPartArray& parts, bool caseSensitive) {
+  TNameScope typeNames(caseSensitive), partNames(caseSensitive);
+  for (const IPtr<IWSDLPart>& p : parts) {
+    if (const IPtr<IWSDLType>& dt = p->GetDataType()) typeNames.Add(dt->GetLangName());
+    partNames.Add(p->GetLangName());
+  }
+  for (const IPtr<IWSDLPart>& p : parts) {
+    std::string name = p->GetLangName();
+    if (!typeNames.Contains(name)) continue;
+    // The old name stays taken: it is a type name.
+    while (typeNames.Contains(name) || partNames.Contains(name)) name += "_";
+    partNames.Add(name);
+    p->SetLangName(name);
+  }
+}
+
 }  // namespace
 
 std::string TNameScope::Key(std::string_view Name) const {
@@ -410,6 +411,9 @@ std::string TWSDLWriter::GetDataType(const IPtr<IWSDLType>& Type) {
   if (!ti) ti = soap::XSDToTypeInfo(ns, name);
   if (!ti && (soap::IsXMLSchemaNamespace(ns) || Type->GetDataKind() == wtNotDefined))
     ti = soap::XSDToTypeInfo(soap::XMLSchemaNameSpace, name);
+  // xs:schema (a DataSet's inline schema, the base of mixed content) is raw
+  // XML to the runtime.
+  if (!ti && name == "schema" && soap::IsXMLSchemaNamespace(ns)) ti = soap::TXMLDataTypeInfo();
   std::string result;
   if (ti) {
     // The string types of the table are single-byte; the option picks the
@@ -443,7 +447,7 @@ void TWSDLWriter::MapTypes(const IWSDLTypeArray& Types) {
 
 void TWSDLWriter::ValidateName(const IPtr<IWSDLItem>& Item, const TNameScope* Scope,
                                const TMemberTypeIndex* MemberTypes, int Index) {
-  if (!IsValidIdent(Item->GetName())) Item->SetLangName(ValidIdentOf(Item->GetName()));
+  if (!IsValidIdent(Item->GetName())) Item->SetLangName(GetValidIdent(Item->GetName()));
   IPtr<IWSDLPart> part;
   if (Index >= 0 && MemberTypes && RemapMembersOfTypeName()) part = com::QueryIntf<IWSDLPart>(Item);
   std::string replacement;
@@ -537,7 +541,7 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
       } else if (!IsValidIdent(v->GetName())) {
         // A value is any text of the document; unvalidated it still has to
         // be an identifier, or it would be written into the code as it is.
-        v->SetLangName(ValidIdentOf(v->GetName()));
+        v->SetLangName(GetValidIdent(v->GetName()));
       }
     }
   }
@@ -575,6 +579,7 @@ void TWSDLWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
         }
         partNames.Add(lang);
       }
+      RenameParamsNamedLikeTypes(op->GetParts(), caseSensitive);
     }
     // Every operation whose name came again is overloaded; the first of each
     // name was validated before its namesake turned up, so marking them all

@@ -33,13 +33,26 @@ std::string GetValidIdent(const std::string& Text) {
   if (Text.empty()) return "_";
   auto isAlpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  std::string r = Text;
-  if (isDigit(r[0]))
-    r.insert(r.begin(), '_');
-  else if (!isAlpha(r[0]) && r[0] != '_')
-    r[0] = '_';
-  for (size_t i = 1; i < r.size(); ++i)
-    if (!isAlpha(r[i]) && !isDigit(r[i]) && r[i] != '_') r[i] = '_';
+  // The rule is per character: a UTF-8 sequence is one character, and so
+  // one "_".
+  auto next = [&](size_t i) {
+    size_t j = i + 1;
+    if (static_cast<unsigned char>(Text[i]) >= 0xC0)
+      while (j < Text.size() && (static_cast<unsigned char>(Text[j]) & 0xC0) == 0x80) ++j;
+    return j;
+  };
+  std::string r;
+  size_t i = 0;
+  if (isDigit(Text[0])) {
+    r = "_";
+  } else if (!isAlpha(Text[0]) && Text[0] != '_') {
+    r = "_";
+    i = next(0);
+  }
+  for (; i < Text.size(); i = next(i)) {
+    const char c = Text[i];
+    r += isAlpha(c) || isDigit(c) || c == '_' ? c : '_';
+  }
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include "svcdesign/engine/GenWizardQueries.h"
 #include "svcdesign/engine/WSDLImpPostProcess.h"
 #include "svcdesign/engine/WSDLImpTypeMap.h"
+#include "svcdesign/engine/WSDLImporter.h"
 
 namespace svcdesign {
 
@@ -189,17 +190,8 @@ std::string TWSDLPasWriter::Escape(const std::string& Text) {
 }
 
 void TWSDLPasWriter::SetOutFile(const std::string& UnitName) {
-  std::string guarded = UnitName;
-  if (guarded.empty() || !IsValidIdent(guarded)) {
-    // Only an identifier can name a unit.
-    std::string v;
-    for (char c : guarded) {
-      unsigned char u = static_cast<unsigned char>(c);
-      v += (u < 0x80 && (std::isalnum(u) || u == '_')) ? c : '_';
-    }
-    guarded = v.empty() ? "_" : v;
-  }
-  if (guarded[0] >= '0' && guarded[0] <= '9') guarded = "_" + guarded;
+  // Only an identifier can name a unit.
+  std::string guarded = IsValidIdent(UnitName) ? UnitName : GetValidIdent(UnitName);
   auto taken = [&](const std::string& name) {
     for (const IPtr<IWSDLPortType>& p : FImporter->GetPortTypes())
       if (SameTextS(p->GetLangName(), name)) return true;
@@ -295,7 +287,10 @@ void TWSDLPasWriter::WriteAliasDef(const IPtr<IWSDLType>& Type) {
   // specially (XML data, attachments).
   bool registeredClass = false, specialClass = false;
   if (IPtr<IWSDLType> unwound = base ? UnwindType(base) : IPtr<IWSDLType>()) {
-    PTypeInfo ti = soap::XSDToTypeInfo(unwound->GetNamespace(), unwound->GetName());
+    // The type's own information first: the writer maps some names (raw XML)
+    // that the registry does not hold.
+    PTypeInfo ti = unwound->GetTypeInfo();
+    if (!ti) ti = soap::XSDToTypeInfo(unwound->GetNamespace(), unwound->GetName());
     registeredClass = ti && ti->IsClass();
     specialClass = registeredClass && (ti->InheritsFrom(soap::TXMLDataTypeInfo()) ||
                                        ti->InheritsFrom(soap::TSOAPAttachmentTypeInfo()));
@@ -564,8 +559,9 @@ void TWSDLPasWriter::WriteMethod(const IPtr<IWSDLOperation>& Operation, const IP
       const IPtr<IWSDLPart>& p = parts[shown[k]];
       bool last = k + 1 == shown.size();
       Put(ParamModifier(p->GetPartType()), p->GetLangName(), ": ", TypeName(p->GetDataType()), last ? "" : "; ");
-      // Long parameter lists go on after every fifth part, under the first.
-      if (!last && shown[k] > 0 && shown[k] % 5 == 0) WriteStr("\r\n" + Blanks(head.size() + 1));
+      // Long parameter lists go on after every fifth part, under the first
+      // (also after the last one).
+      if (shown[k] > 0 && shown[k] % 5 == 0) WriteStr("\r\n" + Blanks(head.size() + 1));
     }
     WriteStr(")");
   }

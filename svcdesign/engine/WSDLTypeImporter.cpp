@@ -140,13 +140,15 @@ void TWSDLTypeImporter::VisitComplexType(const xml::TXMLComplexTypeDef* D, const
   if (!D->IsAnonymous()) {
     t = Find(D->Name(), ns, {xtiGlobal}, {xtiElement, xtiSimple, xtiAttribute});
     if (!FirstDeclaration(t, "complexType")) return;
+    t->SetXMLInfo(t->GetXMLInfo() + xtiComplex);
   } else if (P && P->GetDataKind() == wtNotDefined) {
+    // The element stays an element only: a ref to it (which excludes
+    // complex types) must still find it.
     t = P;
   } else {
     t = FTypes->NewType(GetNameOf(D, P ? P->GetName() : std::string()), ns, {xtiComplex});
     if (P) P->SetBaseType(t);
   }
-  t->SetXMLInfo(t->GetXMLInfo() + xtiComplex);
   Result = t;
 
   std::string itemName, itemNs;
@@ -327,6 +329,15 @@ void TWSDLTypeImporter::VisitElement(const xml::TXMLElementDecl* E, const TEleme
   Result = t;
 }
 
+const xml::TXMLAttributeDecl* TWSDLTypeImporter::PredefinedAttribute(const xml::TXMLAttributeDecl* A) {
+  bool found = false;
+  const std::string ref = A->RefName();
+  if (!A->Node() || A->Node()->FindNamespaceURI(xml::ExtractPrefix(ref), &found) != xml::XMLNamespaceURI) return nullptr;
+  const xml::TXMLAttributeDecl* r = A->ReferencedAttribute();
+  // A schema for the XML namespace that the document imports declares its own.
+  return r && !r->Schema() ? r : nullptr;
+}
+
 void TWSDLTypeImporter::VisitAttribute(const xml::TXMLAttributeDecl* A, const IPtr<IWSDLType>& P,
                                        IPtr<IWSDLType>& Result) {
   Result = nullptr;
@@ -362,7 +373,13 @@ void TWSDLTypeImporter::VisitAttribute(const xml::TXMLAttributeDecl* A, const IP
   }
   IPtr<IWSDLType> t;
   try {
-    if (HasRefAttr(A))
+    // An attribute no schema of the document declares (xml:lang and the
+    // other attributes of the XML namespace) has the type the schema model
+    // knows for it.
+    const xml::TXMLAttributeDecl* known = HasRefAttr(A) ? PredefinedAttribute(A) : nullptr;
+    if (known)
+      t = Find(known->DataType()->Name(), GetNamespaceOf(known->DataType()), {xtiGlobal}, NoInfo);
+    else if (HasRefAttr(A))
       t = Find(GetDataTypeName(A), GetDataTypeNamespace(A), {xtiGlobal, xtiAttribute},
                {xtiElement, xtiComplex, xtiSimple});
     else

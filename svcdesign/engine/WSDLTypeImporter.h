@@ -58,6 +58,9 @@ private:
   // about is remembered, as members come one schema at a time.
   bool FormUnqualifiedByDefault(const xml::TXMLSchemaDef* Schema);
   bool BaseFallback(const xml::TXMLComplexTypeDef* Type, const IPtr<IWSDLType>& T);
+  // The built-in declaration an attribute reference into the XML namespace
+  // stands for, or null.
+  static const xml::TXMLAttributeDecl* PredefinedAttribute(const xml::TXMLAttributeDecl* A);
   bool FirstDeclaration(const IPtr<IWSDLType>& T, const char* What);
 
   IPtr<IWSDLImporter> FImporter;

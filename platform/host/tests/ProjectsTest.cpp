@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <sys/stat.h>
 #include <filesystem>
+#include <fstream>
 #include "platform/host/Projects.h"
 
 using namespace host;
@@ -65,4 +67,23 @@ TEST_F(ProjectsTest, BadProjectFilesNameTheFile) {
       EXPECT_NE(e.Message.find(name), std::string::npos) << e.Message;
     }
   }
+}
+
+// Generated files are readable by others as an ordinary create would make
+// them; a file written over keeps its mode.
+TEST_F(ProjectsTest, WrittenFilesGetTheUmaskModeAndReplacedOnesKeepTheirs) {
+  auto modeOf = [](const fs::path& p) { return static_cast<unsigned>(fs::status(p).permissions()) & 0777u; };
+  const mode_t saved = ::umask(022);
+  WriteTextFileSafely((FDir / "New.pas").string(), "unit New;");
+  ::umask(027);
+  WriteTextFileSafely((FDir / "Other.pas").string(), "unit Other;");
+  std::ofstream(FDir / "Kept.pas") << "old";
+  fs::permissions(FDir / "Kept.pas", static_cast<fs::perms>(0640));
+  ::umask(077);
+  WriteTextFileSafely((FDir / "Kept.pas").string(), "new");
+  ::umask(saved);
+  EXPECT_EQ(modeOf(FDir / "New.pas"), 0644u);
+  EXPECT_EQ(modeOf(FDir / "Other.pas"), 0640u);
+  EXPECT_EQ(modeOf(FDir / "Kept.pas"), 0640u);
+  EXPECT_EQ(ReadTextFile((FDir / "Kept.pas").string()), "new");
 }

@@ -54,6 +54,7 @@ const char* const kForm = R"(object PickDlg: TPickDlg
   end
   object OKButton: TButton
     Caption = 'OK'
+    Default = True
     ModalResult = 1
   end
 end
@@ -257,7 +258,7 @@ TEST_F(FormsTest, ConsoleDriverShowsControlsAndReadsCommands) {
   EXPECT_EQ(dlg.Control<TComboBox>("Location").Text(), "a.wsdl");
   std::string text = out.str();
   EXPECT_NE(text.find("TComboBox Location"), std::string::npos) << text;
-  EXPECT_NE(text.find("no control named \"Nowhere\""), std::string::npos) << text;
+  EXPECT_NE(text.find("no control named 'Nowhere'"), std::string::npos) << text;
   EXPECT_EQ(text.find("TTreeView Tree"), std::string::npos) << "a hidden page's controls are not listed";
 
   std::istringstream in2("Maybe\nyes\n");

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "CorpusFaults.h"
 #include "CppWriterCompile.h"
 #include "svcdesign/engine/WSDLCppWriter.h"
 #include "svcdesign/engine/WSDLImpWriter.h"
@@ -17,10 +18,8 @@ using namespace svcdesign;
 
 TEST(CppWriterCorpus, ImportedDocumentsCompile) {
   namespace fs = std::filesystem;
-  const fs::path corpus = fs::path(SUITE_SOURCE_DIR) / ".." / "shared" / "corpus";
-  if (!fs::is_directory(corpus)) {
-    GTEST_SKIP() << "no shared corpus beside the project (" << corpus.string() << ")";
-  }
+  const fs::path corpus = corpusfaults::CorpusFolder();
+  if (corpus.empty()) GTEST_SKIP() << "no shared corpus beside the project";
   if (!cppcheck::HaveCompiler()) {
     GTEST_SKIP() << "g++ is not available";
   }
@@ -33,9 +32,10 @@ TEST(CppWriterCorpus, ImportedDocumentsCompile) {
   const bool noDate = NoDateStamp;
   struct TJob {
     std::string Name, Unit, Header, Source;
+    bool Listed;
   };
   std::vector<TJob> jobs;
-  int unreadable = 0, incomplete = 0;
+  int unreadable = 0;
   for (const auto& f : files) {
     InitializeWSDLImporter();
     NoDateStamp = true;
@@ -43,18 +43,9 @@ TEST(CppWriterCorpus, ImportedDocumentsCompile) {
       IPtr<IWSDLImporter> imp = ImportWSDL(f.string(), nullptr, {}, TImporterFlags{ifWriterHasWeakAliases},
                                            GetOutFileName(f.string()), "", "", "", 30000, nullptr);
       TWSDLCppWriter w(imp);
-      // A document that refers to types it never declares (or whose schema
-      // the importer could not read) cannot give compilable C++: the header
-      // lists those types as undeclared, and that is what the user sees.
-      bool undeclared = false;
-      for (const auto& t : imp->GetTypes())
-        if (t->GetDataKind() == wtNotDefined && !t->GetTypeInfo() && t->IsUsed()) undeclared = true;
-      if (undeclared) {
-        ++incomplete;
-        continue;
-      }
       TJob j;
       j.Name = fs::relative(f, corpus).string();
+      j.Listed = corpusfaults::FaultOf(j.Name, false) != nullptr;
       j.Unit = w.UnitName();
       w.WriteIntf();
       j.Header = w.DataToString();
@@ -69,14 +60,16 @@ TEST(CppWriterCorpus, ImportedDocumentsCompile) {
   Global_WSDLGenFlags = flags;
   NoDateStamp = noDate;
 
-  std::vector<std::string> failed;
+  std::vector<std::string> failed, listedButCompiles;
   std::mutex lock;
   std::atomic<size_t> next{0};
   auto worker = [&] {
     for (size_t i; (i = next++) < jobs.size();) {
       cppcheck::TRunResult r = cppcheck::CompileProxy(jobs[i].Unit, jobs[i].Header, jobs[i].Source);
-      if (r.Status != 0) {
-        std::lock_guard<std::mutex> g(lock);
+      std::lock_guard<std::mutex> g(lock);
+      if (jobs[i].Listed) {
+        if (r.Status == 0) listedButCompiles.push_back(jobs[i].Name);
+      } else if (r.Status != 0) {
         failed.push_back(jobs[i].Name + ":\n" + r.Out.substr(0, 2000));
       }
     }
@@ -85,9 +78,14 @@ TEST(CppWriterCorpus, ImportedDocumentsCompile) {
   for (unsigned n = 0; n < std::max(2u, std::min(8u, std::thread::hardware_concurrency())); ++n) pool.emplace_back(worker);
   for (auto& t : pool) t.join();
   std::sort(failed.begin(), failed.end());
-  std::string list;
+  std::sort(listedButCompiles.begin(), listedButCompiles.end());
+  std::string list, stale;
   for (const auto& f : failed) list += f + "\n";
+  for (const auto& f : listedButCompiles) stale += f + " ";
+  EXPECT_GT(jobs.size(), 0u);
   EXPECT_TRUE(failed.empty()) << failed.size() << " of " << jobs.size() << " documents give C++ that does not compile ("
-                              << unreadable << " not read, " << incomplete << " with undeclared types):\n"
+                              << unreadable << " not read):\n"
                               << list;
+  // A listed document that compiles no longer belongs on the list.
+  EXPECT_TRUE(listedButCompiles.empty()) << "listed as faulty, yet the C++ compiles: " << stale;
 }

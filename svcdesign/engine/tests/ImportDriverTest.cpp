@@ -16,7 +16,10 @@ TEST(ImportNames, ValidIdentAndOutFileName) {
     const char* In;
     const char* Ident;
   } idents[] = {{"", "_"}, {"1abc", "_1abc"}, {"Stock-Quote.x", "Stock_Quote_x"}, {"-a", "_a"}, {"_ok9", "_ok9"},
-                {"a b", "a_b"}};
+                {"a b", "a_b"},
+                // One "_" per character, not per UTF-8 byte.
+                {"\xC3\xA9t\xC3\xA9", "_t_"}, {"Stra\xC3\x9F" "e", "Stra_e"}, {"\xE2\x82\xAC" "1", "_1"},
+                {"a\xF0\x9F\x98\x80" "b", "a_b"}};
   for (const auto& c : idents) EXPECT_EQ(GetValidIdent(c.In), c.Ident) << c.In;
 
   const struct {

@@ -71,7 +71,9 @@ TEST_F(ImportSchemaTest, GlobalElementWithInlineTypeIsAClassAndLocalInlineTypesG
   IPtr<IWSDLType> order = T("Order");
   ASSERT_TRUE(order);
   EXPECT_EQ(order->GetDataKind(), wtClass);
-  EXPECT_EQ(order->GetXMLInfo(), (TXMLItemInfo{xtiGlobal, xtiElement, xtiComplex}));
+  // It stays an element only, so that a ref to it (which excludes complex
+  // types) finds it.
+  EXPECT_EQ(order->GetXMLInfo(), (TXMLItemInfo{xtiGlobal, xtiElement}));
   IPtr<IWSDLPart> line = MemberNamed(order, "line");
   ASSERT_TRUE(line && line->GetDataType());
   EXPECT_EQ(line->GetDataType()->GetName(), "line");

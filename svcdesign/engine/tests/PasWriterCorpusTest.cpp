@@ -2,11 +2,13 @@
 // Pascal unit that Free Pascal compiles against the stub runtime.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <fstream>
 #include <sstream>
 
+#include "CorpusFaults.h"
 #include "PasWriterCompile.h"
 #include "PasWriterModel.h"
 #include "platform/rtl/Classes.h"
@@ -19,16 +21,16 @@ namespace fs = std::filesystem;
 namespace {
 
 void CompileCorpus(const std::vector<std::pair<WSDLGenFlags, bool>>& flags, const std::string& tag) {
-  fs::path corpus = fs::path(SUITE_SOURCE_DIR) / ".." / "shared" / "corpus";
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus folder at " << corpus.string();
+  const fs::path corpus = corpusfaults::CorpusFolder();
+  if (corpus.empty()) GTEST_SKIP() << "no corpus folder beside the project";
   std::string fpc = FindFpc();
   if (fpc.empty()) GTEST_SKIP() << "Free Pascal (fpc) is not installed; generated units not compiled";
   std::vector<fs::path> files;
   for (const auto& e : fs::recursive_directory_iterator(corpus))
     if (e.is_regular_file() && e.path().extension() == ".wsdl") files.push_back(e.path());
   std::sort(files.begin(), files.end());
-  std::vector<std::string> failed;
-  int compiled = 0, skipped = 0;
+  std::vector<std::string> failed, listedButCompiles;
+  int compiled = 0, listed = 0;
   // Units that fail stay here for a look.
   fs::path keep = fs::path(SUITE_BINARY_DIR) / "paswriter-fpc" / ("corpus-failed-" + tag);
   fs::remove_all(keep);
@@ -44,23 +46,22 @@ void CompileCorpus(const std::vector<std::pair<WSDLGenFlags, bool>>& flags, cons
       IPtr<IWSDLImporter> imp = ImportWSDL(f.string(), nullptr, {}, TImporterFlags{ifWriterHasOutParams},
                                            GetOutFileName(f.string()), "", "", "", 30000, nullptr);
       TWSDLPasWriter w(imp);
-      // A document that uses types it never declares (or whose schemas could
-      // not be read) gives a unit naming them; that is the document's fault.
-      bool undeclared = false;
-      for (const IPtr<IWSDLType>& t : imp->GetTypes())
-        if (t->GetDataKind() == wtNotDefined && !t->GetTypeInfo() && !imp->SkipType(t, false)) undeclared = true;
-      if (undeclared) {
-        ++skipped;
-        continue;
-      }
       w.WriteIntf();
       text = w.DataToString();
       unit = w.UnitName();
     } catch (const std::exception&) {
       continue;  // documents the importer refuses are its own tests' business
     }
+    const char* fault = corpusfaults::FaultOf(rel, true);
     std::string log;
-    if (!CompilePascalUnit(fpc, unit, text, "corpus-" + tag, log)) {
+    const bool ok = CompilePascalUnit(fpc, unit, text, "corpus-" + tag, log);
+    ++compiled;
+    if (fault) {
+      ++listed;
+      if (ok) listedButCompiles.push_back(rel);
+      continue;
+    }
+    if (!ok) {
       std::string errors;
       std::stringstream ss(log);
       for (std::string line; std::getline(ss, line);)
@@ -70,13 +71,18 @@ void CompileCorpus(const std::vector<std::pair<WSDLGenFlags, bool>>& flags, cons
       std::ofstream(copy, std::ios::binary) << text;
       failed.push_back(rel + " (" + copy.string() + "):\n" + errors);
     }
-    ++compiled;
   }
   EXPECT_GT(compiled, 0);
-  std::cout << compiled << " units compiled, " << skipped << " documents skipped for undeclared types\n";
+  std::cout << compiled << " units compiled, " << listed << " of them from documents with faults of their own\n";
   EXPECT_TRUE(failed.empty()) << failed.size() << " of " << compiled << " units do not compile:\n" << [&] {
     std::string r;
     for (const auto& s : failed) r += s;
+    return r;
+  }();
+  // A listed document that compiles no longer belongs on the list.
+  EXPECT_TRUE(listedButCompiles.empty()) << "listed as faulty, yet the unit compiles: " << [&] {
+    std::string r;
+    for (const auto& s : listedButCompiles) r += s + " ";
     return r;
   }();
 }

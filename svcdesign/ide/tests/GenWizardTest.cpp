@@ -59,6 +59,34 @@ TEST_F(GenWizardTest, GlyphComesFromThePackageResourcesOrIsNone) {
   EXPECT_EQ(raw->GetGlyph(), 0u);
 }
 
+// Each wizard's icon is a Windows icon file whose pictures lie inside it.
+TEST_F(GenWizardTest, EveryWizardIconIsARealIcon) {
+  auto u16 = [](std::string_view b, size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8); };
+  auto u32 = [&](std::string_view b, size_t at) { return u16(b, at) | u16(b, at + 2) << 16; };
+  for (const char* name : {"WSDLIMPORTCPP", "SOAPDATAMODULE", "INVOKABLEWIZARD", "NEWSOAPICON"}) {
+    SCOPED_TRACE(name);
+    host::TIconInfo info;
+    ASSERT_TRUE(host::GetIconInfo(host::LoadPackageIcon(rtl::resources::svcdesign(), name), info));
+    const rtl::TResourceEntry* res = rtl::FindResource(*rtl::resources::svcdesign(), info.ResourceName);
+    ASSERT_NE(res, nullptr);
+    std::string_view b = res->Bytes();
+    ASSERT_GE(b.size(), 22u);
+    EXPECT_EQ(u16(b, 0), 0u);
+    EXPECT_EQ(u16(b, 2), 1u) << "not an icon";
+    unsigned count = u16(b, 4);
+    ASSERT_GE(count, 1u);
+    ASSERT_GE(b.size(), 6 + 16 * count);
+    for (unsigned i = 0; i < count; ++i) {
+      size_t e = 6 + 16 * i;
+      unsigned size = u32(b, e + 8), offset = u32(b, e + 12);
+      ASSERT_LE(static_cast<size_t>(offset) + size, b.size());
+      ASSERT_GE(size, 40u);
+      EXPECT_EQ(u32(b, offset), 40u) << "a picture without its bitmap header";
+      EXPECT_EQ(u32(b, offset + 4), b[e] ? static_cast<unsigned char>(b[e]) : 256u) << "width";
+    }
+  }
+}
+
 TEST_F(GenWizardTest, CreatorPlacesFilesBesideTheProjectOrInTheCurrentFolder) {
   com::IPtr<TGenCreator> withProject(new TGenCreator());
   withProject->ImplFileName = "Unit7.pas";

@@ -257,10 +257,14 @@ TEST_F(WSDLBindFormTest, FailedPreviewKeepsTheTextAndResetsTheSelection) {
   std::string shown = dlg->CodePreview().Text();
   Project->AddModule(ProjectDir + "/Forecast.pas");
   vcl::UIRecord().Clear();
-  ASSERT_TRUE(dlg->ItemTree().SelectPath("Forecast/Types/Report"));
-  // The tree's change event shows the failure as the message loop would.
-  ASSERT_EQ(vcl::UIRecord().Exceptions.size(), 1u);
-  EXPECT_NE(vcl::UIRecord().Exceptions[0].find("No answer for the message"), std::string::npos);
+  // The unanswered question ends the run; it is not shown and passed over.
+  try {
+    dlg->ItemTree().SelectPath("Forecast/Types/Report");
+    ADD_FAILURE() << "the unanswered question was passed over";
+  } catch (const vcl::EUIDriverError& e) {
+    EXPECT_NE(e.Message.find("No answer for the message"), std::string::npos) << e.Message;
+  }
+  EXPECT_TRUE(vcl::UIRecord().Exceptions.empty());
   EXPECT_EQ(dlg->CodePreview().Text(), shown);
   EXPECT_FALSE(Global_WSDLGenFlags.Contains(wfSelectiveCodeGen));
   for (const auto& t : dlg->Importer()->GetTypes()) EXPECT_FALSE(t->IsSelected()) << t->GetName();
