@@ -27,9 +27,14 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 TCustomForm::~TCustomForm() {
   if (FCreated && !FDestroyFired) {
     FDestroyFired = true;
-    DispatchEvent([&] {
-      if (OnDestroy) OnDestroy(this);
-    });
+    try {
+      DispatchEvent([&] {
+        if (OnDestroy) OnDestroy(this);
+      });
+    } catch (...) {
+      // a driver error (a question nobody answers) cannot leave a
+      // destructor, which may run while that very error unwinds
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/soap/IntfInfo.h"
 #include "platform/soap/InvokeRegistry.h"
 #include "platform/soap/TypeInfo.h"
+#include "platform/soap/XSBuiltIns.h"
 #include "svcdesign/engine/GenWizardQueries.h"
 #include "svcdesign/engine/WSDLImpTypeMap.h"
 
@@ -53,6 +54,14 @@ const char* const CppReservedWords[] = {
     "alignas", "alignof", "char8_t", "char16_t", "char32_t", "concept", "consteval", "constexpr", "constinit",
     "co_await", "co_return", "co_yield", "decltype", "noexcept", "nullptr", "requires", "static_assert",
     "thread_local"};
+
+// Names the header and source refer to by themselves: a type or member of
+// such a name would hide the runtime's.
+const char* const CppRuntimeNames[] = {
+    "TObject", "TRemotable", "TSOAPHeader", "ERemotableException", "TInvokableClass", "TInterfacedObject",
+    "IInvokable", "IUnknown", "UnicodeString", "AnsiString", "WideString", "Variant", "DynamicArray",
+    "RemClassRegistry", "InvRegistry", "THTTPRIO", "OrvaneInterface", "SOAP_REMOTABLE_CLASS", "INTERFACE_UUID",
+    "NO_IMPLICIT_NAMESPACE_USE", "HRESULT", "ULONG", "S_OK", "STDMETHODCALLTYPE"};
 
 // The serialization options in insertion form ("<< xoA<< xoB").
 std::string OptionsText(TSerializationOptions Options) {
@@ -132,7 +141,18 @@ std::string TWSDLCppWriter::GetTypeInfo(const IPtr<IWSDLType>& Type) {
 
 bool TWSDLCppWriter::IsReservedWord(const std::string& Name, std::string& Replacement) {
   bool reserved = IsCppReservedWord(Name);
-  static const std::unordered_set<std::string_view> listed(std::begin(CppReservedWords), std::end(CppReservedWords));
+  static const std::unordered_set<std::string> listed = [] {
+    std::unordered_set<std::string> names(std::begin(CppReservedWords), std::end(CppReservedWords));
+    names.insert(std::begin(CppRuntimeNames), std::end(CppRuntimeNames));
+    names.insert(std::begin(IndexFlagNames), std::end(IndexFlagNames));
+    names.insert("IS_ATTR");
+    // The C++ names of the runtime's types, which schema types map to.
+    for (const soap::TXSTypeMapping& row : soap::XSTypeTable()) {
+      const std::string other = soap::OtherTypeName(row.RuntimeName);
+      names.insert(other.empty() ? std::string(row.RuntimeName) : other);
+    }
+    return names;
+  }();
   reserved = reserved || listed.count(Name) != 0;
   const std::string* fromFile = SymFileReplacement(Name, SymLangCpp);
   if (!reserved) {
@@ -180,6 +200,7 @@ void TWSDLCppWriter::ValidateTypes(const IWSDLTypeArray& Types) {
 
 void TWSDLCppWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
   TWSDLWriter::ValidatePortTypes(PortTypes);
+  RenameTypesLikePortTypeNames({"Get", "_di_"});
   for (const auto& pt : PortTypes) {
     const auto& ops = pt->GetOperations();
     std::vector<std::string> names;

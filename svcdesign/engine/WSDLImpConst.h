@@ -31,6 +31,7 @@ inline constexpr const char* SSkipLocation = "(Skip) : %s";
 
 // Model post-processing.
 inline constexpr const char* SUnableToSortType = "Unable to sort type '%s' due to circular reference!";
+inline constexpr const char* SCircularDerivation = "Type '%s' cannot extend '%s', which derives from it; its base type is dropped";
 inline constexpr const char* SBaseTypes = "Base Types: %s";
 
 // Schema type import and import walk.

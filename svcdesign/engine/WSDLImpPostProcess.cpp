@@ -135,10 +135,57 @@ void MarkTypes(const IPtr<IWSDLPortTypes>& PortTypes) {
     }
 }
 
+namespace {
+
+// A class that extends itself, directly or through others, can be written in
+// no language: the class whose base closes the loop loses its base, with a
+// warning. Each type's base chain is walked once.
+void BreakDerivationCycles(const IWSDLTypeArray& Types, const TAddWarningFunc& AddWarning) {
+  enum : char { Unseen, OnPath, Done };
+  std::unordered_map<IWSDLType*, char> State;
+  State.reserve(Types.size() * 2);
+  std::vector<IWSDLType*> Path;
+  for (const IPtr<IWSDLType>& Start : Types) {
+    Path.clear();
+    IWSDLType* T = Start.get();
+    while (T && T->GetDataKind() == wtClass && State[T] == Unseen) {
+      State[T] = OnPath;
+      Path.push_back(T);
+      T = T->GetBaseType().get();
+    }
+    if (T && T->GetDataKind() == wtClass && State[T] == OnPath) {
+      IWSDLType* Last = Path.back();
+      if (AddWarning) AddWarning(rtl::Format(SCircularDerivation, {Last->GetLangName(), T->GetLangName()}));
+      Last->SetBaseType(nullptr);
+    }
+    for (IWSDLType* P : Path) State[P] = Done;
+  }
+}
+
+// When the moves at one position run out, the sort follows the furthest
+// dependency from the type there until it meets a type that needs nothing
+// still unplaced: that one can be placed at once. Answers it, or None when
+// the walk comes back to a type it has passed (a real cycle).
+template <class TNode, class TFurthest, class TIsSink>
+TNode FindPlaceable(TNode Start, TNode None, size_t Count, TFurthest Furthest, TIsSink IsSink) {
+  std::unordered_set<TNode> Seen;
+  for (TNode X = Start; Seen.size() <= Count; ) {
+    if (IsSink(X)) return X;
+    const TNode D = Furthest(X);
+    if (D == None) return X;
+    if (!Seen.insert(D).second) return None;
+    X = D;
+  }
+  return None;
+}
+
+}  // namespace
+
 void SortTypesStepwise(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, const TAddWarningFunc& AddWarning) {
   if (!Types) return;
   const int N = static_cast<int>(Types->GetTypes().size());
   if (N < 2) return;
+  BreakDerivationCycles(Types->GetTypes(), AddWarning);
 
   // 1. Unused types go to the end.
   for (int i = 0; i <= N - 2; ++i)
@@ -148,9 +195,41 @@ void SortTypesStepwise(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipT
   // than N moves (a dependency cycle).
   int i = 0, c = 0, a = -1;
   IPtr<IWSDLType> Anchor;
+  // The furthest position of what the type at P needs that is not placed
+  // yet; -1 for none.
+  auto Furthest = [&](int P) {
+    IPtr<IWSDLType> T = Types->GetType(P);
+    int d = -1;
+    auto Need = [&](const IPtr<IWSDLType>& D) {
+      if (!D) return;
+      const int Q = Types->IndexOf(D);
+      if (Q >= i && Q != P) d = std::max(d, Q);
+    };
+    switch (T->GetDataKind()) {
+      case wtAlias: Need(T->GetBaseType()); break;
+      case wtArray:
+        if (IPtr<IWSDLType> B = T->GetBaseType(); B && B->GetDataKind() != wtClass) Need(B);
+        break;
+      case wtClass:
+        for (const auto& M : T->GetMembers()) {
+          IPtr<IWSDLType> D = M->GetDataType();
+          if (D && D->GetDataKind() != wtClass) Need(D);
+        }
+        Need(T->GetBaseType());
+        break;
+      default: break;
+    }
+    return d;
+  };
   while (i < N) {
     if (c > N) {
-      if (AddWarning) AddWarning(rtl::Format(SUnableToSortType, {Anchor->GetLangName()}));
+      // A long chain declared the wrong way round, or a cycle.
+      const int P = FindPlaceable(i, -1, static_cast<size_t>(N), Furthest,
+                                  [&](int X) { return SkipType && SkipType(Types->GetType(X)); });
+      if (P >= 0)
+        Types->Move(P, i);
+      else if (AddWarning)
+        AddWarning(rtl::Format(SUnableToSortType, {Anchor->GetLangName()}));
       ++i;
       if (i >= N) break;
     }
@@ -164,26 +243,7 @@ void SortTypesStepwise(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipT
       ++i;
       continue;
     }
-    int d = -1;
-    switch (T->GetDataKind()) {
-      case wtAlias:
-        if (IPtr<IWSDLType> B = T->GetBaseType()) d = Types->IndexOf(B);
-        break;
-      case wtArray:
-        if (IPtr<IWSDLType> B = T->GetBaseType(); B && B->GetDataKind() != wtClass) d = Types->IndexOf(B);
-        break;
-      case wtClass: {
-        d = i;
-        for (const auto& M : T->GetMembers()) {
-          IPtr<IWSDLType> D = M->GetDataType();
-          if (D && D->GetDataKind() != wtClass) d = std::max(d, Types->IndexOf(D));
-        }
-        if (IPtr<IWSDLType> B = T->GetBaseType()) d = std::max(d, Types->IndexOf(B));
-        break;
-      }
-      default:
-        break;
-    }
+    const int d = Furthest(i);
     if (d > i)
       Types->Move(i, d);
     else
@@ -229,6 +289,12 @@ public:
   // The head keeps its position for good.
   size_t PlaceHead() {
     const size_t Node = FHead;
+    FPlaced[Node] = 1;
+    Unlink(Node);
+    return Node;
+  }
+  // Any node keeps the next position for good; the others keep their order.
+  size_t PlaceNode(size_t Node) {
     FPlaced[Node] = 1;
     Unlink(Node);
     return Node;
@@ -290,6 +356,7 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
   const IWSDLTypeArray& Initial = Types->GetTypes();
   const size_t N = Initial.size();
   if (N < 2) return;
+  BreakDerivationCycles(Initial, AddWarning);
   // Nodes are the initial positions.  A type listed twice makes "the
   // position of a type" ambiguous: such a list takes the stepwise sort.
   // Our own list, holding only its own types, tells each type's position
@@ -330,22 +397,40 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
   L.Assign(Order);
   std::vector<size_t> Final;
   Final.reserve(N);
-  // The furthest of the dependencies still ahead of the head, if any.
-  size_t Head = 0, Furthest = TSortList::None;
-  auto Consider = [&](const IPtr<IWSDLType>& D) {
-    if (!D) return;
-    size_t Node;
-    if (ByPosition) {
-      const int P = Own->PositionOf(D.get());
-      if (P < 0) return;
-      Node = static_cast<size_t>(P);
-    } else {
-      auto It = NodeOf.find(D.get());
-      if (It == NodeOf.end()) return;
-      Node = It->second;
+  // The furthest of what a node needs that is not placed yet, if any.
+  auto FurthestOf = [&](size_t Of) {
+    size_t Furthest = TSortList::None;
+    auto Consider = [&](const IPtr<IWSDLType>& D) {
+      if (!D) return;
+      size_t Node;
+      if (ByPosition) {
+        const int P = Own->PositionOf(D.get());
+        if (P < 0) return;
+        Node = static_cast<size_t>(P);
+      } else {
+        auto It = NodeOf.find(D.get());
+        if (It == NodeOf.end()) return;
+        Node = It->second;
+      }
+      if (Node == Of || L.Placed(Node)) return;
+      if (Furthest == TSortList::None || L.Label(Node) > L.Label(Furthest)) Furthest = Node;
+    };
+    const IPtr<IWSDLType>& T = Initial[Of];
+    switch (T->GetDataKind()) {
+      case wtAlias: Consider(T->GetBaseType()); break;
+      case wtArray:
+        if (const IPtr<IWSDLType>& B = T->GetBaseType(); B && B->GetDataKind() != wtClass) Consider(B);
+        break;
+      case wtClass:
+        for (const auto& M : T->GetMembers()) {
+          const IPtr<IWSDLType>& D = M->GetDataType();
+          if (D && D->GetDataKind() != wtClass) Consider(D);
+        }
+        Consider(T->GetBaseType());
+        break;
+      default: break;
     }
-    if (Node == Head || L.Placed(Node)) return;
-    if (Furthest == TSortList::None || L.Label(Node) > L.Label(Furthest)) Furthest = Node;
+    return Furthest;
   };
   size_t i = 0, c = 0;
   bool AnchorSet = false;
@@ -353,12 +438,19 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
   IWSDLType* Anchor = nullptr;
   while (i < N) {
     if (c > N) {
-      if (AddWarning) AddWarning(rtl::Format(SUnableToSortType, {Anchor->GetLangName()}));
-      Final.push_back(L.PlaceHead());
+      // A long chain declared the wrong way round, or a cycle.
+      const size_t P = FindPlaceable(L.Head(), TSortList::None, N, FurthestOf,
+                                     [&](size_t X) { return SkipType && SkipType(Initial[X]); });
+      if (P != TSortList::None) {
+        Final.push_back(L.PlaceNode(P));
+      } else {
+        if (AddWarning) AddWarning(rtl::Format(SUnableToSortType, {Anchor->GetLangName()}));
+        Final.push_back(L.PlaceHead());
+      }
       ++i;
       if (i >= N) break;
     }
-    Head = L.Head();
+    const size_t Head = L.Head();
     const IPtr<IWSDLType>& T = Initial[Head];
     if (!AnchorSet || i > a) {
       AnchorSet = true;
@@ -371,25 +463,7 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
       ++i;
       continue;
     }
-    Furthest = TSortList::None;
-    switch (T->GetDataKind()) {
-      case wtAlias:
-        Consider(T->GetBaseType());
-        break;
-      case wtArray:
-        if (const IPtr<IWSDLType>& B = T->GetBaseType(); B && B->GetDataKind() != wtClass) Consider(B);
-        break;
-      case wtClass: {
-        for (const auto& M : T->GetMembers()) {
-          const IPtr<IWSDLType>& D = M->GetDataType();
-          if (D && D->GetDataKind() != wtClass) Consider(D);
-        }
-        Consider(T->GetBaseType());
-        break;
-      }
-      default:
-        break;
-    }
+    const size_t Furthest = FurthestOf(Head);
     if (Furthest != TSortList::None) {
       L.MoveHeadBehind(Furthest);
     } else {

@@ -534,7 +534,11 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
     taken.MakeUnique(t);
   }
   for (IWSDLType* t : enums) {
-    for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) {
+    const auto& values = t->GetEnumValues();
+    // Values that clean to one identifier ("a b", "a-b") must still differ
+    // within their enumeration, whatever the options.
+    TNameHash own(IsCaseSensitive(), values.size());
+    for (const IPtr<IWSDLItem>& v : values) {
       if (Opt(wfValidateEnumMembers)) {
         ValidateName(v, nullptr, nullptr, -1);
         if (!Opt(wfUseScopedEnumeration)) taken.MakeUnique(v);
@@ -543,6 +547,7 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
         // be an identifier, or it would be written into the code as it is.
         v->SetLangName(GetValidIdent(v->GetName()));
       }
+      own.MakeUnique(v);
     }
   }
 }
@@ -586,6 +591,24 @@ void TWSDLWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
     // at the end changes nothing for it.
     for (const IPtr<IWSDLOperation>& op : ops)
       if (overloaded.Contains(op->GetName())) op->SetOverloaded(true);
+  }
+}
+
+void TWSDLWriter::RenameTypesLikePortTypeNames(std::initializer_list<const char*> Prefixes) {
+  const bool caseSensitive = IsCaseSensitive();
+  auto key = [&](const std::string& n) { return caseSensitive ? n : Upper(n); };
+  std::unordered_set<std::string> declared, types;
+  for (const IPtr<IWSDLPortType>& pt : FImporter->GetPortTypes())
+    for (const char* prefix : Prefixes) declared.insert(key(prefix + pt->GetLangName()));
+  const IWSDLTypeArray& all = FImporter->GetTypes();
+  for (const IPtr<IWSDLType>& t : all) types.insert(key(t->GetLangName()));
+  for (const IPtr<IWSDLType>& t : all) {
+    const WSDLTypeKind k = t->GetDataKind();
+    if (k == wtNotDefined || k == wtDuplicate || !declared.count(key(t->GetLangName())) || SkipType(t, false)) continue;
+    std::string name = t->GetLangName();
+    while (declared.count(key(name)) || types.count(key(name))) name += "_";
+    t->SetLangName(name);
+    types.insert(key(name));
   }
 }
 

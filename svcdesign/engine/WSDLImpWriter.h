@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -287,6 +288,11 @@ protected:
 
   // The text itself, for language writers that append to it in place.
   std::string& Data() { return FData; }
+
+  // A type named like what the unit declares for a port type (the factory
+  // "Get<PortType>", a prefix each) would clash with it: such a type gets
+  // "_" appended, staying unique among the types.
+  void RenameTypesLikePortTypeNames(std::initializer_list<const char*> Prefixes);
 
 private:
   std::string FData;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 #include "platform/rtl/SysUtils.h"
 #include "platform/soap/InvokeRegistry.h"
 #include "platform/soap/XSBuiltIns.h"
@@ -128,7 +129,9 @@ bool IsPascalOrRuntimeName(const std::string& name) {
     for (const char* n : {"System", "SysUtils", "InvokeRegistry", "SOAPHTTPClient", "Types", "XSBuiltIns", "SOAPQuorl",
                           "Boolean", "Integer", "InvRegistry", "RemClassRegistry", "THTTPRIO", "TRemotable",
                           "TSOAPHeader", "ERemotableException", "TInvokableClass", "IInvokable", "IAppServerSOAP",
-                          "TypeInfo", "Assigned", "Create", "Destroy", "True", "False"})
+                          "TypeInfo", "Assigned", "Create", "Destroy", "True", "False",
+                          // the index constants the unit declares
+                          "IS_OPTN", "IS_UNBD", "IS_NLBL", "IS_UNQL", "IS_ATTR", "IS_TEXT", "IS_ANY", "IS_REF"})
       words.push_back(n);
     // the types the schema types map to
     words.insert(words.end(), own.begin(), own.end());
@@ -150,6 +153,65 @@ bool TWSDLPasWriter::IsReservedWord(const std::string& Name, std::string& Replac
   }
   if (fromFile) Replacement = *fromFile;
   return fromFile != nullptr;
+}
+
+void TWSDLPasWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
+  TWSDLWriter::ValidatePortTypes(PortTypes);
+  RenameTypesLikePortTypeNames({"Get"});
+  ShortenLongNames();
+}
+
+namespace {
+// The compiler takes identifiers of up to 255 characters, and tells method
+// names apart by their first 127 only; the unit makes others from a name
+// ("F", "Set", "_Specified", "Impl" around it), so names are held well below.
+constexpr size_t LongestName = 110;
+}  // namespace
+
+void TWSDLPasWriter::ShortenLongNames() {
+  // One scope: names that must differ from each other, upper-cased.
+  struct TScope {
+    std::unordered_set<std::string> Names;
+    void Take(const std::string& n) { Names.insert(rtl::UpperCase(n)); }
+  };
+  auto shorten = [](const IPtr<IWSDLItem>& item, TScope& scope) {
+    const std::string& name = item->GetLangName();
+    if (name.size() <= LongestName) return;
+    // The cut name ends in a hash of the whole one, so that names alike in
+    // their first characters stay apart.
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    std::string cut;
+    for (;; ++h) {
+      cut = name.substr(0, LongestName - 9) + "_" + rtl::IntToHex(h, 8);
+      if (!scope.Names.count(rtl::UpperCase(cut))) break;
+    }
+    item->SetLangName(cut);
+    scope.Take(cut);
+  };
+  TScope global;
+  for (const IPtr<IWSDLType>& t : FImporter->GetTypes()) global.Take(t->GetLangName());
+  for (const IPtr<IWSDLPortType>& pt : FImporter->GetPortTypes()) global.Take(pt->GetLangName());
+  for (const IPtr<IWSDLType>& t : FImporter->GetTypes()) {
+    shorten(t, global);
+    TScope own;
+    for (const IPtr<IWSDLPart>& m : t->GetMembers()) own.Take(m->GetLangName());
+    for (const IPtr<IWSDLPart>& m : t->GetMembers()) shorten(m, own);
+    TScope values;
+    for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) values.Take(v->GetLangName());
+    for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) shorten(v, Global_WSDLGenFlags.Contains(wfUseScopedEnumeration) ? values : global);
+  }
+  for (const IPtr<IWSDLPortType>& pt : FImporter->GetPortTypes()) {
+    shorten(pt, global);
+    TScope ops;
+    for (const IPtr<IWSDLOperation>& op : pt->GetOperations()) ops.Take(op->GetLangName());
+    for (const IPtr<IWSDLOperation>& op : pt->GetOperations()) {
+      shorten(op, ops);
+      TScope parts;
+      for (const IPtr<IWSDLPart>& p : op->GetParts()) parts.Take(p->GetLangName());
+      for (const IPtr<IWSDLPart>& p : op->GetParts()) shorten(p, parts);
+    }
+  }
 }
 
 std::string TWSDLPasWriter::Escape(const std::string& Text) {

@@ -15,6 +15,9 @@ public:
 
   std::string GetTypeInfo(const IPtr<IWSDLType>& Type) override;
   bool IsReservedWord(const std::string& Name, std::string& Replacement) override;
+  // The base's validation, then what the unit's own declarations and the
+  // compiler's length limit ask of the names.
+  void ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) override;
   void WriteInterfaceBegin(const IPtr<IWSDLPortType>& PortType, TPassWriterType Pass) override;
   void WriteInterfaceEnd(const IPtr<IWSDLPortType>& PortType, TPassWriterType Pass) override;
   void WriteMethod(const IPtr<IWSDLOperation>& Operation, const IPtr<IWSDLPortType>& PortType,
@@ -44,6 +47,8 @@ public:
   void WriteTypeIntro(const IPtr<IWSDLType>& Type);
 
 private:
+  // Names longer than the compiler takes are cut, and stay unique.
+  void ShortenLongNames();
   void WriteTypeRegistration(const IPtr<IWSDLType>& Type);
   void WriteFactoryDecl(const IPtr<IWSDLPortType>& PortType);
   void WriteFactoryImpl(const IPtr<IWSDLPortType>& PortType);

@@ -122,7 +122,12 @@ TWSDLBindingDlg::TWSDLBindingDlg(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
 TWSDLBindingDlg::~TWSDLBindingDlg() {
   // Run while the dialog's own members still exist.
   OnDestroy = nullptr;
-  if (FCreated) vcl::DispatchEvent([this] { FormDestroy(); });
+  if (!FCreated) return;
+  try {
+    vcl::DispatchEvent([this] { FormDestroy(); });
+  } catch (...) {
+    // an answers-file run ends at a shown error; no error leaves a destructor
+  }
 }
 
 bool TWSDLBindingDlg::Execute() { return ShowModal() == vcl::mrOk; }

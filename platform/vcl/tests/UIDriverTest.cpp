@@ -360,6 +360,11 @@ TEST_F(UIDriverTest, AShownErrorEndsAnAnswersFileRunButNotATestScript) {
   EXPECT_EQ(UIRecord().Exceptions, std::vector<std::string>{"Cannot read it"});
   driver->StopOnShownError = true;
   EXPECT_EQ(DriverError([&] { next.Execute(); }), "Cannot read it");
+  // a failing OnDestroy cannot take a destructor down with it
+  auto doomed = std::make_unique<TWizDlg>();
+  doomed->OnDestroy = [](TObject*) { throw rtl::Exception("Cannot save the settings"); };
+  doomed.reset();
+  EXPECT_EQ(UIRecord().Exceptions.back(), "Cannot save the settings");
 }
 
 TEST(ShownText, EscapesControlCharactersOnly) {

@@ -44,6 +44,21 @@ const TCompileCase Cases[] = {
      {"const location_: location; const there: location): beers;", "const kind_: Kind\r\n", "'location_', 'location'"},
      {"const location* location_, const location* there"},
      {}},
+    // A chain declared derived-first is sorted however deep; classes that
+    // extend themselves lose the base that closes the loop.
+    {"Derivations",
+     {"T7 = class(T6)", "T1 = class(T0)", "Self_ = class(TRemotable)", "Pong = class(TRemotable)", "Ping = class(Pong)",
+      "cannot extend"},
+     {"class T7 : public T6", "class Self : public TRemotable", "class Ping : public Pong"},
+     {"circular reference"}},
+    // Enumeration values that clean to one identifier stay apart; names the
+    // unit uses itself, and names longer than Pascal takes, are changed.
+    {"Names",
+     {"a_b, a_b2, a_b3, _, _2, dup, DUP2", "IS_OPTN_ = class", "GetNamesPort_ = class", "TRemotable_ = class",
+      "= class;                 { \"urn:Names\"[GblCplx] }"},
+     {"  a_b, \r\n  a_b2, \r\n  a_b3, \r\n  _, \r\n  _2, \r\n  dup, \r\n  DUP\r\n", "class IS_OPTN_ :", "class GetNamesPort_ :", "class TRemotable_ :",
+      "UnicodeString_", "class RemClassRegistry_ :", "class SOAP_REMOTABLE_CLASS_ :"},
+     {}},
 };
 
 struct TUnits {

@@ -324,20 +324,75 @@ TEST(PostProcessSort, SkippedTypesAreNotMoved) {
   EXPECT_EQ(M.Order(), "Alias Base");
 }
 
-TEST(PostProcessSort, BaseCycleIsGivenUpWithOneWarning) {
+// Classes that extend themselves cannot be written: the class that closes
+// the loop loses its base, with a warning, and the rest sorts as usual.
+TEST(PostProcessSort, DerivationCyclesAreBrokenWithAWarning) {
   Model M;
   IPtr<IWSDLType> A = M.Type("A", wtClass);
   IPtr<IWSDLType> B = M.Type("B", wtClass);
   IPtr<IWSDLType> Z = M.Type("Z", wtEnumeration);
+  IPtr<IWSDLType> Self = M.Type("Self", wtClass);
   A->SetBaseType(B);
   B->SetBaseType(A);
+  Self->SetBaseType(Self);
+  for (const auto& T : M.Types->GetTypes()) T->SetUsed(true);
+  M.Sort();
+  EXPECT_EQ(M.Warnings, (std::vector<std::string>{
+                            "Type 'B' cannot extend 'A', which derives from it; its base type is dropped",
+                            "Type 'Self' cannot extend 'Self', which derives from it; its base type is dropped"}));
+  EXPECT_EQ(A->GetBaseType(), B);
+  EXPECT_FALSE(B->GetBaseType());
+  EXPECT_FALSE(Self->GetBaseType());
+  EXPECT_EQ(M.Order(), "B A Z Self");
+}
+
+// Aliases of each other are a cycle no order resolves: given up with one
+// warning, and sorting goes on.
+TEST(PostProcessSort, AliasCycleIsGivenUpWithOneWarning) {
+  Model M;
+  IPtr<IWSDLType> A = M.Type("A", wtAlias);
+  IPtr<IWSDLType> B = M.Type("B", wtAlias, A);
+  IPtr<IWSDLType> Z = M.Type("Z", wtEnumeration);
+  A->SetBaseType(B);
   for (const auto& T : M.Types->GetTypes()) T->SetUsed(true);
   M.Sort();
   ASSERT_EQ(M.Warnings.size(), 1u);
   EXPECT_TRUE(M.Warnings[0] == "Unable to sort type 'A' due to circular reference!" ||
               M.Warnings[0] == "Unable to sort type 'B' due to circular reference!")
       << M.Warnings[0];
-  // Sorting went on: every type is still there once.
   EXPECT_EQ(M.Types->GetTypes().size(), 3u);
   EXPECT_EQ(M.Types->IndexOf(Z), 2);
+}
+
+// However deep and in whatever order declared, an acyclic chain is sorted
+// without a warning, by both sorts.
+TEST(PostProcessSort, DeepChainsDeclaredDerivedFirstAreSorted) {
+  for (int Depth : {5, 6, 12, 200}) {
+    for (bool Stepwise : {false, true}) {
+      Model M;
+      std::vector<IPtr<IWSDLType>> Chain(static_cast<size_t>(Depth));
+      for (int k = Depth - 1; k >= 0; --k) Chain[static_cast<size_t>(k)] = M.Type("T" + std::to_string(k), wtClass);
+      for (int k = 1; k < Depth; ++k) Chain[static_cast<size_t>(k)]->SetBaseType(Chain[static_cast<size_t>(k - 1)]);
+      // An alias chain too, and a class whose member needs the alias.
+      IPtr<IWSDLType> E = NewWSDLType("E", NS, wtEnumeration);
+      IPtr<IWSDLType> A2 = M.Type("A2", wtAlias);
+      IPtr<IWSDLType> A1 = M.Type("A1", wtAlias, E);
+      A2->SetBaseType(A1);
+      M.Types->AddType(E);
+      M.Member(Chain.back(), "a", A2);
+      for (const auto& T : M.Types->GetTypes()) T->SetUsed(true);
+      if (Stepwise)
+        SortTypesStepwise(M.Types, nullptr, [&](const std::string& W) { M.Warnings.push_back(W); });
+      else
+        M.Sort();
+      EXPECT_TRUE(M.Warnings.empty()) << Depth << (Stepwise ? " stepwise: " : ": ") << M.Warnings.front();
+      for (const auto& T : M.Types->GetTypes()) {
+        const int At = M.Types->IndexOf(T);
+        if (T->GetBaseType() && T->GetDataKind() != wtArray) {
+          EXPECT_LT(M.Types->IndexOf(T->GetBaseType()), At) << Depth << ": " << T->GetName();
+        }
+        for (const auto& Mb : T->GetMembers()) EXPECT_LT(M.Types->IndexOf(Mb->GetDataType()), At) << T->GetName();
+      }
+    }
+  }
 }

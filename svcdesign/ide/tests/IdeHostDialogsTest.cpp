@@ -235,6 +235,10 @@ TEST_F(IdeHostDialogsTest, ATerminalSessionAsksAgainAfterAMistake) {
                            "press Code Preview\n"
                            "show CodePreview 13\n"
                            "press Help\n"
+                           "press Options\n"                        // a wrong value keeps the nested dialog open
+                           "set CheckListBox1[No such option] = True\n"
+                           "set Default = maybe\n"
+                           "cancel\n"
                            "bogus\n"
                            "ok\n",
                            {"--project", Work + "/App.idproj"});
@@ -245,6 +249,9 @@ TEST_F(IdeHostDialogsTest, ATerminalSessionAsksAgainAfterAMistake) {
              std::string("Control NextFinishButton on form TWSDLBindingDlg is disabled"),
              std::string("Page control PreviewPages has no visible page 'Nowhere' (its pages: '&Code Preview', '&Attributes')"),
              std::string("Unknown command 'bogus'"),
+             std::string("Control CheckListBox1 has no item 'No such option'"),
+             std::string("TImportOptDlg> "),
+             std::string("'maybe' is not a valid boolean value (True or False)"),
              std::string("NextPage '&Next >' (disabled)"),
              std::string("TButton OptionsButton '&Options' - Set Code Generation Options"),
              std::string("more lines (show CodePreview 13)"),
