@@ -1,8 +1,10 @@
-// Import + Pascal write benchmark.  For documents of several sizes it runs,
-// each in a fresh process (so peak memory is per case), a bare libxml2 parse
-// and the full import with the Pascal writer, prints time and peak memory with
-// their ratios and how cost grows with size, and exits 1 when the largest
-// document misses the targets (3x the parse time, 2.5x its memory, linear growth).
+// Import + write benchmark, two roads over generated documents of several
+// sizes. The engine road runs, each in a fresh process (so peak memory is per
+// case), a bare libxml2 parse and the full import with the Pascal writer, and
+// checks 3x the parse time, 2.5x its memory and linear growth. The host road
+// (HostRoad.cpp) runs idehost through the gallery wizard beside xmllint.
+// Both print time and peak memory with their ratios and how cost grows with
+// size; the program exits 1 when the largest document misses a target.
 #include <libxml/parser.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "bench/BenchDocument.h"
+#include "bench/HostRoad.h"
 #include "svcdesign/engine/WSDLImporter.h"
 #include "svcdesign/engine/WSDLCppWriter.h"
 #include "svcdesign/engine/WSDLPasWriter.h"
@@ -231,27 +234,14 @@ std::vector<int> ParseSizes(const std::string& Text) {
 }
 
 int Usage() {
-  std::cerr << "usage: wsdlbench [--sizes N,N,...] [--repeat R] [--keep DIR] [--phases]\n"
+  std::cerr << "usage: wsdlbench [--sizes N,N,...] [--repeat R] [--keep DIR] [--phases] [--road engine|host|both]\n"
                "       wsdlbench --generate N FILE\n"
                "       wsdlbench --dump WSDL-FOLDER OUT-FOLDER\n"
                "       wsdlbench --child parse FILE | --child import FILE [--out OUT.pas] [--phases] | --child import-only FILE\n";
   return 2;
 }
 
-int Driver(std::vector<int> Sizes, int Repeat, std::string KeepDir, bool Phases) {
-  namespace fs = std::filesystem;
-  std::string Dir = KeepDir;
-  if (Dir.empty()) {
-    std::string Tmpl = (fs::temp_directory_path() / "wsdlbench-XXXXXX").string();
-    if (!mkdtemp(Tmpl.data())) {
-      std::cerr << "cannot create a temporary folder\n";
-      return 2;
-    }
-    Dir = Tmpl;
-  } else {
-    fs::create_directories(Dir);
-  }
-  std::sort(Sizes.begin(), Sizes.end());
+int Driver(const std::vector<int>& Sizes, int Repeat, const std::string& Dir, bool Phases) {
 
   struct TRow {
     int Size;
@@ -277,7 +267,6 @@ int Driver(std::vector<int> Sizes, int Repeat, std::string KeepDir, bool Phases)
     Rows.push_back(Row);
     std::fprintf(stderr, "  %d types done\n", Size);
   }
-  if (KeepDir.empty()) fs::remove_all(Dir);
   if (!Ok || Rows.empty()) return 2;
 
   std::printf("%8s %8s | %9s %9s | %9s %9s %8s | %7s %7s | %8s %8s\n", "types", "file MB", "parse s", "parse MB",
@@ -306,6 +295,28 @@ int Driver(std::vector<int> Sizes, int Repeat, std::string KeepDir, bool Phases)
   std::printf("largest: time %.2fx (target <= %.1f), memory %.2fx (target <= %.1f), growth %s (target <= %.2f): %s\n",
               TimeRatio, MaxTimeRatio, MemRatio, MaxMemRatio, G, MaxGrowth, Met ? "met" : "MISSED");
   return Met ? 0 : 1;
+}
+
+// The documents go to KeepDir (kept) or to a temporary folder (removed).
+int Roads(std::vector<int> Sizes, int Repeat, const std::string& KeepDir, bool Phases, const std::string& Road) {
+  namespace fs = std::filesystem;
+  std::string Dir = KeepDir;
+  if (Dir.empty()) {
+    std::string Tmpl = (fs::temp_directory_path() / "wsdlbench-XXXXXX").string();
+    if (!mkdtemp(Tmpl.data())) {
+      std::cerr << "cannot create a temporary folder\n";
+      return 2;
+    }
+    Dir = Tmpl;
+  } else {
+    fs::create_directories(Dir);
+  }
+  std::sort(Sizes.begin(), Sizes.end());
+  int Rc = 0;
+  if (Road != "host") Rc = Driver(Sizes, Repeat, Dir, Phases);
+  if (Road != "engine" && Rc != 2) Rc = std::max(Rc, bench::RunHostRoad(Sizes, Repeat, Dir));
+  if (KeepDir.empty()) fs::remove_all(Dir);
+  return Rc;
 }
 
 }  // namespace
@@ -351,8 +362,11 @@ int main(int argc, char** argv) {
   int Repeat = 3;
   std::string Keep;
   bool Phases = false;
+  std::string Road = "both";
   for (size_t i = 0; i < A.size(); ++i) {
-    if (A[i] == "--sizes" && i + 1 < A.size())
+    if (A[i] == "--road" && i + 1 < A.size() && (A[i + 1] == "engine" || A[i + 1] == "host" || A[i + 1] == "both"))
+      Road = A[++i];
+    else if (A[i] == "--sizes" && i + 1 < A.size())
       Sizes = ParseSizes(A[++i]);
     else if (A[i] == "--repeat" && i + 1 < A.size())
       Repeat = std::max(1, std::atoi(A[++i].c_str()));
@@ -365,7 +379,7 @@ int main(int argc, char** argv) {
   }
   if (Sizes.empty()) return Usage();
   try {
-    return Driver(Sizes, Repeat, Keep, Phases);
+    return Roads(Sizes, Repeat, Keep, Phases, Road);
   } catch (const std::exception& E) {
     std::cerr << "wsdlbench: " << E.what() << "\n";
     return 2;

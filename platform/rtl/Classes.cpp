@@ -180,19 +180,38 @@ std::string TStrings::Text() const {
   return r;
 }
 
+size_t TLineBreakScanner::Find(char C, size_t From) const {
+  if (From >= FText.size()) return std::string_view::npos;
+  const void* p = std::memchr(FText.data() + From, C, FText.size() - From);
+  return p ? static_cast<size_t>(static_cast<const char*>(p) - FText.data()) : std::string_view::npos;
+}
+
+size_t TLineBreakScanner::Next(size_t From) {
+  if (!FCRKnown || (FCR != std::string_view::npos && FCR < From)) {
+    FCR = Find('\r', From);
+    FCRKnown = true;
+  }
+  if (!FLFKnown || (FLF != std::string_view::npos && FLF < From)) {
+    FLF = Find('\n', From);
+    FLFKnown = true;
+  }
+  return std::min(FCR, FLF);
+}
+
 void TStrings::SetText(std::string_view text) {
   BeginUpdate();
   Clear();
   size_t i = 0;
   const size_t n = text.size();
+  TLineBreakScanner breaks(text);
   while (i < n) {
-    size_t e = text.find_first_of("\r\n", i);
+    size_t e = breaks.Next(i);
     if (e == std::string_view::npos) {
       Add(std::string(text.substr(i)));
       break;
     }
     Add(std::string(text.substr(i, e - i)));
-    i = e + ((text[e] == '\r' && e + 1 < n && text[e + 1] == '\n') ? 2 : 1);
+    i = e + breaks.BreakLength(e);
   }
   EndUpdate();
 }

@@ -34,6 +34,26 @@ protected:
   virtual void AssignTo(TPersistent& dest) const;
 };
 
+// Finds the line breaks of a text from front to back: each Next answers the
+// start of the next CR or LF at or after From, or npos. The next CR and the
+// next LF are each looked up once with memchr and kept, so a whole text is
+// split in one pass however short its lines are.
+class TLineBreakScanner {
+public:
+  explicit TLineBreakScanner(std::string_view Text) : FText(Text) {}
+  size_t Next(size_t From);
+  // The length of the break at Pos: 2 for CR LF, else 1.
+  size_t BreakLength(size_t Pos) const {
+    return FText[Pos] == '\r' && Pos + 1 < FText.size() && FText[Pos + 1] == '\n' ? 2 : 1;
+  }
+
+private:
+  size_t Find(char C, size_t From) const;
+  std::string_view FText;
+  size_t FCR = 0, FLF = 0;
+  bool FCRKnown = false, FLFKnown = false;
+};
+
 // ---------------------------------------------------------------------------
 // TStrings: the abstract list of strings with objects. Derived classes supply
 // the storage (Get, Put, GetObject, PutObject, GetCount, Insert, Delete, Clear).

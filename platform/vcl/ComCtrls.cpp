@@ -231,9 +231,11 @@ void TTreeNodes::Delete(TTreeNode* node) {
   if (!node) return;
   node->DeleteChildren();
   FOwner->NodeDeleting(node);
+  // From the back: DeleteChildren and Clear delete the last node each time,
+  // so a whole tree goes in one pass.
   auto& sib = SiblingsOf(node->Parent());
-  auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == node; });
-  if (it != sib.end()) sib.erase(it);
+  auto it = std::find_if(sib.rbegin(), sib.rend(), [&](auto& p) { return p.get() == node; });
+  if (it != sib.rend()) sib.erase(std::next(it).base());
 }
 
 TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner), Items(this) {}

@@ -70,8 +70,171 @@ std::string TEdit::Describe() const {
   return s + DescribeState();
 }
 
+// ---- memo lines
+
+namespace {
+const std::string kEmpty;
+}
+
+void TMemoStrings::Produce() const {
+  if (!FPending) return;
+  std::function<void()> produce = std::move(FPending);
+  FPending = nullptr;
+  DispatchEvent(produce);
+}
+
+int TMemoStrings::Count() const {
+  Produce();
+  return static_cast<int>(FStarts.size());
+}
+
+std::string TMemoStrings::Get(int index) const {
+  Produce();
+  if (index < 0 || index >= static_cast<int>(FStarts.size())) Error(rtl::SListIndexError, index);
+  const std::string& t = *FText;
+  size_t i = static_cast<size_t>(index);
+  size_t start = FStarts[i];
+  size_t end = i + 1 < FStarts.size() ? FStarts[i + 1] : t.size();
+  // The line's own characters hold no break, so what ends it is its break.
+  if (end > start && (t[end - 1] == '\n' || t[end - 1] == '\r')) {
+    --end;
+    if (t[end] == '\n' && end > start && t[end - 1] == '\r') --end;
+  }
+  return t.substr(start, end - start);
+}
+
+std::string& TMemoStrings::Own() {
+  if (!FText)
+    FText = std::make_shared<std::string>();
+  else if (FShared)
+    FText = std::make_shared<std::string>(*FText);
+  FShared = false;
+  return *FText;
+}
+
+void TMemoStrings::IndexFrom(size_t from) {
+  const std::string& t = *FText;
+  rtl::TLineBreakScanner breaks(t);
+  for (size_t i = from, n = t.size(); i < n;) {
+    FStarts.push_back(i);
+    size_t e = breaks.Next(i);
+    if (e == std::string::npos) break;
+    size_t len = breaks.BreakLength(e);
+    if (len == 1) FLoneBreak = true;
+    i = e + len;
+  }
+}
+
+bool TMemoStrings::LineForm() const {
+  if (!FText || FText->empty()) return true;
+  const std::string& t = *FText;
+  return !FLoneBreak && t.size() >= 2 && t[t.size() - 2] == '\r' && t.back() == '\n';
+}
+
+void TMemoStrings::Changed() {
+  if (OnChange && UpdateCount() == 0) OnChange();
+}
+
+void TMemoStrings::EndUpdate() {
+  TStrings::EndUpdate();
+  Changed();
+}
+
+void TMemoStrings::SetTextLater(std::function<void()> produce) { FPending = std::move(produce); }
+
+void TMemoStrings::SetText(std::string_view text) { SetText(std::make_shared<const std::string>(text)); }
+
+void TMemoStrings::SetText(std::shared_ptr<const std::string> text) {
+  FPending = nullptr;
+  // Never changed in place while shared: Own copies it first.
+  FText = std::const_pointer_cast<std::string>(text ? std::move(text) : std::make_shared<const std::string>());
+  FShared = true;
+  FStarts.clear();
+  FLoneBreak = false;
+  IndexFrom(0);
+  Changed();
+}
+
+std::vector<std::string> TMemoStrings::AllLines() const {
+  std::vector<std::string> lines;
+  lines.reserve(FStarts.size());
+  for (int i = 0, n = static_cast<int>(FStarts.size()); i < n; ++i) lines.push_back(Get(i));
+  return lines;
+}
+
+void TMemoStrings::Rebuild(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) {
+    text += l;
+    text += rtl::sLineBreak;
+  }
+  FText = std::make_shared<std::string>(std::move(text));
+  FShared = false;
+  FStarts.clear();
+  FLoneBreak = false;
+  IndexFrom(0);
+  Changed();
+}
+
+std::string TMemoStrings::Text() const {
+  Produce();
+  if (LineForm() && LineBreak() == rtl::sLineBreak) return FText ? *FText : kEmpty;
+  return TStrings::Text();
+}
+
+int TMemoStrings::Add(const std::string& s) {
+  FPending = nullptr;
+  int index = static_cast<int>(FStarts.size());
+  std::string& t = Own();
+  if (!t.empty() && t.back() != '\n' && t.back() != '\r') t += rtl::sLineBreak;
+  size_t from = t.size();
+  t += s;
+  t += rtl::sLineBreak;
+  IndexFrom(from);
+  Changed();
+  return index;
+}
+
+void TMemoStrings::Insert(int index, const std::string& s) {
+  FPending = nullptr;
+  if (index < 0 || index > static_cast<int>(FStarts.size())) Error(rtl::SListIndexError, index);
+  if (index == static_cast<int>(FStarts.size())) {
+    Add(s);
+    return;
+  }
+  std::vector<std::string> lines = AllLines();
+  lines.insert(lines.begin() + index, s);
+  Rebuild(lines);
+}
+
+void TMemoStrings::Put(int index, const std::string& s) {
+  FPending = nullptr;
+  if (index < 0 || index >= static_cast<int>(FStarts.size())) Error(rtl::SListIndexError, index);
+  std::vector<std::string> lines = AllLines();
+  lines[static_cast<size_t>(index)] = s;
+  Rebuild(lines);
+}
+
+void TMemoStrings::Delete(int index) {
+  FPending = nullptr;
+  if (index < 0 || index >= static_cast<int>(FStarts.size())) Error(rtl::SListIndexError, index);
+  std::vector<std::string> lines = AllLines();
+  lines.erase(lines.begin() + index);
+  Rebuild(lines);
+}
+
+void TMemoStrings::Clear() {
+  FPending = nullptr;
+  if (FStarts.empty() && (!FText || FText->empty())) return;
+  FText.reset();
+  FShared = false;
+  FStarts.clear();
+  FLoneBreak = false;
+  Changed();
+}
+
 TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
-  Lines.OnChange = [this](rtl::TStringList&) { Change(); };
+  Lines.OnChange = [this] { Change(); };
 }
 
 std::string TMemo::Describe() const {

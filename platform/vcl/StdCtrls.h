@@ -1,6 +1,9 @@
 // Standard controls: labels, edits, memos, buttons, check boxes, combo and list boxes.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Controls.h"
@@ -43,13 +46,59 @@ public:
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
+// A memo's lines, kept as an edit control keeps them: one text and where each
+// of its lines starts. A text is indexed in one pass when set, and read back
+// whole as it was set when every line of it ends with CR LF; it may be shared
+// with whoever produced it. A text can also be left to be produced when the
+// lines are first read, so that a memo nobody reads costs nothing to fill.
+class TMemoStrings : public rtl::TStrings {
+public:
+  int Count() const override;
+  std::string Get(int index) const override;
+  void Put(int index, const std::string& s) override;
+  void Insert(int index, const std::string& s) override;
+  void Delete(int index) override;
+  void Clear() override;
+  int Add(const std::string& s) override;
+  void EndUpdate() override;
+
+  // These hide the line-by-line forms of TStrings.
+  void SetText(std::string_view text);
+  void SetText(std::shared_ptr<const std::string> text);
+  std::string Text() const;
+
+  // Produce runs, as an event handler, when the lines are next read; it is
+  // meant to set the text. Should it raise, the message is shown and the
+  // lines stay as they were. Any change made before that drops it.
+  void SetTextLater(std::function<void()> produce);
+
+  std::function<void()> OnChange;
+
+private:
+  void Produce() const;
+  std::string& Own();
+  void IndexFrom(size_t from);
+  void Rebuild(const std::vector<std::string>& lines);
+  std::vector<std::string> AllLines() const;
+  bool LineForm() const;
+  void Changed();
+
+  std::shared_ptr<std::string> FText;
+  bool FShared = false;  // FText belongs to others too: copied before a change
+  std::vector<size_t> FStarts;
+  bool FLoneBreak = false;  // some break is a CR or LF alone
+  mutable std::function<void()> FPending;
+};
+
 class TMemo : public TCustomEdit {
 public:
   explicit TMemo(TComponent* AOwner);
   std::string ClassName() const override { return "TMemo"; }
-  rtl::TStringList Lines;
+  TMemoStrings Lines;
   std::string Text() const override { return Lines.Text(); }
   void SetText(const std::string& v) override { Lines.SetText(v); }
+  void SetText(std::shared_ptr<const std::string> v) { Lines.SetText(std::move(v)); }
+  void SetTextLater(std::function<void()> produce) { Lines.SetTextLater(std::move(produce)); }
   bool WordWrap = true;
   TScrollStyle ScrollBars = ssNone;
   // The first lines as they are, and how many more there are.

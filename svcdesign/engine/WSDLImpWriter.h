@@ -193,8 +193,14 @@ public:
   // -- the text (the writer's stream) --
   // The whole text appended so far.
   const std::string& DataToString() const { return FData; }
-  // Empties the text (the stream's Clear).
-  void Clear() { FData.clear(); }
+  // Empties the text and gives its memory back (the stream's Clear).
+  void Clear() { std::string().swap(FData); }
+  // Hands the text over and empties the writer, without a copy.
+  std::string TakeData() {
+    std::string text = std::move(FData);
+    std::string().swap(FData);
+    return text;
+  }
   size_t GetSize() const { return FData.size(); }
   void SetSize(size_t NewSize) { FData.resize(NewSize); }
   // Appends raw bytes.

@@ -205,6 +205,7 @@ void TWSDLBindingDlg::FormDestroy() {
   FSettingsFile.reset();
   ItemTree().Items.Clear();
   ItemList().Items.Clear();
+  DropPreview();
   FImporter = nullptr;
   FCreated = false;
 }
@@ -251,6 +252,7 @@ void TWSDLBindingDlg::LoadSource() {
   TWaitCursor wait;
   ItemTree().Items.Clear();
   ItemList().Items.Clear();
+  DropPreview();
   FImporter = nullptr;
   Import(rtl::Trim(WSDLSource().Text()));
 }
@@ -425,9 +427,23 @@ void TWSDLBindingDlg::UpdatePreview(vcl::TTreeNode* Node) {
   if (!FImporter || PreviewPages().ActivePage() != &CodePreviewSheet()) return;
   IPtr<IWSDLItem> item = NodeItem(Node);
   if (IPtr<IWSDLPart> part = com::QueryIntf<IWSDLPart>(item)) item = part->GetDataType();
+  bool pascal = UsePascal();
+  // Asked on selection, as before any text is shown.
+  if (!FAskedOverwrite && FFixedUnitName.empty() &&
+      FileExistInActiveProject(FImporter->GetOutFile() + (pascal ? ".pas" : ".cpp"))) {
+    FAskedOverwrite = true;
+    if (vcl::MessageDlg(sOverwriteImport, vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo}, 0) == vcl::mrYes)
+      FFixedUnitName = FImporter->GetOutFile();
+  }
+  CodePreview().SetTextLater([this, item, pascal] { WritePreview(item, pascal); });
+}
+
+void TWSDLBindingDlg::WritePreview(const IPtr<IWSDLItem>& Item, bool Pascal) {
+  if (!FImporter) return;
   IPtr<IWSDLImporter> importer = FImporter;
-  importer->SelectItem(item);
-  if (item) Global_WSDLGenFlags.Include(wfSelectiveCodeGen);
+  TWSDLGenFlags flags = Global_WSDLGenFlags;
+  importer->SelectItem(Item);
+  if (Item) Global_WSDLGenFlags.Include(wfSelectiveCodeGen);
   struct TReset {
     IPtr<IWSDLImporter> Importer;
     ~TReset() {
@@ -436,16 +452,25 @@ void TWSDLBindingDlg::UpdatePreview(vcl::TTreeNode* Node) {
     }
   } reset{importer};
 
-  bool pascal = UsePascal();
-  if (!FAskedOverwrite && FFixedUnitName.empty() &&
-      FileExistInActiveProject(importer->GetOutFile() + (pascal ? ".pas" : ".cpp"))) {
-    FAskedOverwrite = true;
-    if (vcl::MessageDlg(sOverwriteImport, vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo}, 0) == vcl::mrYes)
-      FFixedUnitName = importer->GetOutFile();
-  }
-  std::unique_ptr<TWSDLWriter> writer = CreateImportWriter(importer, pascal, FFixedUnitName);
+  std::unique_ptr<TWSDLWriter> writer = CreateImportWriter(importer, Pascal, FFixedUnitName);
   writer->WriteIntf();
-  CodePreview().SetText(writer->DataToString());
+  auto text = std::make_shared<const std::string>(writer->TakeData());
+  FPreviewed = {};
+  if (!Item) FPreviewed = {text, Pascal, writer->UnitName(), flags};
+  CodePreview().SetText(std::move(text));
+}
+
+std::shared_ptr<const std::string> TWSDLBindingDlg::PreviewedIntf(bool Pascal, const std::string& UnitName) const {
+  if (!FPreviewed.Text || FPreviewed.Pascal != Pascal || FPreviewed.UnitName != UnitName ||
+      FPreviewed.Flags != Global_WSDLGenFlags)
+    return nullptr;
+  return FPreviewed.Text;
+}
+
+void TWSDLBindingDlg::DropPreview() {
+  FPreviewed = {};
+  // What is still to be written belongs to the model that goes.
+  CodePreview().SetTextLater(nullptr);
 }
 
 // ---- options, files, UDDI, help
@@ -476,6 +501,7 @@ void TWSDLBindingDlg::ShowOptionsExecute() {
     TWaitCursor wait;
     ItemTree().Items.Clear();
     ItemList().Items.Clear();
+    DropPreview();
     FImporter = nullptr;
     try {
       Import(FLocation);

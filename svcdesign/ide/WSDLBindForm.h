@@ -109,7 +109,12 @@ public:
   void SaveHistory();
   void SelectionPageInit();
   void UpdateListView(vcl::TTreeNode* Node);
+  // Asks the overwrite question when due and leaves the preview's text to be
+  // written when the memo is read: a preview nobody looks at costs nothing.
   void UpdatePreview(vcl::TTreeNode* Node);
+  // The whole interface text the preview holds, when it is what a writer
+  // made now for this language and unit name would write; else nil.
+  std::shared_ptr<const std::string> PreviewedIntf(bool Pascal, const std::string& UnitName) const;
 
   // Controls, by their resource names.
   vcl::TPageControl& BindingPages() const { return Control<vcl::TPageControl>("BindingPages"); }
@@ -128,6 +133,8 @@ public:
 
 private:
   void Import(const std::string& Location);
+  void WritePreview(const IPtr<IWSDLItem>& Item, bool Pascal);
+  void DropPreview();
   void Finish();
   void ShowPage(vcl::TTabSheet& Page);
   // The option lists' change handler: writes through to the settings file,
@@ -147,6 +154,13 @@ private:
   // What the last import read and the options it ran under.
   std::string FLocation;
   TWSDLGenFlags FImportedFlags;
+  // The last preview of the whole interface text, with what it was written for.
+  struct TPreviewedIntf {
+    std::shared_ptr<const std::string> Text;
+    bool Pascal = false;
+    std::string UnitName;
+    TWSDLGenFlags Flags;
+  } FPreviewed;
   std::unique_ptr<rtl::TIniFile> FSettingsFile;
   bool FSettingsWarned = false;
   std::unique_ptr<host::TBindingOptions> FUIOptions;

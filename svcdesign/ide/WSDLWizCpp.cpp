@@ -25,6 +25,7 @@ void TWSDLImportWizard::Execute() {
   com::IPtr<host::IIdeModuleServices> services;
   if (com::Supports(host::VarnelIDEServices, services)) {
     com::IPtr<TWSDLModuleCreator> creator(new TWSDLModuleCreator(writer.get()));
+    creator->WrittenIntf = dlg->PreviewedIntf(dlg->UsePascal(), writer->UnitName());
     com::IPtr<host::IOTAModule> module = services->CreateModule(creator.get());
     if (module) {
       if (com::IPtr<host::IOTAEditor> editor = module->PrimaryEditor()) editor->Show();
@@ -46,22 +47,28 @@ std::string TWSDLModuleCreator::GetIntfFileName() {
   return TGenCreator::PlaceFile(Writer->UnitName() + Writer->IntfExt(), ProjectFileName);
 }
 
+namespace {
+
+// The writer's text so far, handed over; the writer is left empty.
+com::IPtr<host::IOTAFile> TakeText(TWSDLWriter& Writer) { return host::StringToIOTAFile(Writer.TakeData()); }
+
+}  // namespace
+
 com::IPtr<host::IOTAFile> TWSDLModuleCreator::NewImplSource() {
-  if (Writer->HasSource())
+  if (Writer->HasSource()) {
     Writer->WriteSource();
-  else
-    Writer->WriteIntf();
-  std::string text = Writer->DataToString();
-  Writer->Clear();
-  return host::StringToIOTAFile(text);
+    return TakeText(*Writer);
+  }
+  if (WrittenIntf) return host::StringToIOTAFile(*WrittenIntf);
+  Writer->WriteIntf();
+  return TakeText(*Writer);
 }
 
 com::IPtr<host::IOTAFile> TWSDLModuleCreator::NewIntfSource() {
   if (!Writer->HasSource()) return nullptr;
+  if (WrittenIntf) return host::StringToIOTAFile(*WrittenIntf);
   Writer->WriteIntf();
-  std::string text = Writer->DataToString();
-  Writer->Clear();
-  return host::StringToIOTAFile(text);
+  return TakeText(*Writer);
 }
 
 void Register() {

@@ -1,6 +1,7 @@
 // The "WSDL Importer" gallery wizard and the module creator that hands the
 // generated unit (or header and source pair) to the host.
 #pragma once
+#include <memory>
 #include <string>
 #include "svcdesign/engine/WSDLImpWriter.h"
 #include "svcdesign/ide/GenWizard.h"
@@ -22,6 +23,10 @@ public:
 
   TWSDLWriter* Writer;
   std::string ProjectFileName;
+  // The interface text the dialog's preview already holds for this writer
+  // (the Pascal unit, or the C++ header), handed over instead of writing it
+  // again; nil when there is none.
+  std::shared_ptr<const std::string> WrittenIntf;
 
   // IToolsCreator
   std::string GetCreatorType() override { return "Unit"; }

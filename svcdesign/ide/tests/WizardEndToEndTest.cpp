@@ -199,3 +199,74 @@ TEST_F(WizardEndToEndTest, OverwriteYesReplacesTheEarlierImport) {
 }
 
 }  // namespace
+
+// The unit is written when someone reads the preview, and Finish hands over
+// what the preview holds instead of writing it again. Each header comment asks
+// the clock once, so its calls count the units written.
+int ClockCalls = 0;
+std::string CountedClock() {
+  ++ClockCalls;
+  return "19/12/2026 06:00:00";
+}
+
+TEST_F(WizardEndToEndTest, PreviewIsWrittenWhenReadAndFinishTakesIt) {
+  NoDateStamp = false;
+  TWSDLWriter::DateTimeText = CountedClock;
+  struct TClockReset {
+    ~TClockReset() { TWSDLWriter::DateTimeText = nullptr; }
+  } clockReset;
+  struct {
+    const char* Personality;
+    bool ReadPreview;
+    bool ReadSelective;
+  } cases[] = {
+      {host::PascalPersonality, false, false}, {host::PascalPersonality, true, false},
+      {host::PascalPersonality, true, true},   {host::CppPersonality, false, false},
+      {host::CppPersonality, true, false},     {host::CppPersonality, true, true},
+  };
+  int unread[2] = {-1, -1};
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Personality) + (c.ReadPreview ? " read" : "") + (c.ReadSelective ? " selective" : ""));
+    std::filesystem::remove_all(ProjectDir);
+    std::filesystem::create_directories(ProjectDir);
+    UsePersonality(c.Personality);
+    Services->CreatedModules.clear();
+    ClockCalls = 0;
+    std::string preview;
+    Driver->OnForm(
+        "TWSDLBindingDlg",
+        std::vector<vcl::TFormStep>{
+            [](vcl::TCustomForm& f) { vcl::RunFormCommand(f, "set WSDLSource = " + Fixture("Forecast.wsdl")); },
+            [](vcl::TCustomForm& f) { vcl::RunFormCommand(f, "action NextPage"); },
+            [&](vcl::TCustomForm& f) {
+              auto& dlg = dynamic_cast<TWSDLBindingDlg&>(f);
+              // Nobody has looked at the preview yet.
+              EXPECT_EQ(ClockCalls, 0);
+              if (c.ReadPreview) preview = dlg.CodePreview().Text();
+              if (c.ReadSelective) {
+                vcl::RunFormCommand(f, "select ItemTree = Forecast/Types/Report");
+                EXPECT_EQ(dlg.CodePreview().Text().find("unit Forecast;"), std::string::npos);
+              }
+            },
+            [](vcl::TCustomForm& f) { vcl::RunFormCommand(f, "action NextPage"); }});
+    RunItem(c.Personality);
+    ASSERT_EQ(Services->CreatedModules.size(), 1u);
+    const auto& files = Services->CreatedModules[0].Files;
+    const std::string& intf = files.back().Text;
+    EXPECT_NE(intf.find("19/12/2026 06:00:00"), std::string::npos);
+    const bool pascal = c.Personality == std::string(host::PascalPersonality);
+    if (!c.ReadPreview) {
+      unread[pascal] = ClockCalls;
+      continue;
+    }
+    if (c.ReadSelective) {
+      // The preview moved on to one type: Finish writes the unit itself.
+      EXPECT_EQ(ClockCalls, unread[pascal] + 1);
+      continue;
+    }
+    // Read: as many units written as when nobody read it, and the interface
+    // text is the one shown (the memo ends its last line with a break).
+    EXPECT_EQ(ClockCalls, unread[pascal]);
+    EXPECT_EQ(intf.ends_with("\r\n") ? intf : intf + "\r\n", preview);
+  }
+}
