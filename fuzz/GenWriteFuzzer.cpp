@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "fuzz/PrivateFolder.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "svcdesign/engine/WSDLCppWriter.h"
@@ -312,6 +313,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   try {
     IPtr<IWSDLImporter> Imp = Import(Text, {ifWriterHasOutParams});
     TWSDLPasWriter W(Imp);
+    // With wfDebug the writer writes its log file.
+    W.SetDirectory(fuzzsupport::PrivateFolder() + "/");
     W.WriteIntf();
     (void)W.DataToString();
   } catch (const rtl::Exception&) {
@@ -320,6 +323,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   try {
     IPtr<IWSDLImporter> Imp = Import(Text, {ifWriterHasWeakAliases});
     TWSDLCppWriter W(Imp);
+    // With wfDebug the writer writes its log file.
+    W.SetDirectory(fuzzsupport::PrivateFolder() + "/");
     W.WriteIntf();
     (void)W.DataToString();
     W.Clear();

@@ -1,9 +1,9 @@
 #include "idehost/IdeHost.h"
-#include "platform/host/WebAppWizard.h"
 #include <unistd.h>
 #include <filesystem>
 #include <ostream>
 #include "idehost/IdeHostGestures.h"
+#include "platform/host/HelpTopics.h"
 #include "platform/host/HostServices.h"
 #include "platform/rtl/Registry.h"
 #include "platform/vcl/Controls.h"
@@ -101,6 +101,8 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   // until after the last unload.
   com::IPtr<host::THostServices> services(new host::THostServices);
   host::SetIDEServices(services.get());
+  // no help viewer: a help request shows its topic in the message view
+  host::ShowHelpInMessageView(true);
   // The source templates the wizards expand are installed beside the program.
   services->TemplateDirectory = host::DefaultTemplateDirectory();
   if (!options.SettingsFolder.empty()) rtl::SetSettingsFolder(options.SettingsFolder);
@@ -122,6 +124,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     FErr << "idehost: " << vcl::ShownText(e.what()) << '\n';
     status = 1;
   }
+  host::ShowHelpInMessageView(false);
   host::SetIDEServices(nullptr);
   FOut.flush();
   return status;

@@ -37,7 +37,7 @@ void ListItems(std::ostream& out, const std::string& personality, bool onlyAllPe
   if (!any) out << "  (no items)\n";
 }
 
-// Puts the previous UI driver back however the gesture ends.
+// Sets the gesture's UI driver; the default one is back however the gesture ends.
 class TDriverScope {
 public:
   explicit TDriverScope(std::shared_ptr<vcl::TUIDriver> driver) { vcl::SetUIDriver(std::move(driver)); }

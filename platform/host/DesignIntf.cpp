@@ -76,13 +76,43 @@ std::unique_ptr<TBasePropertyEditor> TDesignRegistry::MakePropertyEditor(
   return e->Factory(std::move(components), propertyName);
 }
 
+namespace {
+// Takes the entries the predicate accepts out of the list, so that their
+// factories are destroyed after the list is consistent again.
+template <class T, class Pred>
+std::vector<T> TakeOut(std::vector<T>& list, Pred pred) {
+  std::vector<T> gone, kept;
+  for (T& e : list) (pred(e) ? gone : kept).push_back(std::move(e));
+  list = std::move(kept);
+  return gone;
+}
+}  // namespace
+
+void TDesignRegistry::Clear() {
+  auto all = [](const auto&) { return true; };
+  auto palette = TakeOut(PaletteCalls, all);
+  auto editors = TakeOut(PropertyEditors, all);
+  auto selections = TakeOut(SelectionEditors, all);
+  auto modules = TakeOut(CustomModules, all);
+  DemandLoadStates.clear();
+  Log.clear();
+}
+
+void TDesignRegistry::ReleasePackage(const std::string& package) {
+  auto mine = [&](const auto& e) { return rtl::SamePackage(e.Package, package); };
+  auto palette = TakeOut(PaletteCalls, mine);
+  auto editors = TakeOut(PropertyEditors, mine);
+  auto selections = TakeOut(SelectionEditors, mine);
+  auto modules = TakeOut(CustomModules, mine);
+}
+
 TDesignRegistry& DesignRegistry() {
   static TDesignRegistry registry;
   return registry;
 }
 
 void RegisterComponents(const std::string& page, const std::vector<std::string>& componentClasses) {
-  DesignRegistry().PaletteCalls.push_back({page, componentClasses});
+  DesignRegistry().PaletteCalls.push_back({page, componentClasses, rtl::RegisteringPackage()});
   DesignRegistry().Log.push_back("RegisterComponents " + page + " " + Joined(componentClasses));
 }
 
@@ -90,19 +120,20 @@ void RegisterPropertyEditor(const std::string& propertyType, const std::string& 
                             const std::string& propertyName, const std::string& editorClass,
                             TPropertyEditorFactory factory) {
   DesignRegistry().PropertyEditors.push_back(
-      {propertyType, componentClass, propertyName, editorClass, std::move(factory)});
+      {propertyType, componentClass, propertyName, editorClass, std::move(factory), rtl::RegisteringPackage()});
   DesignRegistry().Log.push_back("RegisterPropertyEditor " + propertyType + " " + componentClass + "." +
                                  propertyName + " " + editorClass);
 }
 
 void RegisterSelectionEditor(const std::string& componentClass, const std::string& editorClass,
                              TSelectionEditorFactory factory) {
-  DesignRegistry().SelectionEditors.push_back({componentClass, editorClass, std::move(factory)});
+  DesignRegistry().SelectionEditors.push_back(
+      {componentClass, editorClass, std::move(factory), rtl::RegisteringPackage()});
   DesignRegistry().Log.push_back("RegisterSelectionEditor " + componentClass + " " + editorClass);
 }
 
 void RegisterCustomModule(const std::string& componentClass, const std::string& customModuleClass) {
-  DesignRegistry().CustomModules.push_back({componentClass, customModuleClass});
+  DesignRegistry().CustomModules.push_back({componentClass, customModuleClass, rtl::RegisteringPackage()});
   DesignRegistry().Log.push_back("RegisterCustomModule " + componentClass + " " + customModuleClass);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/rtl/RegistrationScope.h"
 #include "platform/rtl/System.h"
 
 namespace host {
@@ -113,11 +114,14 @@ TSelectionEditorFactory SelectionEditorClass() {
   return [](std::vector<std::string> selection) { return std::unique_ptr<TSelectionEditor>(new E(std::move(selection))); };
 }
 
-// What the registrations recorded, in the order they were made.
-struct TDesignRegistry {
+// What the registrations recorded, in the order they were made. Each entry
+// belongs to the package that made it (Package) and goes when that package
+// unloads; the Log and the demand-load states stay as the record of calls.
+struct TDesignRegistry : rtl::TPackageRegistry {
   struct TPaletteCall {
     std::string Page;
     std::vector<std::string> Classes;
+    std::string Package;
   };
   struct TPropertyEditorEntry {
     std::string PropertyType;  // "string", ...
@@ -125,15 +129,18 @@ struct TDesignRegistry {
     std::string PropertyName;
     std::string EditorClass;
     TPropertyEditorFactory Factory;
+    std::string Package;
   };
   struct TSelectionEditorEntry {
     std::string ComponentClass;
     std::string EditorClass;
     TSelectionEditorFactory Factory;
+    std::string Package;
   };
   struct TCustomModuleEntry {
     std::string ComponentClass;
     std::string CustomModuleClass;
+    std::string Package;
   };
   std::vector<TPaletteCall> PaletteCalls;
   std::vector<TPropertyEditorEntry> PropertyEditors;
@@ -154,7 +161,9 @@ struct TDesignRegistry {
   std::unique_ptr<TBasePropertyEditor> MakePropertyEditor(const std::string& propertyType,
                                                          const std::string& propertyName,
                                                          std::vector<TEditedComponent> components) const;
-  void Clear() { *this = TDesignRegistry(); }
+  void Clear();
+  void ReleasePackage(const std::string& package) override;
+  void Reset() override { Clear(); }
 };
 
 TDesignRegistry& DesignRegistry();

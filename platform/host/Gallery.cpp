@@ -25,7 +25,7 @@ void TGallery::Register(IOTAWizard* wizard) {
       throw EToolsAPIError("A wizard with the id \"" + item.IDString + "\" is registered already");
   item.Name = wizard->GetName();
   item.State = wizard->GetState();
-  item.Package = FRegistering;
+  item.Package = rtl::RegisteringPackage();
   com::IPtr<IToolsGalleryWizard> g;
   if (com::Supports(wizard, g)) {
     item.Author = g->GetAuthor();
@@ -48,7 +48,7 @@ void TGallery::ReleasePackage(const std::string& package) {
   // Moved out first: a wizard's destructor may register or look up others.
   std::vector<TGalleryItem> gone;
   for (auto it = FWizards.begin(); it != FWizards.end();) {
-    if (rtl::SameText(it->Package, package)) {
+    if (rtl::SamePackage(it->Package, package)) {
       gone.push_back(std::move(*it));
       it = FWizards.erase(it);
     } else {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "platform/host/ToolsAPI.h"
+#include "platform/rtl/RegistrationScope.h"
 
 namespace host {
 
@@ -29,13 +30,15 @@ struct TGalleryItem {
   com::IPtr<IOTAWizard> Wizard;
 };
 
-class TGallery {
+class TGallery : public rtl::TPackageRegistry {
 public:
   // What RegisterPackageWizard does: refuses nil and a duplicate id string.
+  // The wizard belongs to the registering package.
   void Register(IOTAWizard* wizard);
-  // Releases the wizards the package registered (the package loader calls it
-  // before the package's finalizations run).
-  void ReleasePackage(const std::string& package);
+  // Releases the wizards the package registered (the package loader's
+  // release runs it before the package's finalizations).
+  void ReleasePackage(const std::string& package) override;
+  void Reset() override { Clear(); }
   void Clear();
 
   // Every registered wizard, gallery item or not, in registration order.
@@ -56,13 +59,8 @@ public:
   void Execute(const TGalleryItem& item);
   void Execute(const std::string& idOrName, const std::string& personality = {}) { Execute(Find(idOrName, personality)); }
 
-  // The package whose registration is running, for Register's record; set
-  // by the package loader around the registration procedures.
-  void SetRegisteringPackage(const std::string& package) { FRegistering = package; }
-
 private:
   std::vector<TGalleryItem> FWizards;
-  std::string FRegistering;
 };
 
 // The host's one gallery.

@@ -1,5 +1,5 @@
 #include "platform/host/PackageLoader.h"
-#include "platform/host/Gallery.h"
+#include "platform/rtl/RegistrationScope.h"
 #include <dlfcn.h>
 #include <algorithm>
 #include <cctype>
@@ -89,6 +89,12 @@ TPackage& TPackageLoader::Load(const std::string& fileName) {
     throw fail("it was built for package layout " + std::to_string(info->Version) + ", the host has " +
                std::to_string(PackageInfoVersion));
   if (info->UnitCount > 0 && !info->Units) throw fail("its unit list is missing");
+  // A unit listed twice would be initialized and finalized twice.
+  for (size_t i = 0; i < info->UnitCount; ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (info->Units[i].Name && info->Units[j].Name && *info->Units[i].Name &&
+          SameName(info->Units[i].Name, info->Units[j].Name))
+        throw fail("its unit " + std::string(info->Units[i].Name) + " is listed twice");
   std::string name = info->Name && *info->Name ? info->Name : std::filesystem::path(fileName).stem().string();
   if (Find(name)) throw fail("a package named " + name + " is already loaded");
 
@@ -100,11 +106,13 @@ TPackage& TPackageLoader::Load(const std::string& fileName) {
 
   // Resources first: initializations may already read them.
   if (info->Resources) rtl::RegisterResources(info->Resources);
+  // Everything its units register from here on belongs to it.
+  rtl::TRegistrationScope scope(name);
   auto undo = [&](size_t initialized, const std::string& why) -> EPackageError {
-    Gallery().SetRegisteringPackage({});
-    // Its wizards die before its code goes.
-    Gallery().ReleasePackage(name);
+    // What it registered dies before its code goes.
+    rtl::ReleasePackageRegistrations(name);
     FinalizeUnits(*info, initialized);
+    rtl::ReleasePackageRegistrations(name);
     if (info->Resources) rtl::UnregisterResources(info->Resources);
     return fail(why);
   };
@@ -119,8 +127,6 @@ TPackage& TPackageLoader::Load(const std::string& fileName) {
       throw undo(i, "initialization of unit " + UnitName(u, i) + " failed: " + Describe(std::current_exception()));
     }
   }
-  // Wizards registered from here on belong to this package.
-  Gallery().SetRegisteringPackage(name);
   for (size_t i = 0; i < info->UnitCount; ++i) {
     const TPackageUnit& u = info->Units[i];
     const std::pair<TUnitProc, const char*> procs[] = {{u.Register, "Register"}, {u.IDERegister, "IDERegister"}};
@@ -133,7 +139,6 @@ TPackage& TPackageLoader::Load(const std::string& fileName) {
       }
     }
   }
-  Gallery().SetRegisteringPackage({});
   FPackages.push_back(std::move(pkg));
   return *FPackages.back();
 }
@@ -143,8 +148,14 @@ void TPackageLoader::Unload(TPackage& package) {
   if (it == FPackages.end()) throw EPackageError("Package " + package.Name() + " is not loaded by this loader");
   std::unique_ptr<TPackage> pkg = std::move(*it);
   FPackages.erase(it);
-  Gallery().ReleasePackage(pkg->FName);
-  std::string failure = FinalizeUnits(*pkg->FInfo, pkg->FInfo->UnitCount);
+  std::string failure;
+  {
+    rtl::TRegistrationScope scope(pkg->FName);
+    rtl::ReleasePackageRegistrations(pkg->FName);
+    failure = FinalizeUnits(*pkg->FInfo, pkg->FInfo->UnitCount);
+    // What a finalization registered on its way out goes too.
+    rtl::ReleasePackageRegistrations(pkg->FName);
+  }
   if (pkg->FInfo->Resources) rtl::UnregisterResources(pkg->FInfo->Resources);
   std::string closeError;
   if (dlclose(pkg->FHandle) != 0) closeError = DlError();

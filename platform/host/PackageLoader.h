@@ -42,13 +42,17 @@ public:
 
   // Opens the file, registers its resources, runs every unit's
   // initialization in order and then the registration procedures (per unit
-  // in order: Register, then IDERegister). On any failure the units that were
-  // initialized are finalized in reverse order, the file is closed again and
-  // EPackageError tells which unit failed.
+  // in order: Register, then IDERegister), all inside the package's
+  // registration scope. A package that lists a unit name twice is refused
+  // before any of its code runs. On any failure what it registered is
+  // released, the units that were initialized are finalized in reverse
+  // order, the file is closed again and EPackageError tells which unit failed.
   TPackage& Load(const std::string& fileName);
-  // Runs the finalizations in reverse unit order (all of them, even after one
-  // fails), unregisters the resources and closes the file; then raises
-  // EPackageError if a finalization failed.
+  // Releases everything registered under the package (every registry, see
+  // rtl/RegistrationScope.h), runs the finalizations in reverse unit order
+  // (all of them, even after one fails), releases what they registered,
+  // unregisters the resources and closes the file; then raises EPackageError
+  // if a finalization failed.
   void Unload(TPackage& package);
   // Unloads every package, newest first; raises the first failure after all.
   void UnloadAll();

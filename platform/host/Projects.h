@@ -16,12 +16,10 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "platform/host/Personalities.h"
 #include "platform/host/ToolsAPI.h"
 
 namespace host {
-
-inline constexpr const char* PascalPersonality = "Orvane.Personality";
-inline constexpr const char* CppPersonality = "NimbrelPlusPlus.Personality";
 
 // A project file that cannot be read or written.
 class EProjectError : public EToolsAPIError {

@@ -1,7 +1,7 @@
 #include "svcdesign/ide/InvokableWizard.h"
 #include <memory>
 #include "platform/host/Projects.h"
-#include "platform/host/WebDesign.h"
+#include "platform/webdesign/WebDesign.h"
 #include "platform/vcl/FormResource.h"
 #include "svcdesign/engine/GenWizardQueries.h"
 #include "svcdesign/ide/soapdesconst.h"
@@ -148,7 +148,7 @@ TSOAPWebCodeGenWizard::TSOAPWebCodeGenWizard(const std::string& APersonality) : 
 }
 
 void TSOAPWebCodeGenWizard::Execute() {
-  auto dlg = std::make_unique<TFrmInvWiz>(nullptr, host::IsPascal(Personality));
+  auto dlg = std::make_unique<TFrmInvWiz>(nullptr, webdesign::IsPascal(Personality));
   dlg->Callback = CreateUnits;
   dlg->ShowModal();
 }

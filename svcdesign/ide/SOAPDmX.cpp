@@ -3,7 +3,7 @@
 #include "platform/host/DesignIntf.h"
 #include "platform/host/ExpertFilter.h"
 #include "platform/host/Projects.h"
-#include "platform/host/WebDesign.h"
+#include "platform/webdesign/WebDesign.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/FormResource.h"
 #include "svcdesign/engine/GenWizardQueries.h"
@@ -110,7 +110,7 @@ void TNewSoapDMExpert::Execute() {
   com::IPtr<host::IIdeModuleServices> services;
   if (!com::Supports(host::VarnelIDEServices, services)) return;
 
-  bool pascal = host::IsPascal(Personality);
+  bool pascal = webdesign::IsPascal(Personality);
   std::string unitIdent, fileName = pascal ? ".pas" : ".cpp", className;
   services->GetNewModuleName("Unit", unitIdent, fileName, className);
   bool tavix = IsTavixProject();

@@ -1,7 +1,7 @@
 #include "svcdesign/ide/SOAPWiz.h"
 #include "platform/host/Icons.h"
 #include "platform/host/Projects.h"
-#include "platform/host/WebDesign.h"
+#include "platform/webdesign/WebDesign.h"
 #include "platform/rtl/Resources.h"
 #include "platform/vcl/Dialogs.h"
 #include "svcdesign/ide/InvokableWizard.h"
@@ -54,9 +54,9 @@ host::HICON TNewSoapModuleExpert::GetGlyph() {
 }
 
 void TNewSoapModuleExpert::Execute() {
-  com::IPtr<host::IWebWizardExt> ext(new TWebWizardExt(Personality));
+  com::IPtr<webdesign::IWebWizardExt> ext(new TWebWizardExt(Personality));
   ext->SetProjectKind(2);
-  if (!host::ExecuteWebWizardExt(ext.get(), Personality)) return;
+  if (!webdesign::ExecuteWebWizardExt(ext.get(), Personality)) return;
   if (vcl::MessageDlg(sCreateInterfaceQuestion, vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo},
                       CreateInterfaceHelpContext) != vcl::mrYes)
     return;
@@ -68,18 +68,18 @@ void TNewSoapModuleExpert::Execute() {
 void TWebWizardExt::GetSources(uint8_t kind, const std::string& p2, const std::string& p3, const std::string& p4,
                                const std::string& p5, std::string& implSource, std::string& intfSource,
                                std::string& formText) {
-  std::string tmpl = host::WebModFileName(Personality);
-  if (kind == host::wakHosted) {
+  std::string tmpl = webdesign::WebModFileName(Personality);
+  if (kind == webdesign::wakHosted) {
     rtl::TGUID guid = rtl::CreateGUID();
-    implSource = rtl::Format(host::GetSourceFromTemplate(tmpl, host::SourceTypeNames[13], host::tsfSource),
+    implSource = rtl::Format(webdesign::GetSourceFromTemplate(tmpl, webdesign::SourceTypeNames[13], webdesign::tsfSource),
                              {p3, p4, p5, rtl::GUIDToString(guid), p2, "OFM"});
   } else {
-    implSource = rtl::Format(host::GetSourceFromTemplate(tmpl, host::SourceTypeNames[11], host::tsfSource),
+    implSource = rtl::Format(webdesign::GetSourceFromTemplate(tmpl, webdesign::SourceTypeNames[11], webdesign::tsfSource),
                              {p3, p4, p5, "OFM"});
   }
-  bool pascal = host::IsPascal(Personality);
+  bool pascal = webdesign::IsPascal(Personality);
   if (!pascal)
-    intfSource = rtl::Format(host::GetSourceFromTemplate(tmpl, host::SourceTypeNames[12], host::tsfSource),
+    intfSource = rtl::Format(webdesign::GetSourceFromTemplate(tmpl, webdesign::SourceTypeNames[12], webdesign::tsfSource),
                              {p3, p4, p5});
   formText = rtl::Format(sSoapWebModuleText, {p4, pascal ? "HTTPSoapPascalInvoker" : "HTTPSoapCppInvoker"});
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 #include "platform/host/ToolsAPI.h"
-#include "platform/host/WebAppWizard.h"
+#include "platform/webdesign/WebAppWizard.h"
 
 namespace svcdesign::SOAPWiz {
 
@@ -47,7 +47,7 @@ public:
   host::IOTAWizard* AsWizard() { return static_cast<host::IToolsGalleryWizard3*>(this); }
 };
 
-class TWebWizardExt : public com::TInterfaced<host::IWebWizardExt> {
+class TWebWizardExt : public com::TInterfaced<webdesign::IWebWizardExt> {
 public:
   explicit TWebWizardExt(const std::string& APersonality) : Personality(APersonality) {}
   std::string Personality;

@@ -9,7 +9,6 @@
 #include "svcdesign/ide/UDDIBrow_Unit1.h"
 #include "svcdesign/ide/WSDLWizCpp.h"
 #include "svcdesign/ide/WebServImp.h"
-#include "svcdesign/ide/WebServImp.h"
 #include "svcdesign/ide/soapdesconst.h"
 
 RTL_DECLARE_RESOURCE_TABLE(svcdesign)
@@ -19,14 +18,13 @@ IDE_PACKAGE_ENTRY {
   static const host::TPackageUnit units[] = {
       // The importer's globals: default options, return-part names, reserved names.
       {"WSDLImporter", sd::InitializeWSDLImporter, sd::FinalizeWSDLImporter, nullptr, nullptr, nullptr},
-      {"soapdesconst", nullptr, sd::DoneSoapDesConst, nullptr, nullptr, nullptr},
+      {"soapdesconst", nullptr, sd::DoneSoapDesConst, sd::RegisterHelpTopics, nullptr, nullptr},
       {"GenWizard", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"ImportOptDlg", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"WSDLBindForm", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"WSDLWizCpp", nullptr, nullptr, sd::Register, nullptr, nullptr},
       {"SOAPReg", nullptr, sd::SOAPReg::Finalize, sd::SOAPReg::Register, nullptr, nullptr},
       {"WebServiceCrtrs", nullptr, nullptr, nullptr, nullptr, nullptr},
-      {"WebServImp", sd::WebServImp::Initialize, sd::WebServImp::Finalize, nullptr, nullptr, nullptr},
       {"WebServImp", sd::WebServImp::Initialize, sd::WebServImp::Finalize, nullptr, nullptr, nullptr},
       {"SOAPWiz", nullptr, nullptr, sd::SOAPWiz::Register, nullptr, nullptr},
       {"SOAPDmX", nullptr, sd::SOAPDmX::Finalize, sd::SOAPDmX::Register, nullptr, nullptr},

@@ -13,8 +13,8 @@
 namespace svcdesign {
 
 uint8_t WriterLang = 0;
-host::TBindingOptions* UIOptions = nullptr;
-host::TBindingOptions* InputFiles = nullptr;
+webdesign::TBindingOptions* UIOptions = nullptr;
+webdesign::TBindingOptions* InputFiles = nullptr;
 TUDDIBrowseProc UDDIBrowse = nullptr;
 
 namespace {
@@ -132,7 +132,7 @@ TWSDLBindingDlg::~TWSDLBindingDlg() {
 
 bool TWSDLBindingDlg::Execute() { return ShowModal() == vcl::mrOk; }
 
-bool TWSDLBindingDlg::UsePascal() const { return WriterLang == 1 || host::IsPascal(FPersonality); }
+bool TWSDLBindingDlg::UsePascal() const { return WriterLang == 1 || webdesign::IsPascal(FPersonality); }
 
 void TWSDLBindingDlg::SetConnection(const std::string& AProxy, const std::string& AUserName,
                                     const std::string& APassword) {
@@ -147,10 +147,10 @@ void TWSDLBindingDlg::FormCreate() {
   rtl::ForceDirectories(rtl::ExtractFileDir(iniName));
   FSettingsFile = std::make_unique<rtl::TIniFile>(iniName);
   // The lists write what changes at once; loading and defaults write nothing.
-  FUIOptions = std::make_unique<host::TBindingOptions>(sWizardStateSection, SaveSettings());
+  FUIOptions = std::make_unique<webdesign::TBindingOptions>(sWizardStateSection, SaveSettings());
   FUIOptions->EnsureDefault("RememberLastInput", "True");
   FUIOptions->LoadFromIni(*FSettingsFile);
-  FInputFiles = std::make_unique<host::TBindingOptions>(sInputFilesSection, SaveSettings());
+  FInputFiles = std::make_unique<webdesign::TBindingOptions>(sInputFilesSection, SaveSettings());
   FInputFiles->LoadFromIni(*FSettingsFile);
   UIOptions = FUIOptions.get();
   InputFiles = FInputFiles.get();
@@ -179,9 +179,9 @@ void TWSDLBindingDlg::FormCreate() {
   if (source.Items.Count() > 0 && FUIOptions->GetBool("RememberLastInput", true)) source.SetItemIndex(0);
 }
 
-host::TBindingOptionsChange TWSDLBindingDlg::SaveSettings() {
-  return [this, write = host::TBindingOptions::WriteThrough(*FSettingsFile)](
-             host::TBindingOptions& Sender, const std::string& Key, const std::string& Value) {
+webdesign::TBindingOptionsChange TWSDLBindingDlg::SaveSettings() {
+  return [this, write = webdesign::TBindingOptions::WriteThrough(*FSettingsFile)](
+             webdesign::TBindingOptions& Sender, const std::string& Key, const std::string& Value) {
     try {
       write(Sender, Key, Value);
     } catch (const rtl::Exception& e) {

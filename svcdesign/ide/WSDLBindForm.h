@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include "platform/host/WebDesign.h"
+#include "platform/webdesign/WebDesign.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -23,8 +23,8 @@ extern uint8_t WriterLang;
 
 // The open dialog's option lists ("Wizard State" and "InputFiles"); nil
 // while no import dialog exists.
-extern host::TBindingOptions* UIOptions;
-extern host::TBindingOptions* InputFiles;
+extern webdesign::TBindingOptions* UIOptions;
+extern webdesign::TBindingOptions* InputFiles;
 
 // The one place of "WSDLImp.ini": the settings folder the host names, else
 // the host executable's folder when the host offers no environment services.
@@ -139,7 +139,7 @@ private:
   void ShowPage(vcl::TTabSheet& Page);
   // The option lists' change handler: writes through to the settings file,
   // and warns once per dialog when that fails.
-  host::TBindingOptionsChange SaveSettings();
+  webdesign::TBindingOptionsChange SaveSettings();
 
   IPtr<IWSDLImporter> FImporter;
   IPtr<IImportBindingInfo> FBindingInfo;
@@ -163,8 +163,8 @@ private:
   } FPreviewed;
   std::unique_ptr<rtl::TIniFile> FSettingsFile;
   bool FSettingsWarned = false;
-  std::unique_ptr<host::TBindingOptions> FUIOptions;
-  std::unique_ptr<host::TBindingOptions> FInputFiles;
+  std::unique_ptr<webdesign::TBindingOptions> FUIOptions;
+  std::unique_ptr<webdesign::TBindingOptions> FInputFiles;
 };
 
 }  // namespace svcdesign

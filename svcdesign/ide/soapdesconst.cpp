@@ -1,4 +1,5 @@
 #include "svcdesign/ide/soapdesconst.h"
+#include "platform/host/HelpTopics.h"
 #include "platform/host/ToolsAPI.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -21,6 +22,19 @@ std::string GetTemplateDir() {
 }
 
 std::string GetCppTemplateDir() { return GetTemplateDir() + "cpp" + rtl::PathDelim; }
+
+void RegisterHelpTopics() {
+  // Titled as the user meets them: the dialog, or the gallery item it belongs to.
+  static const struct {
+    int Context;
+    const char* Title;
+  } topics[] = {
+      {6160, "WSDL Import Wizard"},        {12300, "WSDL Importer"},           {12301, "Import Options"},
+      {12200, "SOAP Server Application"},  {12201, "SOAP Server Data Module"}, {12202, "SOAP Server Interface"},
+      {12451, "UDDI Browser"},
+  };
+  for (const auto& t : topics) host::RegisterHelpTopic(t.Context, t.Title);
+}
 
 void DoneSoapDesConst() {
   KeptTemplateDir().clear();

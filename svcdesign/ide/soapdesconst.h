@@ -54,5 +54,7 @@ std::string GetCppTemplateDir();
 
 // Unit start-up and shut-down: the kept template folder is released.
 void DoneSoapDesConst();
+// Registration: the titles of the help topics the dialogs and questions name.
+void RegisterHelpTopics();
 
 }  // namespace svcdesign

@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include "platform/host/HostServices.h"
+#include "platform/rtl/RegistrationScope.h"
 
 using namespace host;
 namespace fs = std::filesystem;
@@ -240,4 +241,77 @@ TEST_F(HostServicesTest, EnvironmentAnswersWhatTheTestSets) {
   SetIDEServices(nullptr);
   EXPECT_FALSE(GetActiveProject());
   EXPECT_FALSE(com::Supports(VarnelIDEServices, env));
+}
+
+TEST_F(HostServicesTest, UnnamedModulesTakeTheExtensionsOfTheProjectsPersonality) {
+  RegisterPersonality({"Test.Personality", ".tst", ".th", "ofm", pfkNative});
+  struct Case {
+    std::string Personality;
+    std::vector<std::string> Files;
+  };
+  const Case cases[] = {
+      {PascalPersonality, {"Unit1.pas"}},
+      {CppPersonality, {"Unit1.cpp", "Unit1.h"}},
+      {"test.personality", {"Unit1.tst", "Unit1.th"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Personality);
+    FServices = new THostServices;
+    SetIDEServices(FServices.get());
+    fs::remove_all(FDir / "proj");
+    fs::create_directories(FDir / "proj");
+    FProject = TProject::Create(P("App.idproj"), c.Personality);
+    auto cr = Creator("", "text");
+    cr->HasIntf = true;
+    cr->IntfSource = "header";
+    Create(cr.get());
+    std::vector<std::string> names;
+    for (auto& f : FServices->CreatedModules.at(0).Files) names.push_back(fs::path(f.FileName).filename().string());
+    // A one-file personality takes only the implementation.
+    if (c.Files.size() == 1) names.resize(1);
+    EXPECT_EQ(names, c.Files);
+  }
+  EXPECT_TRUE(UnregisterPersonality("Test.Personality"));
+  FProject->Personality = "Test.Personality";
+  auto cr = Creator("", "text");
+  EXPECT_THROW(Create(cr.get()), EToolsAPIError);
+}
+
+namespace {
+struct IProbe : com::IInterface {
+  static constexpr rtl::TGUID IID = rtl::MakeGUID("{0C1D2E3F-4A5B-4C6D-8E9F-A0B1C2D3E4F5}");
+  virtual int Answer() = 0;
+};
+struct TProbe : com::TInterfaced<IProbe> {
+  int Answer() override { return 42; }
+};
+}  // namespace
+
+TEST_F(HostServicesTest, OneObjectAnswersEveryFaceAndThenThePackagesServices) {
+  com::IPtr<IOTAModuleServices> modules;
+  com::IPtr<IIdeMessageServices> messages;
+  com::IPtr<IIdeEnvironmentServices> env;
+  ASSERT_TRUE(com::Supports(VarnelIDEServices, modules));
+  ASSERT_TRUE(com::Supports(VarnelIDEServices, messages));
+  ASSERT_TRUE(com::Supports(VarnelIDEServices, env));
+  // Every face leads back to the same object.
+  com::IPtr<com::IInterface> a, b;
+  ASSERT_TRUE(com::Supports(messages, a));
+  ASSERT_TRUE(com::Supports(env, b));
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(a.get(), VarnelIDEServices.get());
+
+  com::IPtr<IProbe> probe;
+  EXPECT_FALSE(com::Supports(VarnelIDEServices, probe));
+  int id = 0;
+  {
+    rtl::TRegistrationScope scope("ProbePackage");
+    id = RegisterHostService(com::IPtr<TProbe>(new TProbe)->AsInterface());
+  }
+  ASSERT_TRUE(com::Supports(VarnelIDEServices, probe));
+  EXPECT_EQ(probe->Answer(), 42);
+  probe = nullptr;
+  rtl::ReleasePackageRegistrations("ProbePackage");
+  EXPECT_FALSE(com::Supports(VarnelIDEServices, probe));
+  EXPECT_FALSE(UnregisterHostService(id));
 }

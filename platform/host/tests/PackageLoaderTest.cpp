@@ -11,6 +11,7 @@ using namespace host;
 namespace {
 const std::string kOrderPackage = std::string(SUITE_BINARY_DIR) + "/test-packages/testpkg_order.so";
 const std::string kNoEntryPackage = std::string(SUITE_BINARY_DIR) + "/test-packages/bad/testpkg_noentry.so";
+const std::string kTwicePackage = std::string(SUITE_BINARY_DIR) + "/test-packages/bad/testpkg_twice.so";
 
 // Points the order package's log at a fresh file and reads it back.
 class PackageLoaderTest : public ::testing::Test {
@@ -119,6 +120,7 @@ TEST_F(PackageLoaderTest, BadFilesGiveErrorsNamingTheFile) {
   const Case cases[] = {
       {"/nonexistent/dir/missing.so", "missing.so"},
       {kNoEntryPackage, "no IdePackageInfo entry point"},
+      {kTwicePackage, "its unit TWICE is listed twice"},
       {notElf.string(), "Cannot load package " + notElf.string() + ": "},
   };
   for (const Case& c : cases) {
@@ -127,7 +129,9 @@ TEST_F(PackageLoaderTest, BadFilesGiveErrorsNamingTheFile) {
     std::string msg = MessageOf([&] { loader.Load(c.file); });
     EXPECT_NE(msg.find(c.file), std::string::npos) << msg;
     EXPECT_NE(msg.find(c.part), std::string::npos) << msg;
+    EXPECT_TRUE(loader.Packages().empty());
   }
+  EXPECT_EQ(Log(), "");  // a refused package runs none of its code
   std::filesystem::remove(notElf);
 }
 

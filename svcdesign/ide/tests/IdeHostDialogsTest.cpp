@@ -4,6 +4,7 @@
 // leaves nothing behind, a terminal session asks again after a mistake.
 #include <pty.h>
 #include <termios.h>
+#include "platform/webdesign/WebDesign.h"
 #include "svcdesign/ide/tests/IdeTestSupport.h"
 #include "testsupport/RunProgram.h"
 
@@ -99,7 +100,7 @@ std::string Joined(const std::vector<std::string>& v) {
 TEST_F(IdeHostDialogsTest, OkPressesEachWizardsDefaultButtonUnderBothPersonalities) {
   for (const char* personality : kPersonalities) {
     SCOPED_TRACE(personality);
-    bool pascal = host::IsPascal(personality);
+    bool pascal = webdesign::IsPascal(personality);
     std::string ext = pascal ? ".pas" : ".cpp";
     fs::remove_all(Work);
     fs::remove_all(Root + "/hostsettings");
@@ -114,9 +115,12 @@ TEST_F(IdeHostDialogsTest, OkPressesEachWizardsDefaultButtonUnderBothPersonaliti
     EXPECT_NE(r.Out.find("  created " + Work + "/Forecast" + ext + "\n"), std::string::npos) << r.Out;
 
     // the data module wizard, with the cross-platform designer: its form file is listed too
-    r = Run("SOAP Server Data Module", personality, "form TSoapDMForm\n  set Module Name = Stock\n  ok\nend\n",
+    r = Run("SOAP Server Data Module", personality,
+            "form TSoapDMForm\n  press Help\n  set Module Name = Stock\n  ok\nend\n",
             {"--project", project, "--designer", "tfm"});
     ASSERT_EQ(r.Status, 0) << r.Out << r.Err;
+    // no help viewer: the topic is a line of the message view
+    EXPECT_NE(r.Out.find("Messages:\n  Help topic 12201: SOAP Server Data Module\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("Project: " + project + " (changed)\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("  created " + Work + "/Unit1" + ext + "\n"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("  created " + Work + "/Unit1.tfm\n"), std::string::npos) << r.Out;
@@ -190,7 +194,7 @@ TEST_F(IdeHostDialogsTest, AQuestionTheAnswersLeaveOpenFailsTheRunAndLeavesNothi
 TEST_F(IdeHostDialogsTest, TheOverwriteQuestionMustBeAnsweredAndARetryAfterAFailureWorks) {
   for (const char* personality : kPersonalities) {
     SCOPED_TRACE(personality);
-    std::string ext = host::IsPascal(personality) ? ".pas" : ".cpp";
+    std::string ext = host::PersonalityInfo(personality).SourceExt;
     fs::remove_all(Work);
     fs::create_directories(Work);
     std::string project = Work + "/App.idproj";
@@ -221,7 +225,7 @@ TEST_F(IdeHostDialogsTest, TheOverwriteQuestionMustBeAnsweredAndARetryAfterAFail
 TEST_F(IdeHostDialogsTest, ATerminalSessionAsksAgainAfterAMistake) {
   for (const char* personality : kPersonalities) {
     SCOPED_TRACE(personality);
-    std::string ext = host::IsPascal(personality) ? ".pas" : ".cpp";
+    std::string ext = host::PersonalityInfo(personality).SourceExt;
     fs::remove_all(Work);
     fs::remove_all(Root + "/hostsettings");  // no history to start from
     fs::create_directories(Work);
@@ -256,7 +260,8 @@ TEST_F(IdeHostDialogsTest, ATerminalSessionAsksAgainAfterAMistake) {
              std::string("TButton OptionsButton '&Options' - Set Code Generation Options"),
              std::string("more lines (show CodePreview 13)"),
              std::string(", from line 13\n"),
-             std::string("[Help] Help topic 12300"),
+             std::string("[Help] Help topic 12300: WSDL Importer\n"),
+             std::string("Messages:\n  Help topic 12300: WSDL Importer\n"),
              std::string("  created " + Work + "/Forecast" + ext),
          })
       EXPECT_NE(r.Out.find(seen), std::string::npos) << seen << "\n---\n" << r.Out;

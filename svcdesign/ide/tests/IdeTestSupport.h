@@ -61,18 +61,17 @@ class TPackageRun {
 public:
   void Load() {
     const host::TPackageInfo* info = IdePackageInfo();
+    rtl::TRegistrationScope scope("svcdesign");
     for (size_t i = 0; i < info->UnitCount; ++i)
       if (info->Units[i].Initialization) info->Units[i].Initialization();
-    host::Gallery().SetRegisteringPackage("svcdesign");
     for (size_t i = 0; i < info->UnitCount; ++i)
       if (info->Units[i].Register) info->Units[i].Register();
-    host::Gallery().SetRegisteringPackage("");
     FLoaded = true;
   }
   void Unload() {
     if (!FLoaded) return;
     FLoaded = false;
-    host::Gallery().ReleasePackage("svcdesign");
+    rtl::ReleasePackageRegistrations("svcdesign");
     const host::TPackageInfo* info = IdePackageInfo();
     for (size_t i = info->UnitCount; i-- > 0;)
       if (info->Units[i].Finalization) info->Units[i].Finalization();

@@ -25,8 +25,8 @@ protected:
                                        vcl::RunFormCommand(f, "press OKButton");
                                      }});
   }
-  com::IPtr<host::IWebWizardExt> Ext(const std::string& personality) {
-    return com::IPtr<host::IWebWizardExt>(new TWebWizardExt(personality));
+  com::IPtr<webdesign::IWebWizardExt> Ext(const std::string& personality) {
+    return com::IPtr<webdesign::IWebWizardExt>(new TWebWizardExt(personality));
   }
 };
 
@@ -218,11 +218,11 @@ TEST_F(SOAPWizTest, MissingTemplateSectionNamesFileAndSection) {
   fs::path tmpl = Dir / "Broken.tpl";
   WriteFile(tmpl, "@@section Other\nx\n");
   try {
-    host::GetSourceFromTemplate(tmpl.string(), "WebModuleSource", host::tsfSource);
+    webdesign::GetSourceFromTemplate(tmpl.string(), "WebModuleSource", webdesign::tsfSource);
     FAIL() << "no error";
   } catch (const host::EToolsAPIError& e) {
     EXPECT_EQ(e.Message, "The template " + tmpl.string() + " has no section \"WebModuleSource\"");
   }
-  EXPECT_EQ(host::GetSourceFromTemplate(tmpl.string(), "other", host::tsfSource), "x");
-  EXPECT_EQ(host::GetSourceFromTemplate(tmpl.string(), "Other", host::tsfAsStored), "x\n");
+  EXPECT_EQ(webdesign::GetSourceFromTemplate(tmpl.string(), "other", webdesign::tsfSource), "x");
+  EXPECT_EQ(webdesign::GetSourceFromTemplate(tmpl.string(), "Other", webdesign::tsfAsStored), "x\n");
 }

@@ -342,7 +342,7 @@ TEST_F(WSDLBindFormTest, ChangedOptionsReimportTheDocument) {
   Driver->OnForm("TImportOptDlg", [](vcl::TCustomForm& f) { vcl::RunFormCommand(f, "press OKBtn"); });
   dlg->Control<vcl::TAction>("ShowOptions").Execute();
   EXPECT_EQ(Global_WSDLGenFlags, confirmed);
-  // Held, so that a new model cannot take the freed one's address.
+  // Held, so that a new importer cannot take the address of a freed one.
   IPtr<IWSDLImporter> second = dlg->Importer();
 
   Driver->OnForm("TImportOptDlg", std::vector<vcl::TFormStep>{
@@ -351,7 +351,7 @@ TEST_F(WSDLBindFormTest, ChangedOptionsReimportTheDocument) {
   dlg->Control<vcl::TAction>("ShowOptions").Execute();
   ASSERT_TRUE(Global_WSDLGenFlags.Contains(wfMapStringsToWideStrings));
   ASSERT_TRUE(dlg->Importer());
-  EXPECT_NE(dlg->Importer(), second);
+  EXPECT_NE(dlg->Importer().get(), second.get());
   ASSERT_TRUE(dlg->ItemTree().Selected());
   EXPECT_EQ(dlg->ItemTree().Selected()->Path(), "Forecast/Types/Report");
 

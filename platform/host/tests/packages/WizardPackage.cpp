@@ -7,7 +7,7 @@
 #include <string>
 #include "platform/host/Icons.h"
 #include "platform/host/ToolsAPI.h"
-#include "platform/host/WebDesign.h"
+#include "platform/host/Personalities.h"
 #include "platform/host/Package.h"
 #include "platform/vcl/FormResource.h"
 #include "platform/vcl/StdCtrls.h"
@@ -89,12 +89,12 @@ public:
     }
     if (unit.empty()) throw rtl::Exception("A unit name is needed");
     com::IPtr<TTextCreator> c(new TTextCreator);
-    if (host::IsPascal(FPersonality)) {
-      c->ImplFileName = unit + ".pas";
+    host::TPersonalityInfo info = host::PersonalityInfo(FPersonality);
+    c->ImplFileName = unit + info.SourceExt;
+    if (info.HeaderExt.empty()) {
       c->ImplSource = "unit " + unit + ";\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n";
     } else {
-      c->ImplFileName = unit + ".cpp";
-      c->IntfFileName = unit + ".h";
+      c->IntfFileName = unit + info.HeaderExt;
       c->HasIntf = true;
       c->ImplSource = "#include \"" + unit + ".h\"\r\n";
       c->IntfSource = "#pragma once\r\n";

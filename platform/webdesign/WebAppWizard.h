@@ -18,7 +18,7 @@
 #include "platform/com/Interfaces.h"
 #include "platform/host/ToolsAPI.h"
 
-namespace host {
+namespace webdesign {
 
 struct IWebWizardExt : com::IInterface {
   static constexpr rtl::TGUID IID = rtl::MakeGUID("{6B1C8E0A-3F41-4B8E-9E2C-1A7D5C0F2B70}");
@@ -57,8 +57,4 @@ std::string GetSourceFromTemplate(const std::string& fileName, const std::string
 // by this run are removed again.
 bool ExecuteWebWizardExt(IWebWizardExt* ext, const std::string& personality);
 
-// Where the host program keeps its source templates: the folder "templates"
-// beside the host executable, with a trailing separator.
-std::string DefaultTemplateDirectory();
-
-}  // namespace host
+}  // namespace webdesign

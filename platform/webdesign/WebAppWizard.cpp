@@ -1,13 +1,16 @@
-#include "platform/host/WebAppWizard.h"
+#include "platform/webdesign/WebAppWizard.h"
 #include <vector>
+#include "platform/host/EnvironmentServices.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/Projects.h"
-#include "platform/host/WebDesign.h"
+#include "platform/webdesign/WebDesign.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
-namespace host {
+namespace webdesign {
+
+using namespace host;
 
 const char* const SourceTypeNames[SourceTypeCount] = {
     "CGIProject",       "LibraryProject",    "HostedProject",    "ProjectHeader",     "HostedClassSource",
@@ -144,10 +147,6 @@ std::string ToCRLF(const std::string& text) {
 
 }  // namespace
 
-std::string DefaultTemplateDirectory() {
-  return rtl::IncludeTrailingPathDelimiter(GetHostExeFolder()) + "templates" + rtl::PathDelim;
-}
-
 std::string WebModFileName(const std::string& personality) {
   std::string dir;
   com::IPtr<IIdeEnvironmentServices> env;
@@ -201,7 +200,7 @@ bool ExecuteWebWizardExt(IWebWizardExt* ext, const std::string& personality) {
   ext->SetProjectKind(kind);
   std::string projectFile = ProjectFileOf(dlg.ProjectFile->Text());
   std::string projectName = rtl::ChangeFileExt(rtl::ExtractFileName(projectFile), "");
-  bool pascal = IsPascal(personality);
+  TPersonalityInfo info = PersonalityInfo(personality);
 
   // Read every template before anything is written.
   std::string tmpl = WebModFileName(personality);
@@ -215,7 +214,7 @@ bool ExecuteWebWizardExt(IWebWizardExt* ext, const std::string& personality) {
     services->SaveProject(*project);
     services->ActiveProject = project.get();
 
-    std::string unitIdent, fileName = pascal ? ".pas" : ".cpp", className;
+    std::string unitIdent, fileName = info.SourceExt, className;
     services->GetNewModuleName("Unit", unitIdent, fileName, className);
     std::string moduleName = "WebModule" + unitIdent.substr(4);
     std::string ancestor = "WebModule";
@@ -224,7 +223,7 @@ bool ExecuteWebWizardExt(IWebWizardExt* ext, const std::string& personality) {
     com::IPtr<TWebModuleCreator> main(new TWebModuleCreator);
     main->Owner = project.get();
     main->CreatorType = "Text";
-    main->ImplFileName = projectName + (pascal ? ".pas" : ".cpp");
+    main->ImplFileName = projectName + info.SourceExt;
     main->ImplSource = rtl::Format(projectSource, {projectName, unitIdent, moduleName, coClass});
     services->CreateModule(main.get());
 
@@ -234,8 +233,8 @@ bool ExecuteWebWizardExt(IWebWizardExt* ext, const std::string& personality) {
     module->AncestorName = ancestor;
     ext->GetSources(kind, coClass, unitIdent, moduleName, ancestor, module->ImplSource, module->IntfSource,
                     module->FormText);
-    module->ImplFileName = unitIdent + (pascal ? ".pas" : ".cpp");
-    module->IntfFileName = pascal ? std::string() : unitIdent + ".h";
+    module->ImplFileName = unitIdent + info.SourceExt;
+    module->IntfFileName = info.HeaderExt.empty() ? std::string() : unitIdent + info.HeaderExt;
     services->CreateModule(module.get());
   } catch (...) {
     // What the host wrote for this gesture, the new project file included, is undone.
@@ -246,4 +245,4 @@ bool ExecuteWebWizardExt(IWebWizardExt* ext, const std::string& personality) {
   return true;
 }
 
-}  // namespace host
+}  // namespace webdesign

@@ -2,9 +2,11 @@
 #include <unistd.h>
 #include <filesystem>
 #include "platform/host/Projects.h"
-#include "platform/host/WebDesign.h"
+#include "platform/webdesign/WebDesign.h"
 
-using namespace host;
+using namespace webdesign;
+using host::ReadTextFile;
+using host::WriteTextFileSafely;
 namespace fs = std::filesystem;
 
 TEST(WebDesign, IsPascalOnlyForThePascalPersonality) {

@@ -1,8 +1,8 @@
-#include "platform/host/WebDesign.h"
+#include "platform/webdesign/WebDesign.h"
 
 #include <unordered_map>
 
-namespace host {
+namespace webdesign {
 
 bool IsPascal(const std::string& personality) { return rtl::SameText(personality, "Orvane.Personality"); }
 
@@ -78,4 +78,4 @@ TBindingOptionsChange TBindingOptions::WriteThrough(rtl::TCustomIniFile& ini) {
   };
 }
 
-}  // namespace host
+}  // namespace webdesign

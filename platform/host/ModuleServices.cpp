@@ -1,11 +1,7 @@
-#include "platform/host/HostServices.h"
+#include "platform/host/ModuleServices.h"
 #include <unistd.h>
-#include <filesystem>
-#include <system_error>
-#include "platform/host/Gallery.h"
-#include "platform/host/WebDesign.h"
-#include "platform/rtl/Registry.h"
-#include "platform/vcl/Forms.h"
+#include "platform/host/Personalities.h"
+#include "platform/host/Services.h"
 
 namespace host {
 
@@ -63,8 +59,6 @@ private:
   std::string FText;
 };
 
-com::IPtr<THostServices> GServices;
-
 bool HasParentStep(const std::string& name) {
   size_t start = 0;
   while (start <= name.size()) {
@@ -94,41 +88,37 @@ std::string PlaceInFolder(const std::string& name, const std::string& folder, co
   return full;
 }
 
+// The header extension of a personality's modules: ".h" when it names none.
+std::string HeaderExtOf(const std::string& personality) {
+  auto info = FindPersonality(personality);
+  return info && !info->HeaderExt.empty() ? info->HeaderExt : std::string(".h");
+}
+
 std::string StemOf(const std::string& fileName) {
   return rtl::ChangeFileExt(rtl::ExtractFileName(fileName), "");
 }
 
 }  // namespace
 
-com::IPtr<com::IInterface> VarnelIDEServices;
-
 com::IPtr<IOTAFile> StringToIOTAFile(const std::string& text) { return com::IPtr<IOTAFile>(new TOTAFile(text)); }
 
-// ---- THostServices
+// ---- TModuleServices
 
-THostServices::THostServices() = default;
+THostServices& TModuleServices::Host() { return static_cast<THostServices&>(*this); }
 
-THostServices::~THostServices() {
+TModuleServices::~TModuleServices() {
   for (auto& m : FModules)
     if (auto* mod = dynamic_cast<TModule*>(m.get())) mod->FHost = nullptr;
 }
 
-std::string THostServices::GetTemplateDirectory() {
-  return TemplateDirectory.empty() ? std::string() : rtl::IncludeTrailingPathDelimiter(TemplateDirectory);
-}
+int TModuleServices::GetModuleCount() { return static_cast<int>(FModules.size()); }
 
-std::string THostServices::GetSettingsDirectory() {
-  return SettingsDirectory.empty() ? rtl::SettingsFolder() : SettingsDirectory;
-}
-
-int THostServices::GetModuleCount() { return static_cast<int>(FModules.size()); }
-
-com::IPtr<IOTAModule> THostServices::GetModule(int index) {
+com::IPtr<IOTAModule> TModuleServices::GetModule(int index) {
   if (index < 0 || index >= GetModuleCount()) return nullptr;
   return FModules[static_cast<size_t>(index)];
 }
 
-void THostServices::GetNewModuleName(const std::string& prefix, std::string& unitIdent, std::string& fileName,
+void TModuleServices::GetNewModuleName(const std::string& prefix, std::string& unitIdent, std::string& fileName,
                                      std::string& className) {
   std::string ext = rtl::ExtractFileExt(fileName);
   if (ext.empty() && !fileName.empty() && fileName[0] == '.') ext = fileName;
@@ -152,7 +142,7 @@ void THostServices::GetNewModuleName(const std::string& prefix, std::string& uni
   }
 }
 
-void THostServices::WriteHostFile(const std::string& fileName, const std::string& text) {
+void TModuleServices::WriteHostFile(const std::string& fileName, const std::string& text) {
   TWrittenFile w;
   w.FileName = fileName;
   w.Existed = rtl::FileExists(fileName);
@@ -161,12 +151,12 @@ void THostServices::WriteHostFile(const std::string& fileName, const std::string
   FWritten.push_back(std::move(w));
 }
 
-void THostServices::SaveProject(TProject& project) {
+void TModuleServices::SaveProject(TProject& project) {
   if (project.FileName.empty()) throw EProjectError("The project has no file name");
   WriteHostFile(project.FileName, project.ToXML());
 }
 
-void THostServices::Rollback() {
+void TModuleServices::Rollback() {
   std::vector<TWrittenFile> written;
   written.swap(FWritten);
   for (auto it = written.rbegin(); it != written.rend(); ++it) {
@@ -181,7 +171,7 @@ void THostServices::Rollback() {
   }
 }
 
-com::IPtr<IOTAModule> THostServices::CreateModule(IToolsModuleCreator* creator) {
+com::IPtr<IOTAModule> TModuleServices::CreateModule(IToolsModuleCreator* creator) {
   if (!creator) throw ECreateModuleError("CreateModule needs a creator");
   // Every answer and text is read here, before anything is written: the
   // wizard may free what backs the creator as soon as the call returns.
@@ -208,9 +198,9 @@ com::IPtr<IOTAModule> THostServices::CreateModule(IToolsModuleCreator* creator) 
   std::string folder = owner ? rtl::ExtractFilePath(rtl::ExpandFileName(owner->GetFileName()))
                              : rtl::IncludeTrailingPathDelimiter(rtl::GetCurrentDir());
   if (implName.empty() && unnamed) {
-    std::string personality = owner ? owner->GetPersonality() : Personality;
+    std::string personality = owner ? owner->GetPersonality() : Host().Personality;
     std::string ident, cls;
-    implName = IsPascal(personality) ? ".pas" : ".cpp";
+    implName = PersonalityInfo(personality).SourceExt;
     GetNewModuleName("Unit", ident, implName, cls);
     implName = rtl::ExtractFileName(implName);
   }
@@ -222,15 +212,15 @@ com::IPtr<IOTAModule> THostServices::CreateModule(IToolsModuleCreator* creator) 
     // One file unless the creator gives an interface text; a text without a
     // name goes to the header beside the implementation.
     if (intfName.empty() || (HasDirectoryPart(intfName) && rtl::ExtractFileName(intfName).empty()))
-      intfName = rtl::ChangeFileExt(rtl::ExtractFileName(files[0]), ".h");
+      intfName = rtl::ChangeFileExt(rtl::ExtractFileName(files[0]), HeaderExtOf(owner ? owner->GetPersonality() : Host().Personality));
     files.push_back(PlaceInFolder(intfName, folder, "interface"));
     texts.push_back(&intfText);
     if (rtl::SameFileName(files[0], files[1]))
       throw ECreateModuleError("The interface and implementation file names are the same: " + files[0]);
   }
   if (formFile && !rec.FormText.empty()) {
-    files.push_back(rtl::ChangeFileExt(files[0], "." + (ActiveDesignerType.empty() ? std::string("ofm")
-                                                                                   : rtl::LowerCase(ActiveDesignerType))));
+    const std::string& designer = Host().ActiveDesignerType;
+    files.push_back(rtl::ChangeFileExt(files[0], "." + (designer.empty() ? std::string("ofm") : rtl::LowerCase(designer))));
     texts.push_back(&rec.FormText);
   }
 
@@ -289,49 +279,15 @@ com::IPtr<IOTAModule> THostServices::CreateModule(IToolsModuleCreator* creator) 
     }
   } else {
     open = com::IPtr<IOTAModule>(new TModule(
-        this, std::vector<std::string>(files.begin(), files.begin() + static_cast<long>(rec.Files.size())), owner));
+        &Host(), std::vector<std::string>(files.begin(), files.begin() + static_cast<long>(rec.Files.size())), owner));
     FModules.push_back(open);
   }
   for (const TFileRecord& f : rec.Files)
-    Messages.push_back((rec.Replaced ? "Replaced " : (rec.Written ? "Created " : "Created (not saved) ")) +
+    Host().Messages.push_back((rec.Replaced ? "Replaced " : (rec.Written ? "Created " : "Created (not saved) ")) +
                        f.FileName);
   if (formFile && !rec.FormText.empty()) creator->FormCreated(nullptr);
   CreatedModules.push_back(std::move(rec));
   return open;
 }
-
-// ---- globals
-
-void SetIDEServices(THostServices* services) {
-  GServices = services;
-  VarnelIDEServices = services ? services->AsInterface() : nullptr;
-}
-
-THostServices* IDEServices() {
-  if (!GServices || VarnelIDEServices.get() != GServices->AsInterface()) return nullptr;
-  return GServices.get();
-}
-
-com::IPtr<IOTAProject> GetActiveProject() {
-  com::IPtr<IOTAModuleServices> ms;
-  if (!com::Supports(VarnelIDEServices, ms)) return nullptr;
-  return ms->GetActiveProject();
-}
-
-std::string GetHostExeFolder() {
-  if (THostServices* s = IDEServices(); s && !s->ExeFolder.empty()) {
-    std::string f = s->ExeFolder;
-    while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
-    return f;
-  }
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::filesystem::current_path(ec).string();
-  return exe.parent_path().string();
-}
-
-void ShowHelpContext(int context) { vcl::Application->HelpContext(context); }
-
-void RegisterPackageWizard(IOTAWizard* wizard) { Gallery().Register(wizard); }
 
 }  // namespace host

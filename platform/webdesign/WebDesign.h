@@ -6,7 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
 
-namespace host {
+namespace webdesign {
 
 // True for "Orvane.Personality" (case-insensitive).
 bool IsPascal(const std::string& personality);
@@ -63,4 +63,4 @@ private:
   rtl::TStringList FList;
 };
 
-}  // namespace host
+}  // namespace webdesign
