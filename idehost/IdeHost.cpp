@@ -2,9 +2,11 @@
 #include <unistd.h>
 #include <filesystem>
 #include <ostream>
+#include <utility>
 #include "idehost/IdeHostGestures.h"
 #include "platform/host/HelpTopics.h"
 #include "platform/host/HostServices.h"
+#include "platform/host/IdeIntf.h"
 #include "platform/rtl/Registry.h"
 #include "platform/vcl/Controls.h"
 
@@ -68,6 +70,9 @@ void TIdeHost::LoadPackages(const TIdeHostOptions& options) {
       throw EHostError(e.Message);
     }
   }
+  // The packages' start-up components do their main-window work now.
+  FMainFormCreated = true;
+  host::RaiseMainFormCreated();
 }
 
 void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
@@ -78,11 +83,21 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
 }
 
 void TIdeHost::UnloadPackages() {
+  std::string destroyFailure;
+  if (std::exchange(FMainFormCreated, false)) {
+    try {
+      host::RaiseMainFormDestroyed();
+    } catch (const std::exception& e) {
+      // The packages are unloaded all the same.
+      destroyFailure = e.what();
+    }
+  }
   try {
     FLoader.UnloadAll();
   } catch (const host::EPackageError& e) {
     throw EHostError(e.Message);
   }
+  if (!destroyFailure.empty()) throw EHostError(destroyFailure);
 }
 
 int TIdeHost::Run(const std::vector<std::string>& args) {
@@ -105,6 +120,12 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   host::ShowHelpInMessageView(true);
   // The source templates the wizards expand are installed beside the program.
   services->TemplateDirectory = host::DefaultTemplateDirectory();
+  // The message view prints its lines as they arrive, under one heading.
+  services->OnMessage = [this, heading = false](const host::TMessageServices::TMessageLine& line) mutable {
+    if (!std::exchange(heading, true)) FOut << "Messages:\n";
+    FOut << "  " << (line.Group.empty() ? "" : "[" + vcl::ShownText(line.Group) + "] ")
+         << vcl::ShownText(host::TMessageServices::FormatLine(line)) << "\n";
+  };
   if (!options.SettingsFolder.empty()) rtl::SetSettingsFolder(options.SettingsFolder);
   int status = 0;
   try {

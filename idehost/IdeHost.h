@@ -21,8 +21,11 @@ public:
   int Run(const std::vector<std::string>& args);
 
   // The steps of Run, for tests and later gestures.
+  // Loads and registers the packages, then raises the main-form-created event.
   void LoadPackages(const TIdeHostOptions& options);
   void PerformGestures(const TIdeHostOptions& options);
+  // Raises the main-form-destroyed event (when created was raised), then
+  // unloads the packages.
   void UnloadPackages();
 
   host::TPackageLoader& Loader() { return FLoader; }
@@ -34,6 +37,7 @@ private:
   std::ostream& FOut;
   std::ostream& FErr;
   host::TPackageLoader FLoader;
+  bool FMainFormCreated = false;
 };
 
 // <folder of the executable>/../packages.

@@ -46,14 +46,10 @@ public:
   TDriverScope& operator=(const TDriverScope&) = delete;
 };
 
-// What the gesture did: the messages of the message view, the project it
-// created or changed, and every file it wrote besides.
+// What the gesture did: the project it created or changed, and every file it
+// wrote besides (the message view printed its lines as they came).
 void PrintSummary(std::ostream& out, host::THostServices& services,
                   const std::vector<host::THostServices::TWrittenFile>& written) {
-  if (!services.Messages.empty()) {
-    out << "Messages:\n";
-    for (const std::string& m : services.Messages) out << "  " << vcl::ShownText(m) << "\n";
-  }
   // A file written twice counts as created when it did not exist before the first write.
   std::vector<const host::THostServices::TWrittenFile*> files;
   for (const auto& w : written) {

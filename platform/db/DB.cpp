@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 #include "platform/db/DBClient.h"
+#include "platform/db/DBClientActns.h"
+#include "platform/db/Provider.h"
 
 namespace db {
 
@@ -15,31 +17,48 @@ struct TTypeName {
 constexpr TTypeName kTypeNames[] = {
     {ftString, "String"}, {ftInteger, "Integer"}, {ftBoolean, "Boolean"}, {ftFloat, "Float"}, {ftDataSet, "DataSet"}};
 
-// The class library's hierarchy of the classes this layer defines.
+// The class library's hierarchy of the classes this layer defines; the test
+// finds the nearest of them for a class defined elsewhere.
 struct TClassParent {
   const char* Name;
   const char* Parent;
+  bool (*Is)(const vcl::TComponent*);
 };
-constexpr TClassParent kClassParents[] = {
-    {"TDataSet", "TComponent"},
-    {"TCustomClientDataSet", "TDataSet"},
-    {"TClientDataSet", "TCustomClientDataSet"},
-    {"TField", "TComponent"},
-    {"TStringField", "TField"},
-    {"TIntegerField", "TField"},
-    {"TBooleanField", "TField"},
-    {"TFloatField", "TField"},
-    {"TDataSetField", "TField"},
-    {"TAggregateField", "TField"},
-    {"TDataSource", "TComponent"},
-    {"TCustomProvider", "TComponent"},
-    {"TDataSetProvider", "TCustomProvider"},
-    {"TCustomConnection", "TComponent"},
-    {"TCustomRemoteServer", "TCustomConnection"},
-    {"TDispatchConnection", "TCustomRemoteServer"},
-    {"TStreamedConnection", "TDispatchConnection"},
-    {"TConnectionBroker", "TCustomConnection"},
+template <class T>
+bool Is(const vcl::TComponent* c) {
+  return dynamic_cast<const T*>(c) != nullptr;
+}
+const TClassParent kClassParents[] = {
+    {"TDataSet", "TComponent", Is<TDataSet>},
+    {"TCustomClientDataSet", "TDataSet", Is<TCustomClientDataSet>},
+    {"TClientDataSet", "TCustomClientDataSet", Is<TClientDataSet>},
+    {"TField", "TComponent", Is<TField>},
+    {"TStringField", "TField", nullptr},
+    {"TIntegerField", "TField", nullptr},
+    {"TBooleanField", "TField", nullptr},
+    {"TFloatField", "TField", nullptr},
+    {"TDataSetField", "TField", Is<TDataSetField>},
+    {"TAggregateField", "TField", Is<TAggregateField>},
+    {"TDataSource", "TComponent", Is<TDataSource>},
+    {"TCustomProvider", "TComponent", Is<TCustomProvider>},
+    {"TDataSetProvider", "TCustomProvider", Is<TDataSetProvider>},
+    {"TCustomConnection", "TComponent", Is<TCustomConnection>},
+    {"TCustomRemoteServer", "TCustomConnection", Is<TCustomRemoteServer>},
+    {"TDispatchConnection", "TCustomRemoteServer", Is<TDispatchConnection>},
+    {"TStreamedConnection", "TDispatchConnection", Is<TStreamedConnection>},
+    {"TConnectionBroker", "TCustomConnection", Is<TConnectionBroker>},
+    {"TClientDataSetAction", "TAction", Is<TClientDataSetAction>},
+    {"TClientDataSetApply", "TClientDataSetAction", Is<TClientDataSetApply>},
+    {"TClientDataSetRevert", "TClientDataSetAction", Is<TClientDataSetRevert>},
+    {"TClientDataSetUndo", "TClientDataSetAction", Is<TClientDataSetUndo>},
+    {"TAction", "TBasicAction", Is<vcl::TAction>},
+    {"TBasicAction", "TComponent", Is<vcl::TBasicAction>},
 };
+const TClassParent* KnownClass(const std::string& name) {
+  for (const TClassParent& p : kClassParents)
+    if (rtl::SameText(p.Name, name)) return &p;
+  return nullptr;
+}
 }  // namespace
 
 std::string FieldTypeName(TFieldType t) {
@@ -103,24 +122,45 @@ bool SameValue(const TFieldValue& a, const TFieldValue& b) { return a == b; }
 
 std::vector<std::string> ClassAncestry(const std::string& className) {
   std::vector<std::string> r{className};
-  for (;;) {
-    const char* parent = nullptr;
-    for (const TClassParent& p : kClassParents)
-      if (rtl::SameText(p.Name, r.back())) parent = p.Parent;
-    if (!parent) break;
-    r.push_back(parent);
-  }
+  while (const TClassParent* p = KnownClass(r.back())) r.push_back(p->Parent);
   if (!rtl::SameText(r.back(), "TComponent")) r.push_back("TComponent");
   return r;
 }
 
-std::vector<std::string> ClassAncestry(const vcl::TComponent& c) { return ClassAncestry(c.ClassName()); }
+std::vector<std::string> ClassAncestry(const vcl::TComponent& c) {
+  std::string name = c.ClassName();
+  if (KnownClass(name)) return ClassAncestry(name);
+  // A class of its own: below the deepest known class it descends from.
+  std::vector<std::string> best;
+  for (const TClassParent& p : kClassParents)
+    if (p.Is && p.Is(&c)) {
+      std::vector<std::string> chain = ClassAncestry(p.Name);
+      if (chain.size() > best.size()) best = std::move(chain);
+    }
+  if (best.empty()) return ClassAncestry(name);
+  best.insert(best.begin(), name);
+  return best;
+}
+
+bool InheritsFrom(const std::string& childClass, const std::string& className) {
+  for (const std::string& n : ClassAncestry(childClass))
+    if (rtl::SameText(n, className)) return true;
+  return false;
+}
 
 bool InheritsFrom(const vcl::TComponent* c, const std::string& className) {
   if (!c) return false;
   for (const std::string& n : ClassAncestry(*c))
     if (rtl::SameText(n, className)) return true;
   return false;
+}
+
+void OpenStreamedDataSets(vcl::TComponent& root) {
+  for (size_t i = 0; i < root.ComponentCount(); ++i)
+    if (auto* ds = dynamic_cast<TDataSet*>(root.Components(i)); ds && ds->StreamedActive && !ds->Active()) {
+      ds->StreamedActive = false;
+      ds->Open();
+    }
 }
 
 // ---------------------------------------------------------------------------

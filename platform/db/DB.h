@@ -38,6 +38,7 @@ class TCustomClientDataSet;
 // Whether the component's class is `className` or derives from it, by the
 // class library's names ("TClientDataSet" is a "TDataSet").
 bool InheritsFrom(const vcl::TComponent* c, const std::string& className);
+bool InheritsFrom(const std::string& childClass, const std::string& className);
 // The class names of the component's class and its ancestors, itself first.
 std::vector<std::string> ClassAncestry(const vcl::TComponent& c);
 std::vector<std::string> ClassAncestry(const std::string& className);
@@ -165,6 +166,9 @@ public:
   void Open() { SetActive(true); }
   void Close() { SetActive(false); }
   TDataSetState State() const { return FState; }
+  // Active as a form file gives it: the dataset opens once the whole form is
+  // read (OpenStreamedDataSets), when every source it names exists.
+  bool StreamedActive = false;
 
   TFieldDefs FieldDefs;
   // The fields of the open dataset, in field-definition order.
@@ -263,5 +267,8 @@ private:
   TDataSet* FFollowing = nullptr;
   std::vector<TDataSet*> FFollowers;
 };
+
+// Opens the datasets of a root that were streamed active, in creation order.
+void OpenStreamedDataSets(vcl::TComponent& root);
 
 }  // namespace db

@@ -162,6 +162,12 @@ void TCustomClientDataSet::InternalOpen() {
     OpenOn(c);
     return;
   }
+  if (FHeld) {
+    TDataPacketContents c = DecodePacket(*FHeld);
+    FHeld.reset();
+    OpenOn(c);
+    return;
+  }
   if (FDataSetField) {
     TDataSet* master = FDataSetField->DataSet();
     if (!master || !master->Active()) Error("Cannot open a nested dataset while its master is closed");
@@ -216,13 +222,14 @@ void TCustomClientDataSet::InitFieldDefs() {
 }
 
 std::optional<std::string> TCustomClientDataSet::Data() const {
-  if (!Active()) return std::nullopt;
+  if (!Active()) return FHeld;
   return EncodePacket(CurrentContents());
 }
 
 void TCustomClientDataSet::SetData(const std::optional<std::string>& packet) {
   if (!packet) {
     Close();
+    FHeld.reset();
     return;
   }
   OpenPending(DecodePacket(*packet));
@@ -230,6 +237,7 @@ void TCustomClientDataSet::SetData(const std::optional<std::string>& packet) {
 
 void TCustomClientDataSet::OpenPending(TDataPacketContents contents) {
   Close();
+  FHeld.reset();
   FPending = std::move(contents);
   try {
     Open();
@@ -239,8 +247,14 @@ void TCustomClientDataSet::OpenPending(TDataPacketContents contents) {
   }
 }
 
+void TCustomClientDataSet::HoldData(const std::string& packet) {
+  DecodePacket(packet);
+  Close();
+  FHeld = packet;
+}
+
 int64_t TCustomClientDataSet::DataSize() const {
-  if (!Active()) return 0;
+  if (!Active()) return FHeld ? static_cast<int64_t>(FHeld->size()) : 0;
   return static_cast<int64_t>(EncodePacket(CurrentContents()).size());
 }
 

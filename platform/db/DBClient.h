@@ -116,7 +116,10 @@ public:
   // opens the dataset on it; setting nullopt closes it and drops the data.
   std::optional<std::string> Data() const;
   void SetData(const std::optional<std::string>& packet);
-  // Bytes of the data packet, 0 when there is none.
+  // Keeps a packet for a closed dataset, as a form file stores it: Open
+  // reads it first. Raises EDataPacketError for a packet it cannot read.
+  void HoldData(const std::string& packet);
+  // Bytes of the data packet (also of a held one), 0 when there is none.
   int64_t DataSize() const;
 
   void FetchParams();
@@ -179,6 +182,7 @@ private:
   TDataSetField* FDataSetField = nullptr;
   TDataSource* FMasterSource = nullptr;
   std::optional<TDataPacketContents> FPending;
+  std::optional<std::string> FHeld;
   std::vector<TChange> FLog;
   int FFetched = 0;
   bool FLoading = false;

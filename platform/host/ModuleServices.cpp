@@ -283,7 +283,7 @@ com::IPtr<IOTAModule> TModuleServices::CreateModule(IToolsModuleCreator* creator
     FModules.push_back(open);
   }
   for (const TFileRecord& f : rec.Files)
-    Host().Messages.push_back((rec.Replaced ? "Replaced " : (rec.Written ? "Created " : "Created (not saved) ")) +
+    Host().AddTitleMessage((rec.Replaced ? "Replaced " : (rec.Written ? "Created " : "Created (not saved) ")) +
                        f.FileName);
   if (formFile && !rec.FormText.empty()) creator->FormCreated(nullptr);
   CreatedModules.push_back(std::move(rec));

@@ -62,4 +62,11 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
 
 bool TOpenDialog::Execute() { return UIDriver().AskFile(*this); }
 
+bool TSaveDialog::Execute() {
+  if (!TOpenDialog::Execute()) return false;
+  if (!Options.Contains(ofOverwritePrompt) || !rtl::FileExists(FileName)) return true;
+  return MessageDlg(FileName + " already exists.\nDo you want to replace it?", mtWarning,
+                    {mbYes, mbNo}, 0) == mrYes;
+}
+
 }  // namespace vcl

@@ -49,6 +49,9 @@ class TSaveDialog : public TOpenDialog {
 public:
   using TOpenDialog::TOpenDialog;
   std::string ClassName() const override { return "TSaveDialog"; }
+  // With ofOverwritePrompt a file that exists is replaced only when the user
+  // confirms; saying no cancels.
+  bool Execute() override;
 };
 
 }  // namespace vcl

@@ -1,6 +1,7 @@
 #include "platform/vcl/FormResource.h"
 #include <cctype>
 #include <vector>
+#include "platform/rtl/RegistrationScope.h"
 #include "platform/rtl/Resources.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -12,6 +13,35 @@
 namespace vcl {
 
 namespace {
+
+struct TRegisteredClass {
+  std::string Name;  // upper case
+  TComponentFactory Factory;  // nil: properties only
+  std::vector<TFormProperty> Properties;
+};
+
+rtl::TScopedRegistry<TRegisteredClass>& Registered() {
+  static rtl::TScopedRegistry<TRegisteredClass> r;
+  return r;
+}
+
+// The newest registration of the class that has a factory (or any, for
+// properties), or nullptr.
+const TRegisteredClass* FindRegistered(const std::string& upperName, bool needFactory) {
+  const auto& entries = Registered().Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (it->Item.Name == upperName && (!needFactory || it->Item.Factory)) return &it->Item;
+  return nullptr;
+}
+
+const TFormProperty* FindProperty(const std::string& upperClass, const std::string& name) {
+  const auto& entries = Registered().Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (it->Item.Name == upperClass)
+      for (const TFormProperty& p : it->Item.Properties)
+        if (rtl::SameText(p.Name, name)) return &p;
+  return nullptr;
+}
 
 std::map<std::string, TComponentFactory>& Factories() {
   static std::map<std::string, TComponentFactory> f;
@@ -56,11 +86,7 @@ std::map<std::string, TComponentFactory>& Factories() {
   return f;
 }
 
-struct TValue {
-  enum Kind { String, Number, Ident, List, Set } K = String;
-  std::string Text;              // string, number or identifier
-  std::vector<std::string> Items;  // list strings or set members
-};
+using TValue = TFormValue;
 
 class TReader {
 public:
@@ -157,17 +183,18 @@ public:
   }
   TValue Value() {
     TValue v;
+    v.Origin = FOrigin;
     char c = Peek();
     if (c == '\'' || c == '#') {
       v.Text = StringValue();
     } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
-      v.K = TValue::Number;
+      v.Kind = TValue::Number;
       size_t start = FPos++;
       while (FPos < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '.')) ++FPos;
       v.Text = FText.substr(start, FPos - start);
     } else if (c == '(') {
       ++FPos;
-      v.K = TValue::List;
+      v.Kind = TValue::List;
       while (Peek() != ')') {
         if (AtEnd()) Fail("')' expected");
         v.Items.push_back(StringValue());
@@ -175,7 +202,7 @@ public:
       ++FPos;
     } else if (c == '[') {
       ++FPos;
-      v.K = TValue::Set;
+      v.Kind = TValue::Set;
       while (Peek() != ']') {
         if (AtEnd()) Fail("']' expected");
         v.Items.push_back(Ident());
@@ -183,7 +210,7 @@ public:
       }
       ++FPos;
     } else {
-      v.K = TValue::Ident;
+      v.Kind = TValue::Ident;
       v.Text = Ident();
     }
     return v;
@@ -226,9 +253,15 @@ public:
       obj = &FForm;
       if (!name.empty()) FForm.Name = name;
     } else {
-      auto it = Factories().find(rtl::UpperCase(cls));
-      if (it == Factories().end()) FReader.Fail("unknown class " + cls);
-      obj = it->second(&FForm);
+      std::string upper = rtl::UpperCase(cls);
+      if (const TRegisteredClass* rc = FindRegistered(upper, true)) {
+        obj = rc->Factory(&FForm);
+      } else {
+        auto it = Factories().find(upper);
+        if (it == Factories().end()) FReader.Fail("unknown class " + cls);
+        obj = it->second(&FForm);
+      }
+      if (!obj) FReader.Fail("the class " + cls + " made no object");
       obj->Name = name;
       Attach(obj, parentObj);
     }
@@ -247,11 +280,18 @@ public:
       FReader.Expect('=');
       int line = FReader.FLine;
       TValue v = FReader.Value();
+      v.Line = line;
+      if (SetRegistered(*obj, cls, word, v)) continue;
       SetProperty(*obj, word, v, line);
     }
   }
 
   void ResolveFixups() {
+    for (auto& r : FReferences) {
+      r.Value.Component = FForm.FindComponent(r.Value.Text);
+      if (!r.Value.Component) r.Value.Fail("unknown component " + r.Value.Text + " for " + r.Property->Name);
+      r.Property->Set(*r.Target, r.Value);
+    }
     for (auto& f : FFixups) {
       TComponent* ref = FForm.FindComponent(f.Reference);
       if (!ref) {
@@ -293,6 +333,25 @@ public:
   }
 
 private:
+  // A property of a registered class, set by the class's own setter.
+  bool SetRegistered(TComponent& obj, const std::string& cls, const std::string& name, TValue& v) {
+    const TFormProperty* prop = FindProperty(rtl::UpperCase(cls), name);
+    if (!prop || !prop->Set) return false;
+    if (prop->Reference) {
+      FReferences.push_back({&obj, prop, v});
+      return true;
+    }
+    std::string p = rtl::UpperCase(name);
+    if (p.size() > 2 && p.compare(0, 2, "ON") == 0) {
+      auto it = std::find_if(FHandlers.begin(), FHandlers.end(),
+                             [&](auto& kv) { return rtl::SameText(kv.first, v.Text); });
+      if (it == FHandlers.end()) v.Fail("the form has no handler " + v.Text + " for " + name);
+      v.Handler = it->second;
+    }
+    prop->Set(obj, v);
+    return true;
+  }
+
   void Attach(TComponent* obj, TComponent* parentObj) {
     if (auto* ts = dynamic_cast<TTabSheet*>(obj)) {
       if (auto* pc = dynamic_cast<TPageControl*>(parentObj)) {
@@ -315,22 +374,9 @@ private:
     }
   }
 
-  bool Bool(const TValue& v, int line) {
-    if (v.K == TValue::Ident && rtl::SameText(v.Text, "True")) return true;
-    if (v.K == TValue::Ident && rtl::SameText(v.Text, "False")) return false;
-    FReader.FLine = line;
-    FReader.Fail("True or False expected");
-  }
-  int Int(const TValue& v, int line) {
-    int n = 0;
-    if (v.K == TValue::Number && rtl::TryStrToInt(v.Text, n)) return n;
-    if (v.K == TValue::Ident) {
-      TModalResult r = ModalResultFromName(v.Text);
-      if (r >= 0) return r;
-    }
-    FReader.FLine = line;
-    FReader.Fail("number expected");
-  }
+  // The value's line is where the property stands.
+  bool Bool(const TValue& v, int) { return v.AsBoolean(); }
+  int Int(const TValue& v, int) { return v.AsInteger(); }
   std::string Str(const TValue& v) { return v.Text; }
 
   void SetProperty(TComponent& obj, const std::string& name, const TValue& v, int line) {
@@ -436,13 +482,7 @@ private:
     return false;
   }
 
-  std::vector<std::string> Lines(const TValue& v, int line) {
-    if (v.K != TValue::List) {
-      FReader.FLine = line;
-      FReader.Fail("a list of strings expected");
-    }
-    return v.Items;
-  }
+  std::vector<std::string> Lines(const TValue& v, int) { return v.AsStrings(); }
 
   bool SetSpecific(TComponent& obj, const std::string& p, const TValue& v, int line) {
     if (auto* f = dynamic_cast<TCustomForm*>(&obj)) {
@@ -628,12 +668,77 @@ private:
   const TFormHandlers& FHandlers;
   TReader& FReader;
   std::vector<TFixup> FFixups;
+  struct TReference {
+    TComponent* Target;
+    const TFormProperty* Property;
+    TValue Value;
+  };
+  std::vector<TReference> FReferences;
 };
 
 }  // namespace
 
-void RegisterComponentClass(const std::string& className, TComponentFactory factory) {
-  Factories()[rtl::UpperCase(className)] = std::move(factory);
+std::string TFormValue::AsString() const { return Text; }
+
+void TFormValue::Fail(const std::string& why) const {
+  throw EFormResourceError((Origin.empty() ? std::string("form resource") : Origin) + "(" + std::to_string(Line) +
+                           "): " + why);
+}
+
+int TFormValue::AsInteger() const {
+  int n = 0;
+  if (Kind == Number && rtl::TryStrToInt(Text, n)) return n;
+  if (Kind == Ident) {
+    TModalResult r = ModalResultFromName(Text);
+    if (r >= 0) return r;
+  }
+  Fail("number expected");
+}
+
+bool TFormValue::AsBoolean() const {
+  if (Kind == Ident && rtl::SameText(Text, "True")) return true;
+  if (Kind == Ident && rtl::SameText(Text, "False")) return false;
+  Fail("True or False expected");
+}
+
+const std::string& TFormValue::AsIdent() const {
+  if (Kind != Ident) Fail("identifier expected");
+  return Text;
+}
+
+std::vector<std::string> TFormValue::AsStrings() const {
+  if (Kind != List) Fail("a list of strings expected");
+  return Items;
+}
+
+std::vector<std::string> TFormValue::AsSet() const {
+  if (Kind != Set) Fail("a set expected");
+  return Items;
+}
+
+int TFormValue::AsEnum(const std::vector<std::string>& names) const {
+  const std::string& id = AsIdent();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (rtl::SameText(names[i], id)) return static_cast<int>(i);
+  Fail("unknown value " + id);
+}
+
+void RegisterComponentClass(const std::string& className, TComponentFactory factory,
+                            std::vector<TFormProperty> properties) {
+  if (!factory) throw EFormResourceError("RegisterComponentClass: " + className + " has no factory");
+  Registered().Add({rtl::UpperCase(className), std::move(factory), std::move(properties)});
+}
+
+bool UnregisterComponentClass(const std::string& className) {
+  std::string upper = rtl::UpperCase(className);
+  const auto& entries = Registered().Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (it->Item.Name == upper) return Registered().Remove(it->Id);
+  return false;
+}
+
+void RegisterFormProperties(const std::string& className, std::vector<TFormProperty> properties) {
+  Registered().Add({rtl::UpperCase(className), nullptr, std::move(properties)});
 }
 
 void ReadFormResource(TCustomForm& form, const std::string& text, const TFormHandlers& handlers,

@@ -29,6 +29,14 @@ inline constexpr const char* SMissingDefinitionNode = "*Error*: '%s' - Missing <
 inline constexpr const char* SImportLocation = "Import : %s";
 inline constexpr const char* SSkipLocation = "(Skip) : %s";
 
+// Pascal unit name.
+inline constexpr const char* SUnitRenamed = "Unit '%s' is named '%s': '%s' is already %s";
+inline constexpr const char* SUnitNameTakenByPortType = "the name of the port type %s";
+inline constexpr const char* SUnitNameTakenByType = "the name of the type %s";
+inline constexpr const char* SUnitNameTakenByFile = "taken by the file %s of the active project";
+inline constexpr const char* SUnitNameTakenByKeyword = "a reserved word";
+inline constexpr const char* SUnitNameTakenByUnit = "the name of the unit %s that the proxy uses";
+
 // Model post-processing.
 inline constexpr const char* SUnableToSortType = "Unable to sort type '%s' due to circular reference!";
 inline constexpr const char* SCircularDerivation = "Type '%s' cannot extend '%s', which derives from it; its base type is dropped";

@@ -7,6 +7,7 @@
 #include "platform/soap/InvokeRegistry.h"
 #include "platform/soap/XSBuiltIns.h"
 #include "svcdesign/engine/GenWizardQueries.h"
+#include "svcdesign/engine/WSDLImpConst.h"
 #include "svcdesign/engine/WSDLImpPostProcess.h"
 #include "svcdesign/engine/WSDLImpTypeMap.h"
 #include "svcdesign/engine/WSDLImporter.h"
@@ -254,20 +255,29 @@ std::string TWSDLPasWriter::Escape(const std::string& Text) {
 void TWSDLPasWriter::SetOutFile(const std::string& UnitName) {
   // Only an identifier can name a unit.
   std::string guarded = IsValidIdent(UnitName) ? UnitName : GetValidIdent(UnitName);
-  auto taken = [&](const std::string& name) {
+  // What holds a name, for the note that tells the user; empty when free.
+  auto takenBy = [&](const std::string& name) -> std::string {
     for (const IPtr<IWSDLPortType>& p : FImporter->GetPortTypes())
-      if (SameTextS(p->GetLangName(), name)) return true;
+      if (SameTextS(p->GetLangName(), name)) return rtl::Format(SUnitNameTakenByPortType, {p->GetLangName()});
     for (const IPtr<IWSDLType>& t : FImporter->GetTypes())
-      if (SameTextS(t->GetLangName(), name)) return true;
-    if (FileExistInActiveProject(name + ".pas")) return true;
-    if (IsPascalKeyword(name)) return true;
+      if (SameTextS(t->GetLangName(), name)) return rtl::Format(SUnitNameTakenByType, {t->GetLangName()});
+    if (FileExistInActiveProject(name + ".pas")) return rtl::Format(SUnitNameTakenByFile, {name + ".pas"});
+    if (IsPascalKeyword(name)) return SUnitNameTakenByKeyword;
     for (const char* u : UsedUnits)
-      if (SameTextS(u, name)) return true;
-    return false;
+      if (SameTextS(u, name)) return rtl::Format(SUnitNameTakenByUnit, {u});
+    return {};
   };
+  const std::string reason = takenBy(guarded);
   std::string name = guarded;
-  for (int n = 1; taken(name); ++n) name = guarded + std::to_string(n);
+  for (int n = 1; !takenBy(name).empty(); ++n) name = guarded + std::to_string(n);
   FUnitName = name;
+  FUnitNameNote = reason.empty() ? std::string() : rtl::Format(SUnitRenamed, {guarded, name, guarded, reason});
+  FNotedUnitName = name;
+}
+
+std::string TWSDLPasWriter::UnitNameNote() const {
+  // A caller that set the name itself afterwards kept its own name.
+  return FUnitName == FNotedUnitName ? FUnitNameNote : std::string();
 }
 
 void TWSDLPasWriter::WriteTypeIntro(const IPtr<IWSDLType>& Type) {

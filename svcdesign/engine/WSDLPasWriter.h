@@ -38,6 +38,9 @@ public:
   // is taken by a type, a port type, a ".pas" module of the active project,
   // a reserved word or a unit the generated unit uses.
   void SetOutFile(const std::string& UnitName) override;
+  // Why the unit does not have the name asked for ("Unit 'Orders' is named
+  // 'Orders1': ..."); empty when it has.
+  std::string UnitNameNote() const;
   std::string SourceExt() override { return ".pas"; }
   void WriteImplHeader() override;
   void WriteEnumPrologue() override;
@@ -58,6 +61,8 @@ private:
   // GetTypeInfo, appended to the text.
   void PutTypeInfo(const IPtr<IWSDLType>& Type);
   bool DocumentStyle();
+
+  std::string FUnitNameNote, FNotedUnitName;
 };
 
 }  // namespace svcdesign

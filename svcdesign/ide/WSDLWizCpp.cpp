@@ -1,6 +1,7 @@
 #include "svcdesign/ide/WSDLWizCpp.h"
 #include <memory>
 #include "platform/host/Projects.h"
+#include "svcdesign/engine/WSDLPasWriter.h"
 #include "svcdesign/ide/WSDLBindForm.h"
 #include "svcdesign/ide/soapdesconst.h"
 
@@ -27,6 +28,12 @@ void TWSDLImportWizard::Execute() {
     com::IPtr<TWSDLModuleCreator> creator(new TWSDLModuleCreator(writer.get()));
     creator->WrittenIntf = dlg->PreviewedIntf(dlg->UsePascal(), writer->UnitName());
     com::IPtr<host::IOTAModule> module = services->CreateModule(creator.get());
+    // A Pascal unit that could not take its name says why in the message
+    // view; the C++ pair keeps its name.
+    if (auto* pas = dynamic_cast<TWSDLPasWriter*>(writer.get()); module && pas && !pas->UnitNameNote().empty()) {
+      com::IPtr<host::IIdeMessageServices> messages;
+      if (com::Supports(host::VarnelIDEServices, messages)) messages->AddTitleMessage(pas->UnitNameNote());
+    }
     if (module) {
       if (com::IPtr<host::IOTAEditor> editor = module->PrimaryEditor()) editor->Show();
       module->Activate();

@@ -200,6 +200,40 @@ TEST_F(WizardEndToEndTest, OverwriteYesReplacesTheEarlierImport) {
 
 }  // namespace
 
+// A port type that takes the document's name: the Pascal unit gets a counter
+// and the message view says why; the C++ pair keeps the name.
+TEST_F(WizardEndToEndTest, RenamedPascalUnitIsExplainedInTheMessageView) {
+  struct {
+    const char* Personality;
+    std::vector<std::string> Files;
+    std::vector<std::string> Messages;
+  } cases[] = {
+      {host::PascalPersonality,
+       {"Orders1.pas", "Project1.ideproj"},
+       {"Created " + ProjectDir + "/Orders1.pas",
+        "Unit 'Orders' is named 'Orders1': 'Orders' is already the name of the port type Orders"}},
+      {host::CppPersonality,
+       {"Orders.cpp", "Orders.h", "Project1.ideproj"},
+       {"Created " + ProjectDir + "/Orders.cpp", "Created " + ProjectDir + "/Orders.h"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Personality);
+    std::filesystem::remove_all(ProjectDir);
+    std::filesystem::create_directories(ProjectDir);
+    UsePersonality(c.Personality);
+    Services->Messages.clear();
+    Driver->OnForm("TWSDLBindingDlg",
+                   std::vector<vcl::TFormStep>{
+                       [](vcl::TCustomForm& f) { vcl::RunFormCommand(f, "set WSDLSource = " + Fixture("Orders.wsdl")); },
+                       [](vcl::TCustomForm& f) { vcl::RunFormCommand(f, "action NextPage"); },
+                       [](vcl::TCustomForm& f) { vcl::RunFormCommand(f, "action NextPage"); }});
+    RunItem(c.Personality);
+    EXPECT_TRUE(Driver->Finished()) << Driver->Unused();
+    EXPECT_EQ(ProjectFolderFiles(), c.Files);
+    EXPECT_EQ(Services->Messages, c.Messages);
+  }
+}
+
 // The unit is written when someone reads the preview, and Finish hands over
 // what the preview holds instead of writing it again. Each header comment asks
 // the clock once, so its calls count the units written.
