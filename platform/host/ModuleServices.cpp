@@ -51,12 +51,13 @@ namespace {
 
 class TOTAFile : public com::TInterfaced<IOTAFile> {
 public:
-  explicit TOTAFile(std::string text) : FText(std::move(text)) {}
-  std::string GetSource() override { return FText; }
+  explicit TOTAFile(std::shared_ptr<const std::string> text) : FText(std::move(text)) {}
+  std::string GetSource() override { return *FText; }
   rtl::TDateTime GetAge() override { return -1; }
+  const std::shared_ptr<const std::string>& Text() const { return FText; }
 
 private:
-  std::string FText;
+  std::shared_ptr<const std::string> FText;
 };
 
 bool HasParentStep(const std::string& name) {
@@ -100,7 +101,20 @@ std::string StemOf(const std::string& fileName) {
 
 }  // namespace
 
-com::IPtr<IOTAFile> StringToIOTAFile(const std::string& text) { return com::IPtr<IOTAFile>(new TOTAFile(text)); }
+com::IPtr<IOTAFile> StringToIOTAFile(std::string text) {
+  return StringToIOTAFile(std::make_shared<const std::string>(std::move(text)));
+}
+
+com::IPtr<IOTAFile> StringToIOTAFile(std::shared_ptr<const std::string> text) {
+  if (!text) text = std::make_shared<const std::string>();
+  return com::IPtr<IOTAFile>(new TOTAFile(std::move(text)));
+}
+
+std::shared_ptr<const std::string> SourceOf(IOTAFile* file) {
+  if (!file) return std::make_shared<const std::string>();
+  if (auto* own = dynamic_cast<TOTAFile*>(file)) return own->Text();
+  return std::make_shared<const std::string>(file->GetSource());
+}
 
 // ---- TModuleServices
 
@@ -192,8 +206,10 @@ com::IPtr<IOTAModule> TModuleServices::CreateModule(IToolsModuleCreator* creator
   com::IPtr<IOTAFile> implFile = creator->NewImplSource();
   com::IPtr<IOTAFile> intfFile = creator->NewIntfSource();
   rec.FormText = formFile ? formFile->GetSource() : std::string();
-  std::string implText = implFile ? implFile->GetSource() : std::string();
-  std::string intfText = intfFile ? intfFile->GetSource() : std::string();
+  // The texts are shared with the creator's file objects: a large unit is
+  // held once, from the writer to the file on disk and the record.
+  std::shared_ptr<const std::string> implText = SourceOf(implFile.get());
+  std::shared_ptr<const std::string> intfText = SourceOf(intfFile.get());
 
   std::string folder = owner ? rtl::ExtractFilePath(rtl::ExpandFileName(owner->GetFileName()))
                              : rtl::IncludeTrailingPathDelimiter(rtl::GetCurrentDir());
@@ -205,23 +221,23 @@ com::IPtr<IOTAModule> TModuleServices::CreateModule(IToolsModuleCreator* creator
     implName = rtl::ExtractFileName(implName);
   }
   std::vector<std::string> files;
-  std::vector<const std::string*> texts;
+  std::vector<std::shared_ptr<const std::string>> texts;
   files.push_back(PlaceInFolder(implName, folder, "implementation"));
-  texts.push_back(&implText);
+  texts.push_back(implText);
   if (intfFile) {
     // One file unless the creator gives an interface text; a text without a
     // name goes to the header beside the implementation.
     if (intfName.empty() || (HasDirectoryPart(intfName) && rtl::ExtractFileName(intfName).empty()))
       intfName = rtl::ChangeFileExt(rtl::ExtractFileName(files[0]), HeaderExtOf(owner ? owner->GetPersonality() : Host().Personality));
     files.push_back(PlaceInFolder(intfName, folder, "interface"));
-    texts.push_back(&intfText);
+    texts.push_back(intfText);
     if (rtl::SameFileName(files[0], files[1]))
       throw ECreateModuleError("The interface and implementation file names are the same: " + files[0]);
   }
   if (formFile && !rec.FormText.empty()) {
     const std::string& designer = Host().ActiveDesignerType;
     files.push_back(rtl::ChangeFileExt(files[0], "." + (designer.empty() ? std::string("ofm") : rtl::LowerCase(designer))));
-    texts.push_back(&rec.FormText);
+    texts.push_back(std::make_shared<const std::string>(rec.FormText));
   }
 
   TProject* project = owner ? dynamic_cast<TProject*>(owner.get()) : nullptr;
@@ -269,7 +285,7 @@ com::IPtr<IOTAModule> TModuleServices::CreateModule(IToolsModuleCreator* creator
     rec.ProjectFileName = owner->GetFileName();
   }
 
-  for (size_t i = 0; i < files.size(); ++i) rec.Files.push_back({files[i], *texts[i]});
+  for (size_t i = 0; i < files.size(); ++i) rec.Files.push_back({files[i], texts[i]});
   if (formFile && !rec.FormText.empty()) rec.Files.pop_back();  // the form is kept as FormText
 
   if (open) {

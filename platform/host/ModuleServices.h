@@ -2,6 +2,7 @@
 // the open modules and their follow-up calls, and the files the host wrote
 // (for undoing a failed gesture). A unit of THostServices (Services.h).
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 #include "platform/host/Projects.h"
@@ -27,7 +28,9 @@ public:
   // ---- what the host was asked
   struct TFileRecord {
     std::string FileName;  // full native name
-    std::string Text;
+    // The text written, shared with the creator's file object, not copied.
+    std::shared_ptr<const std::string> Source;
+    const std::string& Text() const { return *Source; }
   };
   struct TModuleRecord {
     std::string CreatorType;

@@ -101,7 +101,12 @@ struct IOTAFile : com::IInterface {
 };
 
 // A file object holding the text.
-com::IPtr<IOTAFile> StringToIOTAFile(const std::string& text);
+com::IPtr<IOTAFile> StringToIOTAFile(std::string text);
+// A file object that shares the text instead of holding a copy of its own.
+com::IPtr<IOTAFile> StringToIOTAFile(std::shared_ptr<const std::string> text);
+// The text of a file object: shared with it when the host made it, else
+// what its GetSource answers.
+std::shared_ptr<const std::string> SourceOf(IOTAFile* file);
 
 // One module of a project as the project lists it.
 struct IOTAModuleInfo : com::IInterface {

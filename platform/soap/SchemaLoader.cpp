@@ -1,5 +1,7 @@
 #include "platform/soap/SchemaLoader.h"
 
+#include <climits>
+
 #include "platform/soap/Locations.h"
 
 namespace soap {
@@ -7,6 +9,9 @@ namespace soap {
 xml::TXMLParseOptions DocumentParseOptions() {
   xml::TXMLParseOptions opts;
   opts.AllowUndeclaredPrefixes = true;
+  // The loader bounds what servers send; a local file the user chose is
+  // parsed whatever its size, up to what the parser itself takes.
+  opts.MaxDocumentSize = static_cast<size_t>(INT_MAX);
   return opts;
 }
 

@@ -96,21 +96,13 @@ std::string TStreamLoader::LoadFile(const std::string& location) {
     throw EStreamLoaderError("Cannot read '" + location + "': it is not a regular file", location);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EStreamLoaderError("Cannot open file '" + location + "'", location);
+  // The user chose the file: it is read whatever its size (the cap is for
+  // what a server sends).
   auto size = std::filesystem::file_size(path, ec);
-  if (!ec && static_cast<int64_t>(size) > MaxResponseSize)
-    throw EStreamLoaderError("The file '" + location + "' is larger than " + std::to_string(MaxResponseSize) +
-                                 " bytes",
-                             location);
   std::string data;
   if (!ec) data.reserve(static_cast<size_t>(size));
   char buf[65536];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    data.append(buf, static_cast<size_t>(in.gcount()));
-    if (static_cast<int64_t>(data.size()) > MaxResponseSize)
-      throw EStreamLoaderError("The file '" + location + "' is larger than " + std::to_string(MaxResponseSize) +
-                                   " bytes",
-                               location);
-  }
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) data.append(buf, static_cast<size_t>(in.gcount()));
   if (in.bad()) throw EStreamLoaderError("Cannot read file '" + location + "'", location);
   return data;
 }

@@ -8,7 +8,8 @@
 //    files: a file path or file: URL named by a network document is refused;
 //  - redirects are followed up to MaxRedirects, to http(s) only;
 //  - one loader reads at most MaxDocuments documents (the import's cap) and at
-//    most MaxResponseSize bytes per document;
+//    most MaxResponseSize bytes per network response; a local file is read
+//    whatever its size;
 //  - a location that failed once fails again at once, with the same message,
 //    without a second request;
 //  - with MaxTotalTime set, reading stops once the loads together took that

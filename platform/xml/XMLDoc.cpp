@@ -1689,7 +1689,10 @@ struct TParseRun {
 
 void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& location, const TXMLParseOptions& opts) {
   if (bytes.size() > opts.MaxDocumentSize || bytes.size() > static_cast<size_t>(INT_MAX))
-    RaiseParseError(location, 0, "document too large (" + std::to_string(bytes.size()) + " bytes)");
+    RaiseParseError(location, 0,
+                    "document too large (" + std::to_string(bytes.size()) + " bytes; at most " +
+                        std::to_string(std::min(opts.MaxDocumentSize, static_cast<size_t>(INT_MAX))) +
+                        " are read)");
   TXMLDeclInfo decl = DetectXMLDecl(bytes);
   auto tree = std::make_unique<TTree>(this);
 

@@ -66,14 +66,14 @@ com::IPtr<host::IOTAFile> TWSDLModuleCreator::NewImplSource() {
     Writer->WriteSource();
     return TakeText(*Writer);
   }
-  if (WrittenIntf) return host::StringToIOTAFile(*WrittenIntf);
+  if (WrittenIntf) return host::StringToIOTAFile(WrittenIntf);
   Writer->WriteIntf();
   return TakeText(*Writer);
 }
 
 com::IPtr<host::IOTAFile> TWSDLModuleCreator::NewIntfSource() {
   if (!Writer->HasSource()) return nullptr;
-  if (WrittenIntf) return host::StringToIOTAFile(*WrittenIntf);
+  if (WrittenIntf) return host::StringToIOTAFile(WrittenIntf);
   Writer->WriteIntf();
   return TakeText(*Writer);
 }

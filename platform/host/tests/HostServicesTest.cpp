@@ -17,6 +17,8 @@ public:
   com::IPtr<IOTAProject> Owner;
   int ImplAsked = 0, IntfAsked = 0;
   std::vector<std::string>* Order = nullptr;
+  // When set, the implementation text is handed over shared.
+  std::shared_ptr<const std::string> SharedImpl;
 
   std::string GetCreatorType() override { return CreatorType; }
   bool GetExisting() override { return false; }
@@ -34,7 +36,7 @@ public:
   com::IPtr<IOTAFile> NewImplSource() override {
     ++ImplAsked;
     if (Order) Order->push_back("impl");
-    return StringToIOTAFile(ImplSource);
+    return SharedImpl ? StringToIOTAFile(SharedImpl) : StringToIOTAFile(ImplSource);
   }
   com::IPtr<IOTAFile> NewIntfSource() override {
     ++IntfAsked;
@@ -189,9 +191,28 @@ TEST_F(HostServicesTest, WithoutOwnerNothingIsWritten) {
   EXPECT_FALSE(m->GetOwner());
   ASSERT_EQ(FServices->CreatedModules.size(), 1u);
   EXPECT_FALSE(FServices->CreatedModules[0].Written);
-  EXPECT_EQ(FServices->CreatedModules[0].Files[0].Text, "text");
+  EXPECT_EQ(FServices->CreatedModules[0].Files[0].Text(), "text");
   EXPECT_TRUE(FProject->ModuleFileNames.empty());
   EXPECT_TRUE(FServices->WrittenFiles().empty());
+}
+
+// A large unit is held once: the text the creator shares is the one written
+// and recorded. A file object of someone else's is read through GetSource.
+TEST_F(HostServicesTest, SharedTextIsWrittenAndRecordedWithoutACopy) {
+  auto c = Creator("Big.pas", "");
+  c->SharedImpl = std::make_shared<const std::string>("unit Big;\r\n\r\nend.\r\n");
+  Create(c.get());
+  EXPECT_EQ(Read(P("Big.pas")), *c->SharedImpl);
+  ASSERT_EQ(FServices->CreatedModules.size(), 1u);
+  EXPECT_EQ(FServices->CreatedModules[0].Files[0].Source, c->SharedImpl);
+
+  struct TForeignFile : com::TInterfaced<IOTAFile> {
+    std::string GetSource() override { return "foreign"; }
+    rtl::TDateTime GetAge() override { return -1; }
+  };
+  com::IPtr<IOTAFile> foreign(new TForeignFile);
+  EXPECT_EQ(*SourceOf(foreign.get()), "foreign");
+  EXPECT_EQ(*SourceOf(nullptr), "");
 }
 
 TEST_F(HostServicesTest, NewModuleNameSkipsNamesInUse) {

@@ -286,7 +286,7 @@ TEST_F(WizardEndToEndTest, PreviewIsWrittenWhenReadAndFinishTakesIt) {
     RunItem(c.Personality);
     ASSERT_EQ(Services->CreatedModules.size(), 1u);
     const auto& files = Services->CreatedModules[0].Files;
-    const std::string& intf = files.back().Text;
+    const std::string& intf = files.back().Text();
     EXPECT_NE(intf.find("19/12/2026 06:00:00"), std::string::npos);
     const bool pascal = c.Personality == std::string(host::PascalPersonality);
     if (!c.ReadPreview) {
