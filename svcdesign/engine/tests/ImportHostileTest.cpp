@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/soap/tests/LoopbackHttpServer.h"
+#include "testsupport/LoopbackHttpServer.h"
 #include "svcdesign/engine/tests/ImportTestSupport.h"
 
 using namespace importtest;
