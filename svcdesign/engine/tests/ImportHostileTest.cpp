@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/rtl/Classes.h"
 #include "testsupport/LoopbackHttpServer.h"
 #include "svcdesign/engine/tests/ImportTestSupport.h"
 
@@ -104,20 +105,18 @@ TEST(ImportHostile, ADocumentThatFailsIsAskedForOnce) {
 
 TEST(ImportHostile, AnImportOfSlowDocumentsStopsAtItsOwnBound) {
   soaptest::TSilentPort silent;
-  soaptest::LoopbackHttpServer server;
-  server.Start();
   std::vector<std::string> includes;
   for (int i = 0; i < 40; ++i) includes.push_back(silent.URL("/x" + std::to_string(i) + ".xsd"));
-  server.Serve("/svc/main.wsdl", WSDLImporting(includes));
+  // The document itself comes as a stream: every request goes to the port
+  // that never answers, so each one can only run into its time-out.
+  rtl::TStringStream doc(WSDLImporting(includes));
   // Ten times the per-request time-out, then a clear error instead of 40 time-outs.
   try {
-    ImportWSDL(server.URL("/svc/main.wsdl"), nullptr, nullptr, {ifWriterHasOutParams}, "Out", "", "", "", 30,
-               nullptr);
+    ImportWSDL(silent.URL("/svc/main.wsdl"), &doc, nullptr, {ifWriterHasOutParams}, "Out", "", "", "", 30, nullptr);
     ADD_FAILURE() << "the import went on";
   } catch (const rtl::Exception& e) {
     EXPECT_NE(e.Message.find("took longer than 300 ms altogether"), std::string::npos) << e.Message;
   }
-  server.Stop();
 }
 
 }  // namespace
