@@ -22,25 +22,18 @@ class PackageLoad : public OccFakeTest {
 protected:
   void SetUp() override {
     OccFakeTest::SetUp();
-    Settings = rtl::CreateUniqueDir({}, "pkgsettings");
+    Settings = Host->Root / "rtlsettings";
     rtl::SetSettingsFolder(Settings);
-    Services = new host::THostServices();
-    host::SetIDEServices(Services.get());
   }
   void TearDown() override {
-    host::SetIDEServices(nullptr);
-    Services = nullptr;
-    std::error_code ec;
-    std::filesystem::remove_all(Settings, ec);
     rtl::SetSettingsFolder("");
     OccFakeTest::TearDown();
   }
-  com::IPtr<host::THostServices> Services;
   std::string Settings;
 };
 
 TEST_F(PackageLoad, RegistersThePersonalityAndItsTraitsAndTakesThemAlongWhenItGoes) {
-  host::TPackageLoader loader;
+  host::TPackageLoader& loader = Host->Loader;
   for (int round = 0; round < 2; ++round) {
     host::TPackage& pkg = loader.Load(std::string(SUITE_BINARY_DIR) + "/packages/ovmanaged.so");
     auto ps = host::PersonalityServices();
