@@ -9,6 +9,7 @@
 #include "platform/host/IdeIntf.h"
 #include "platform/rtl/Registry.h"
 #include "platform/host/PackageLoader.h"
+#include "platform/host/ObjectRepository.h"
 #include "platform/host/PascalKernel.h"
 #include "platform/host/Personalities.h"
 #include "platform/host/PersonalityServices.h"
@@ -41,6 +42,14 @@ TEST_F(PackageLoad, RegistersThePersonalityAndItsTraitsAndTakesThemAlongWhenItGo
     EXPECT_TRUE(ps->PersonalityRegistered(Id));
     ASSERT_TRUE(host::FindPersonality(Id));
     EXPECT_EQ(host::FindPersonality(Id)->SourceExt, ".pas");
+    auto creator = host::GalleryManager().FindCreator("OrvaneDotNetProjectRepositoryCreator");
+    ASSERT_TRUE(creator);
+    auto item = creator->CreateItem("MyProject");
+    EXPECT_EQ(item->GetName(), "MyProject");
+    EXPECT_EQ(item->GetCreatorId(), "OrvaneDotNetProjectRepositoryCreator");
+    EXPECT_EQ(item->GetPersonality(), "Orvane.Personality");
+    EXPECT_EQ(item->GetCategory(), "Varnel.Orvane.NET.New");
+    item = nullptr;
     auto ids = ps->GetTraitIds(Id);
     ASSERT_EQ(ids.size(), 20u);
     EXPECT_EQ(ids[0], host::IFileExtensionTrait::IID);
@@ -86,6 +95,7 @@ TEST_F(PackageLoad, RegistersThePersonalityAndItsTraitsAndTakesThemAlongWhenItGo
     EXPECT_FALSE(host::Compiler(Id));
     EXPECT_FALSE(host::MSBuildCompileRegistered("OCCIL"));
     EXPECT_FALSE(host::FindProjectImport(Id));
+    EXPECT_EQ(host::GalleryManager().CreatorCount(), 0u);
   }
 }
 
