@@ -318,6 +318,7 @@ int Roads(std::vector<int> Sizes, int Repeat, const std::string& KeepDir, bool P
   if (Road != "engine" && Rc != 2) {
     // In a fresh process: a child's peak memory counts its parent's, and
     // this one has held whole documents.
+    std::fflush(nullptr);  // the engine road's table first
     std::vector<std::string> Args{"wsdlbench", "--child", "host-road", Dir, std::to_string(Repeat)};
     for (int Size : Sizes) Args.push_back(std::to_string(Size));
     std::vector<char*> Argv;
