@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 #include <utility>
+#include "idehost/DesignGestures.h"
 #include "idehost/IdeHostGestures.h"
 #include "platform/host/HelpTopics.h"
 #include "platform/host/HostServices.h"
@@ -80,6 +81,7 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
     throw EHostError("answers file " + options.AnswersFile + " not found");
   if (options.ListGallery) ListGallery(*this, options);
   if (!options.RunGalleryItem.empty()) RunGalleryItem(*this, options);
+  if (!options.DesignSteps.empty()) RunDesignGestures(*this, options);
 }
 
 void TIdeHost::UnloadPackages() {

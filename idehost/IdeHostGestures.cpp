@@ -96,6 +96,24 @@ void ListGallery(TIdeHost& host, const TIdeHostOptions& options) {
   }
 }
 
+std::shared_ptr<vcl::TUIDriver> MakeGestureDriver(TIdeHost& host, const TIdeHostOptions& options,
+                                                  std::shared_ptr<vcl::TScriptedUIDriver>& script) {
+  if (!options.AnswersFile.empty()) {
+    script = std::make_shared<vcl::TScriptedUIDriver>();
+    try {
+      script->LoadScript(host::ReadTextFile(options.AnswersFile), options.AnswersFile);
+    } catch (const rtl::Exception& e) {
+      throw EHostError(e.Message);
+    }
+    script->StopOnShownError = true;
+    return script;
+  }
+  if (isatty(STDIN_FILENO)) return std::make_shared<vcl::TConsoleUIDriver>(std::cin, host.Out());
+  auto none = std::make_shared<vcl::TScriptedUIDriver>();
+  none->StopOnShownError = true;
+  return none;
+}
+
 void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
   host::THostServices* services = host::IDEServices();
   if (!services) throw EHostError("the host services are not installed");
@@ -107,23 +125,7 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
 
   // What answers the dialogs, read in full before any wizard runs.
   std::shared_ptr<vcl::TScriptedUIDriver> script;
-  std::shared_ptr<vcl::TUIDriver> driver;
-  if (!options.AnswersFile.empty()) {
-    script = std::make_shared<vcl::TScriptedUIDriver>();
-    try {
-      script->LoadScript(host::ReadTextFile(options.AnswersFile), options.AnswersFile);
-    } catch (const rtl::Exception& e) {
-      throw EHostError(e.Message);
-    }
-    script->StopOnShownError = true;
-    driver = script;
-  } else if (isatty(STDIN_FILENO)) {
-    driver = std::make_shared<vcl::TConsoleUIDriver>(std::cin, host.Out());
-  } else {
-    auto none = std::make_shared<vcl::TScriptedUIDriver>();
-    none->StopOnShownError = true;
-    driver = none;
-  }
+  std::shared_ptr<vcl::TUIDriver> driver = MakeGestureDriver(host, options, script);
 
   const std::string& projectFile = options.ProjectFile;
   com::IPtr<host::TProject> project;

@@ -1,12 +1,18 @@
 // The gestures idehost performs after loading the packages. Each one is a
 // function here, picked by PerformGestures from the options.
 #pragma once
+#include <memory>
 #include "idehost/IdeHost.h"
+#include "platform/vcl/UIDriver.h"
 
 namespace idehost {
 
 // --list-gallery [--personality ID]
 void ListGallery(TIdeHost& host, const TIdeHostOptions& options);
+// What answers a gesture's dialogs: the answers file (then also in `script`),
+// else the terminal when there is one, else nothing (a dialog is an error).
+std::shared_ptr<vcl::TUIDriver> MakeGestureDriver(TIdeHost& host, const TIdeHostOptions& options,
+                                                  std::shared_ptr<vcl::TScriptedUIDriver>& script);
 // --run-gallery ITEM --project DIR [--answers FILE]
 void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options);
 

@@ -10,6 +10,10 @@ struct TOption {
   std::function<void(TIdeHostOptions&, const std::string&)> Apply;
 };
 
+TOption DesignStep(const char* name) {
+  return {true, [name](TIdeHostOptions& o, const std::string& v) { o.DesignSteps.push_back({name, v}); }};
+}
+
 const std::map<std::string, TOption>& Options() {
   static const std::map<std::string, TOption> options = {
       {"--help", {false, [](TIdeHostOptions& o, const std::string&) { o.Help = true; }}},
@@ -22,6 +26,16 @@ const std::map<std::string, TOption>& Options() {
       {"--project", {true, [](TIdeHostOptions& o, const std::string& v) { o.ProjectFile = v; }}},
       {"--settings", {true, [](TIdeHostOptions& o, const std::string& v) { o.SettingsFolder = v; }}},
       {"--answers", {true, [](TIdeHostOptions& o, const std::string& v) { o.AnswersFile = v; }}},
+      // Form designer gestures keep their order.
+      {"--open-form", DesignStep("--open-form")},
+      {"--verbs", DesignStep("--verbs")},
+      {"--run-verb", DesignStep("--run-verb")},
+      {"--structure", {false, [](TIdeHostOptions& o, const std::string&) { o.DesignSteps.push_back({"--structure", ""}); }}},
+      {"--drop", DesignStep("--drop")},
+      {"--values", DesignStep("--values")},
+      {"--set", DesignStep("--set")},
+      {"--edit-property", DesignStep("--edit-property")},
+      {"--show", DesignStep("--show")},
       {"--designer", {true, [](TIdeHostOptions& o, const std::string& v) { o.Designer = rtl::LowerCase(v); }}},
   };
   return options;
@@ -133,6 +147,24 @@ Gestures:
                        are reported as a warning.
   --settings DIR       the folder where tools keep their settings files; the
                        default is $IDESUITE_SETTINGS, else ~/.config/idesuite
+
+Form designer (run in the order given; components are named as on the first
+form opened, or FORM.NAME for one on another form; dialogs are answered as
+for --run-gallery):
+  --open-form FILE     open a form file in the designer (may be repeated;
+                       every open form's datasets are reachable)
+  --verbs COMP         list the verbs of the component's editor, numbered
+  --run-verb COMP=VERB run a verb, named by its number or its caption
+                       (without "&" and "..."), e.g. CDS1="Create DataSet"
+  --structure          print the structure view of every open form; (!)
+                       after a node's caption marks a problem
+  --drop SOURCE=TARGET drag SOURCE's node onto TARGET's in the structure view
+  --values COMP.PROP   list the values the property's editor offers
+  --set COMP.PROP=TEXT set a property through its editor
+  --edit-property COMP.PROP
+                       run the property editor's dialog
+  --show DATASET       print a dataset's state and records
+                       At the end the forms that changed are named.
 
 Other:
   -h, --help           show this text

@@ -25,6 +25,9 @@ struct TIdeHostOptions {
   std::string SettingsFolder;         // --settings; empty: rtl::SettingsFolder()
   std::string AnswersFile;            // --answers
   std::string Designer;               // --designer ofm|tfm; empty: ofm
+  // Form designer gestures (--open-form, --verbs, --run-verb, ...): option
+  // and value, in the order given.
+  std::vector<std::pair<std::string, std::string>> DesignSteps;
 };
 
 // Raises EUsageError for an unknown option, a missing value or a

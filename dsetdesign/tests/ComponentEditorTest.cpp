@@ -89,6 +89,27 @@ TEST(ClientDataSetEditor, VerbsRunAndTellTheDesignerWhenTheyChangeSomething) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(ClientDataSetEditor, ADamagedFileRaisesAndLeavesTheDataset) {
+  DesignFixture f;
+  std::filesystem::path dir = rtl::CreateUniqueDir({}, "cdsdamaged");
+  std::string file = (dir / "orders.cds").string();
+  f.Orders->SaveToFile(file);
+  std::string bytes = rtl::LoadFileToString(file);
+  rtl::SaveStringToFile(file, bytes.substr(0, bytes.size() - 3));
+  std::vector<db::TRecordData> before = f.Orders->AllRecords();
+  f.Driver->AnswerFile(file);
+  TClientDataSetEditor e(f.Orders, f.Designer);
+  try {
+    e.ExecuteVerb(3);  // load
+    ADD_FAILURE() << "loaded";
+  } catch (const db::EDatabaseError& err) {
+    EXPECT_NE(err.Message.find("orders.cds"), std::string::npos) << err.Message;
+  }
+  EXPECT_EQ(f.Orders->AllRecords(), before);
+  EXPECT_EQ(f.Designer->ModifiedCount(), 0);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(ClientDataSetEditor, FetchWithoutAProviderRaisesAndChangesNothing) {
   DesignFixture f;
   TClientDataSetEditor e(f.Empty, f.Designer);

@@ -61,7 +61,7 @@ TEST_F(IdeHostRun, HelpDescribesPackagesAndGestures) {
     EXPECT_EQ(r.Status, 0);
     EXPECT_TRUE(r.Err.empty()) << r.Err;
     for (const char* word : {"Usage: idehost", "--packages DIR", "--package FILE", "--list-gallery",
-                             "--personality", "--run-gallery", "--project", "--answers"})
+                             "--personality", "--run-gallery", "--project", "--answers", "--designer ofm|tfm"})
       EXPECT_NE(r.Out.find(word), std::string::npos) << word;
   }
 }
@@ -222,6 +222,10 @@ TEST_F(IdeHostGallery, FailedRunsLeaveNoFilesBehind) {
        {"--personality", "Orvane.Personality"},
        "idehost: The test wizard failed after creating RaiseAfterCreate"},
       {"form TNewUnitDlg\n  bogus\nend\n", {"--personality", "Orvane.Personality"}, "idehost: "},
+      // bytes of the answers file come back escaped, on one line
+      {"form TNewUnitDlg\n  press No\x1b[2Jwhere\rX\nend\n", {"--personality", "Orvane.Personality"},
+       "idehost: " + (FDir / "answers.txt").string() +
+           "(2): press No\\x1b[2Jwhere\\rX: Form TNewUnitDlg has no control named 'No\\x1b[2Jwhere\\rX'"},
       {kStockAnswers, {}, "idehost: The gallery item name \"Test Unit\" is ambiguous"},
       {kStockAnswers, {"--personality", "Other.Personality"}, "idehost: No gallery item \"Test Unit\""},
   };

@@ -21,23 +21,28 @@ int RegisterHelpTopic(int context, const std::string& title) { return Topics().A
 
 void UnregisterHelpTopic(int id) { Topics().Remove(id); }
 
-std::string HelpTopicLine(int context) {
-  std::string line = "Help topic " + std::to_string(context);
+namespace {
+// "topic N[: title]": the line without its "Help" prefix.
+std::string TopicText(int context) {
+  std::string text = "topic " + std::to_string(context);
   const std::string* title = nullptr;
   for (const auto& e : Topics())
     if (e.Item.Context == context && !e.Item.Title.empty()) title = &e.Item.Title;
-  return title ? line + ": " + *title : line;
+  return title ? text + ": " + *title : text;
 }
+}  // namespace
+
+std::string HelpTopicLine(int context) { return "Help " + TopicText(context); }
 
 std::string ShowHelpTopic(int context) {
-  std::string line = HelpTopicLine(context);
-  if (THostServices* services = IDEServices()) services->AddTitleMessage(line);
-  return line;
+  std::string text = TopicText(context);
+  if (THostServices* services = IDEServices()) services->AddMessage(mkInfo, text, "Help", nullptr);
+  return "Help " + text;
 }
 
 void ShowHelpInMessageView(bool on) {
   if (on)
-    vcl::Application->OnHelp = ShowHelpTopic;
+    vcl::Application->OnHelp = [](int context) { ShowHelpTopic(context); };
   else
     vcl::Application->OnHelp = nullptr;
 }

@@ -14,7 +14,7 @@ void UnregisterHelpTopic(int id);
 // (the newest registration wins).
 std::string HelpTopicLine(int context);
 // What a help request does: the topic's line goes to the message view of the
-// installed host services; answers the line.
+// installed host services (an info line with the prefix "Help"); answers the line.
 std::string ShowHelpTopic(int context);
 // Makes the application's help requests (Application->HelpContext) show
 // their topic through ShowHelpTopic; false puts the bare default back.

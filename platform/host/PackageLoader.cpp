@@ -85,6 +85,24 @@ TPackage& TPackageLoader::Load(const std::string& fileName) {
     throw fail(std::string(PackageEntryName) + " failed: " + Describe(std::current_exception()));
   }
   if (!info) throw fail(std::string(PackageEntryName) + " answered no package description");
+  try {
+    return Install(fileName, handle, info);
+  } catch (const EPackageError&) {
+    dlclose(handle);
+    throw;
+  }
+}
+
+TPackage& TPackageLoader::LoadLinked(const TPackageInfo* info) {
+  if (!info) throw EPackageError("Cannot load a linked package: no package description");
+  std::string name = info->Name && *info->Name ? info->Name : "linked";
+  return Install("(linked) " + name, nullptr, info);
+}
+
+TPackage& TPackageLoader::Install(const std::string& fileName, void* handle, const TPackageInfo* info) {
+  auto fail = [&](const std::string& why) -> EPackageError {
+    return EPackageError("Cannot load package " + fileName + ": " + why);
+  };
   if (info->Version != PackageInfoVersion)
     throw fail("it was built for package layout " + std::to_string(info->Version) + ", the host has " +
                std::to_string(PackageInfoVersion));
@@ -158,7 +176,7 @@ void TPackageLoader::Unload(TPackage& package) {
   }
   if (pkg->FInfo->Resources) rtl::UnregisterResources(pkg->FInfo->Resources);
   std::string closeError;
-  if (dlclose(pkg->FHandle) != 0) closeError = DlError();
+  if (pkg->FHandle && dlclose(pkg->FHandle) != 0) closeError = DlError();
   if (!failure.empty()) throw EPackageError("Package " + pkg->FName + " (" + pkg->FFileName + "): " + failure);
   if (!closeError.empty()) throw EPackageError("Cannot unload package " + pkg->FFileName + ": " + closeError);
 }

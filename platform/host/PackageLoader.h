@@ -48,6 +48,9 @@ public:
   // released, the units that were initialized are finalized in reverse
   // order, the file is closed again and EPackageError tells which unit failed.
   TPackage& Load(const std::string& fileName);
+  // The same for a package linked into the program (a test's): its units run
+  // in the same order, and Unload runs its finalizations; nothing is opened.
+  TPackage& LoadLinked(const TPackageInfo* info);
   // Releases everything registered under the package (every registry, see
   // rtl/RegistrationScope.h), runs the finalizations in reverse unit order
   // (all of them, even after one fails), releases what they registered,
@@ -62,6 +65,7 @@ public:
   TPackage* Find(const std::string& name) const;
 
 private:
+  TPackage& Install(const std::string& fileName, void* handle, const TPackageInfo* info);
   std::vector<std::unique_ptr<TPackage>> FPackages;
 };
 

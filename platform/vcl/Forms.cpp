@@ -116,7 +116,11 @@ void TApplication::ShowException(const std::string& message) {
 bool TApplication::HelpContext(int context) {
   HelpLog.push_back(context);
   UIRecord().HelpContexts.push_back(context);
-  UIDriver().ShowHelp(context, OnHelp ? OnHelp(context) : "Help topic " + std::to_string(context));
+  // the host shows help its own way; without one the driver shows the topic
+  if (OnHelp)
+    OnHelp(context);
+  else
+    UIDriver().ShowHelp(context, "Help topic " + std::to_string(context));
   return true;
 }
 

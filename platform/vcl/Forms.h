@@ -85,11 +85,10 @@ public:
   // The default handler: shows the message through the UI driver and keeps it.
   void HandleException(const std::exception& e);
   void ShowException(const std::string& message);
-  // Help display: the topic's line (from OnHelp when set, else "Help topic N")
-  // goes to the driver.
+  // Help display: OnHelp when set (the host shows the topic), else the
+  // driver shows "Help topic N".
   bool HelpContext(int context);
-  // Whoever shows help (the host) turns a context into its topic's line.
-  std::function<std::string(int context)> OnHelp;
+  std::function<void(int context)> OnHelp;
   std::vector<std::string> ExceptionLog;
   std::vector<int> HelpLog;
 };

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <unistd.h>
 #include "platform/host/PackageLoader.h"
+#include "platform/rtl/RegistrationScope.h"
 
 using namespace host;
 
@@ -151,4 +153,28 @@ TEST(PackageFiles, ListsSharedObjectsSortedAndRejectsAMissingFolder) {
   ASSERT_EQ(files.size(), 1u);  // bad/ is a folder, not a package
   EXPECT_TRUE(files[0].ends_with("testpkg_order.so"));
   EXPECT_THROW(PackageFilesIn("/nonexistent/packages"), EPackageError);
+}
+
+namespace {
+std::vector<std::string> gLinkedLog;
+void LinkedInit() { gLinkedLog.push_back("init " + rtl::RegisteringPackage()); }
+void LinkedRegister() { gLinkedLog.push_back("Register " + rtl::RegisteringPackage()); }
+void LinkedDone() { gLinkedLog.push_back("fin " + rtl::RegisteringPackage()); }
+}  // namespace
+
+TEST(LinkedPackage, RunsInTheLoadersOrderInsideItsScope) {
+  static const TPackageUnit units[] = {
+      {"A", LinkedInit, LinkedDone, nullptr, nullptr, nullptr},
+      {"B", LinkedInit, LinkedDone, LinkedRegister, nullptr, nullptr},
+  };
+  static const TPackageInfo info = MakePackageInfo("linked_test", units);
+  gLinkedLog.clear();
+  TPackageLoader loader;
+  TPackage& p = loader.LoadLinked(&info);
+  EXPECT_EQ(p.Name(), "linked_test");
+  EXPECT_THROW(loader.LoadLinked(&info), EPackageError);  // one at a time, as with files
+  loader.Unload(p);
+  EXPECT_EQ(gLinkedLog, (std::vector<std::string>{"init linked_test", "init linked_test", "Register linked_test",
+                                                  "fin linked_test", "fin linked_test"}));
+  EXPECT_EQ(rtl::RegisteringPackage(), "");
 }

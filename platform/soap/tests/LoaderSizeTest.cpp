@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/soap/StreamLoader.h"
-#include "platform/soap/tests/LoopbackHttpServer.h"
+#include "testsupport/LoopbackHttpServer.h"
 
 using namespace soap;
 

@@ -6,7 +6,7 @@
 
 #include "platform/soap/Locations.h"
 #include "platform/soap/StreamLoader.h"
-#include "platform/soap/tests/LoopbackHttpServer.h"
+#include "testsupport/LoopbackHttpServer.h"
 
 using namespace soap;
 using soaptest::LoopbackHttpServer;

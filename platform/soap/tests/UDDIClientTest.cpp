@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/soap/SOAPHTTPClient.h"
-#include "platform/soap/tests/UDDITestRegistry.h"
+#include "testsupport/UDDITestRegistry.h"
 #include "platform/xml/XMLDoc.h"
 
 using namespace soap;

@@ -7,7 +7,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/soap/Locations.h"
 #include "platform/soap/WSDLItems.h"
-#include "platform/soap/tests/LoopbackHttpServer.h"
+#include "testsupport/LoopbackHttpServer.h"
 
 using namespace soap;
 using soaptest::LoopbackHttpServer;

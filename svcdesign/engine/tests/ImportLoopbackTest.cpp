@@ -3,7 +3,7 @@
 // network document cannot make the importer read local files, and an import
 // that fails is a warning.
 #include <gtest/gtest.h>
-#include "platform/soap/tests/LoopbackHttpServer.h"
+#include "testsupport/LoopbackHttpServer.h"
 #include "svcdesign/engine/tests/ImportTestSupport.h"
 
 using namespace importtest;

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/soap/SOAPHTTPClient.h"
-#include "platform/soap/tests/UDDITestRegistry.h"
+#include "testsupport/UDDITestRegistry.h"
 #include "svcdesign/engine/UDDIHlprDesign.h"
 
 using namespace svcdesign;

@@ -260,7 +260,6 @@ TEST_F(IdeHostDialogsTest, ATerminalSessionAsksAgainAfterAMistake) {
              std::string("TButton OptionsButton '&Options' - Set Code Generation Options"),
              std::string("more lines (show CodePreview 13)"),
              std::string(", from line 13\n"),
-             std::string("[Help] Help topic 12300: WSDL Importer\n"),
              std::string("Messages:\n  Help topic 12300: WSDL Importer\n"),
              std::string("  created " + Work + "/Forecast" + ext),
          })

@@ -8,7 +8,7 @@
 #include "platform/host/HostServices.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Resources.h"
-#include "platform/soap/tests/UDDITestRegistry.h"
+#include "testsupport/UDDITestRegistry.h"
 #include "platform/vcl/UIDriver.h"
 #include "svcdesign/ide/UDDIBrow_Unit1.h"
 #include "svcdesign/ide/WSDLBindForm.h"

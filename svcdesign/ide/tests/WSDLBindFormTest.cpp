@@ -1,6 +1,6 @@
 // The import dialog on its own: history, import failures, the model tree,
 // attributes, preview, the overwrite question, options and credentials.
-#include "platform/soap/tests/LoopbackHttpServer.h"
+#include "testsupport/LoopbackHttpServer.h"
 #include "svcdesign/engine/GenWizardQueries.h"
 #include "svcdesign/engine/WSDLCppWriter.h"
 #include "svcdesign/engine/WSDLPasWriter.h"

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
-#include "platform/soap/tests/LoopbackHttpServer.h"
+#include "testsupport/LoopbackHttpServer.h"
 #include "platform/xml/XMLDoc.h"
 
 namespace soaptest {
 
 // The data file the registry serves by default.
-inline std::string UDDIRegistryFixture() { return SUITE_SOURCE_DIR "/platform/soap/tests/fixtures/UDDIRegistry.xml"; }
+inline std::string UDDIRegistryFixture() { return SUITE_SOURCE_DIR "/testsupport/fixtures/UDDIRegistry.xml"; }
 
 struct TUDDIRegistryRequest {
   // The body's first element, "" when none; "GET <path>" for a document.
