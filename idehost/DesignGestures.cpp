@@ -82,7 +82,8 @@ private:
   void OpenForm(const std::string& file) {
     if (!rtl::FileExists(file)) throw EHostError("form file " + file + " not found");
     host::TDesignRoot& r = FEnv.OpenForm(file);
-    FOut << "Opened " << r.Root->Name << " from " << file << ": " << r.Root->ComponentCount() << " components\n";
+    size_t n = r.Root->ComponentCount();
+    FOut << "Opened " << r.Root->Name << " from " << file << ": " << n << (n == 1 ? " component\n" : " components\n");
   }
 
   void ListVerbs(const std::string& name) {

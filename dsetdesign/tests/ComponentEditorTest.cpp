@@ -53,8 +53,8 @@ TEST(ClientDataSetEditor, VerbsFollowTheDatasetsState) {
 
 TEST(ClientDataSetEditor, VerbsRunAndTellTheDesignerWhenTheyChangeSomething) {
   DesignFixture f;
-  std::filesystem::path dir = rtl::CreateUniqueDir({}, "cdsverbs");
-  std::string file = (dir / "orders.xml").string();
+  testsupport::TTempFolder dir("cdsverbs");
+  std::string file = dir / "orders.xml";
   std::vector<db::TRecordData> records = f.Orders->AllRecords();
 
   f.Driver->AnswerFile(file);
@@ -86,13 +86,12 @@ TEST(ClientDataSetEditor, VerbsRunAndTellTheDesignerWhenTheyChangeSomething) {
   client->ProviderName = "OrdersProvider";
   EXPECT_TRUE(RunVerb(f, client, host::SFetchParams));
   EXPECT_EQ(client->Params.Count(), 1);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ClientDataSetEditor, ADamagedFileRaisesAndLeavesTheDataset) {
   DesignFixture f;
-  std::filesystem::path dir = rtl::CreateUniqueDir({}, "cdsdamaged");
-  std::string file = (dir / "orders.cds").string();
+  testsupport::TTempFolder dir("cdsdamaged");
+  std::string file = dir / "orders.cds";
   f.Orders->SaveToFile(file);
   std::string bytes = rtl::LoadFileToString(file);
   rtl::SaveStringToFile(file, bytes.substr(0, bytes.size() - 3));
@@ -107,7 +106,6 @@ TEST(ClientDataSetEditor, ADamagedFileRaisesAndLeavesTheDataset) {
   }
   EXPECT_EQ(f.Orders->AllRecords(), before);
   EXPECT_EQ(f.Designer->ModifiedCount(), 0);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ClientDataSetEditor, FetchWithoutAProviderRaisesAndChangesNothing) {

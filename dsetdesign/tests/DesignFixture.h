@@ -4,16 +4,12 @@
 #include <memory>
 #include "platform/db/DBClient.h"
 #include "platform/db/Provider.h"
-#include "platform/db/DBRtti.h"
 #include "platform/host/DBDesign.h"
 #include "platform/host/FormDesigner.h"
-#include "platform/rtl/Resources.h"
-#include "platform/vcl/UIDriver.h"
+#include "testsupport/TestHost.h"
 
-RTL_DECLARE_RESOURCE_TABLE(dsetdesign)
-namespace dsetdesign {
-void Register();
-}
+// The package's entry, linked into the tests.
+extern "C" const host::TPackageInfo* IdePackageInfo();
 
 namespace dsettest {
 
@@ -41,7 +37,9 @@ T* Make(vcl::TComponent& owner, const std::string& name) {
   return c;
 }
 
+// The package loaded into a test host, with two roots open in the designer.
 struct DesignFixture {
+  testsupport::TTestHost Host;
   host::TDesignEnvironment Env;
   vcl::TCustomForm* Form1;
   vcl::TCustomForm* Form2;
@@ -49,15 +47,10 @@ struct DesignFixture {
   db::TClientDataSet* Empty;   // no field definitions, no data
   db::TClientDataSet* Orders;  // active, two records
   db::TClientDataSet* Other;   // on Form2, active
-  std::shared_ptr<vcl::TScriptedUIDriver> Driver = std::make_shared<vcl::TScriptedUIDriver>();
+  std::shared_ptr<vcl::TScriptedUIDriver> Driver = Host.Driver;
 
   DesignFixture() {
-    ResetRegistries();
-    rtl::RegisterResources(rtl::resources::dsetdesign());
-    db::RegisterFormClasses();
-    dsetdesign::Register();
-    vcl::SetUIDriver(Driver);
-    vcl::UIRecord().Clear();
+    Host.LoadLinked(IdePackageInfo());
     Form1 = AddRoot("Form1");
     Form2 = AddRoot("Form2");
     Designer = Env.Roots()[0]->Designer.get();
@@ -73,11 +66,6 @@ struct DesignFixture {
     Other->CreateDataSet();
     Other->AppendRecord({std::string("X1")});
   }
-  ~DesignFixture() {
-    vcl::SetUIDriver(nullptr);
-    ResetRegistries();
-  }
-  static void ResetRegistries() { rtl::ResetRegistries(); }
 
   vcl::TCustomForm* AddRoot(const std::string& name) {
     auto root = std::make_unique<vcl::TForm>(nullptr);

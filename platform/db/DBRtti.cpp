@@ -253,8 +253,43 @@ std::string ReferenceText(const vcl::TComponent* from, const vcl::TComponent* to
   return to->Name;
 }
 
+namespace {
+// The class's published properties as the form reader sets them: a list
+// arrives as its lines, a reference as the component the reader found.
+std::vector<vcl::TFormProperty> FormProperties(const std::string& className) {
+  std::vector<vcl::TFormProperty> r;
+  std::vector<std::string> chain = ClassAncestry(className);
+  for (const std::string& cls : chain) {
+    auto found = Table().find(rtl::UpperCase(cls));
+    if (found == Table().end()) continue;
+    for (const TPropInfo& p : found->second) {
+      const TPropInfo* info = &p;
+      r.push_back({p.Name,
+                   [info](vcl::TComponent& c, const vcl::TFormValue& v) {
+                     std::string text;
+                     if (v.Kind == vcl::TFormValue::List) {
+                       for (const std::string& line : v.AsStrings()) text += line + "\n";
+                     } else {
+                       text = v.Text;
+                     }
+                     vcl::TComponent* target = v.Component;
+                     try {
+                       info->Set(c, text, [target](const std::string&) { return target; });
+                     } catch (const rtl::Exception& e) {
+                       v.Fail(e.Message);
+                     }
+                   },
+                   p.IsReference});
+    }
+  }
+  return r;
+}
+}  // namespace
+
 void RegisterFormClasses() {
-#define DB_CLASS(T) vcl::RegisterComponentClass(#T, [](vcl::TComponent* o) -> vcl::TComponent* { return new T(o); })
+#define DB_CLASS(T)                                                                                 \
+  vcl::RegisterComponentClass(                                                                      \
+      #T, [](vcl::TComponent* o) -> vcl::TComponent* { return new T(o); }, FormProperties(#T))
   DB_CLASS(TClientDataSet);
   DB_CLASS(TDataSetProvider);
   DB_CLASS(TDataSource);

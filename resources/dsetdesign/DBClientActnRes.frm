@@ -9,6 +9,7 @@ object ClientDatasetActions: TClientDatasetActions
       Category = 'Dataset'
       Caption = 'Apply Updates'
       ImageIndex = 2
+      MaxErrors = -1
     end
     object ClientDataSetRevert1: TClientDataSetRevert
       Category = 'Dataset'
@@ -19,6 +20,7 @@ object ClientDatasetActions: TClientDatasetActions
       Category = 'Dataset'
       Caption = 'Undo'
       ImageIndex = 0
+      FollowChange = False
     end
   end
   object ImageList1: TImageList

@@ -4,18 +4,16 @@
 #include "platform/db/DBClient.h"
 #include "platform/db/DBClientActns.h"
 #include "platform/db/Provider.h"
+#include "testsupport/TestHost.h"
 
 namespace fs = std::filesystem;
 using namespace db;
 
 namespace {
 
-class TempDir {
-public:
-  TempDir() : Path(rtl::CreateUniqueDir({}, "dbtest")) {}
-  ~TempDir() { fs::remove_all(Path); }
-  std::string File(const std::string& name) const { return rtl::IncludeTrailingPathDelimiter(Path) + name; }
-  std::string Path;
+struct TempDir : testsupport::TTempFolder {
+  TempDir() : testsupport::TTempFolder("dbtest") {}
+  std::string File(const std::string& name) const { return *this / name; }
 };
 
 // A module with a client dataset of three people.
@@ -55,7 +53,7 @@ TEST(ClientDataSet, SavedFileLoadsBackTheSameRecordsInEachFormat) {
     EXPECT_EQ(p.CDS->FieldByName("Name")->Size, 20);
     EXPECT_TRUE(p.CDS->FieldByName("ID")->Required);
     // No temporary file is left beside the target.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
   }
 }
 
@@ -122,12 +120,12 @@ TEST(ClientDataSet, FailedSaveKeepsTheOldFile) {
   EXPECT_THROW(p.CDS->SaveToFile(dir.File("missing/people.cds")), rtl::EFCreateError);
   std::string file = dir.File("people.cds");
   rtl::SaveStringToFile(file, "old");
-  fs::permissions(dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
-  if (::access(dir.Path.c_str(), W_OK) != 0) {  // root may write anyway
+  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access(dir.Path().c_str(), W_OK) != 0) {  // root may write anyway
     EXPECT_THROW(p.CDS->SaveToFile(file), rtl::EFCreateError);
     EXPECT_EQ(rtl::LoadFileToString(file), "old");
   }
-  fs::permissions(dir.Path, fs::perms::owner_all);
+  fs::permissions(dir.Path(), fs::perms::owner_all);
 }
 
 TEST(ClientDataSet, CreateNeedsFieldDefinitionsAndOpenNeedsASource) {
