@@ -5,6 +5,7 @@
 #include <utility>
 #include "idehost/DesignGestures.h"
 #include "idehost/IdeHostGestures.h"
+#include "platform/dotnet/ManagedCompiler.h"
 #include "platform/host/HelpTopics.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/IdeIntf.h"
@@ -81,6 +82,7 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
     throw EHostError("answers file " + options.AnswersFile + " not found");
   if (options.ListGallery) ListGallery(*this, options);
   if (!options.RunGalleryItem.empty()) RunGalleryItem(*this, options);
+  if (!options.OpenProject.empty()) OpenAndBuildProject(*this, options);
   if (!options.DesignSteps.empty()) RunDesignGestures(*this, options);
 }
 
@@ -134,6 +136,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     // Checked before loading, so that a bad answers file runs no package code.
     if (!options.AnswersFile.empty() && !IsFile(options.AnswersFile))
       throw EHostError("answers file " + options.AnswersFile + " not found");
+    LoadCompilerLibrary(options);
     LoadPackages(options);
     PerformGestures(options);
   } catch (const std::exception& e) {
@@ -149,6 +152,7 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   }
   host::ShowHelpInMessageView(false);
   host::SetIDEServices(nullptr);
+  dotnet::UnloadCompilerLibrary();
   FOut.flush();
   return status;
 }

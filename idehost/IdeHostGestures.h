@@ -16,4 +16,10 @@ std::shared_ptr<vcl::TUIDriver> MakeGestureDriver(TIdeHost& host, const TIdeHost
 // --run-gallery ITEM --project DIR [--answers FILE]
 void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options);
 
+// --open FILE [--build]
+void OpenAndBuildProject(TIdeHost& host, const TIdeHostOptions& options);
+// Loads the managed compiler library: the one named, else the default one
+// when it exists.
+void LoadCompilerLibrary(const TIdeHostOptions& options);
+
 }  // namespace idehost

@@ -26,6 +26,9 @@ const std::map<std::string, TOption>& Options() {
       {"--project", {true, [](TIdeHostOptions& o, const std::string& v) { o.ProjectFile = v; }}},
       {"--settings", {true, [](TIdeHostOptions& o, const std::string& v) { o.SettingsFolder = v; }}},
       {"--answers", {true, [](TIdeHostOptions& o, const std::string& v) { o.AnswersFile = v; }}},
+      {"--open", {true, [](TIdeHostOptions& o, const std::string& v) { o.OpenProject = v; }}},
+      {"--build", {false, [](TIdeHostOptions& o, const std::string&) { o.Build = true; }}},
+      {"--compiler-library", {true, [](TIdeHostOptions& o, const std::string& v) { o.CompilerLibrary = v; }}},
       // Form designer gestures keep their order.
       {"--open-form", DesignStep("--open-form")},
       {"--verbs", DesignStep("--verbs")},
@@ -76,6 +79,7 @@ TIdeHostOptions ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.ListGallery && !o.RunGalleryItem.empty())
     throw EUsageError("--list-gallery and --run-gallery cannot be used together");
+  if (o.Build && o.OpenProject.empty()) throw EUsageError("--build needs --open FILE");
   if (!o.Designer.empty() && o.Designer != "ofm" && o.Designer != "tfm")
     throw EUsageError("--designer takes ofm or tfm, not " + o.Designer);
   return o;
@@ -145,6 +149,18 @@ Gestures:
                        commands; a wrong one is asked again); otherwise a
                        dialog that comes up is an error. Answers left over
                        are reported as a warning.
+  --open FILE          open the project file FILE (a project of any
+                       registered personality: <IdeProject Personality="...">
+                       with its options, main source and file entries) and
+                       make it the active project
+  --build              build the opened project with its personality's
+                       compiler; the compiler's messages are printed as the
+                       message view shows them, then "Build succeeded." or
+                       "Build failed." (exit status 1)
+  --compiler-library FILE
+                       the managed compiler library to load at start-up; the
+                       default is ../stand-ins/occ120il.so beside the
+                       executable, which compiles with Free Pascal (fpc)
   --settings DIR       the folder where tools keep their settings files; the
                        default is $IDESUITE_SETTINGS, else ~/.config/idesuite
 

@@ -24,6 +24,9 @@ struct TIdeHostOptions {
   std::string ProjectFile;            // --project
   std::string SettingsFolder;         // --settings; empty: rtl::SettingsFolder()
   std::string AnswersFile;            // --answers
+  std::string OpenProject;            // --open
+  bool Build = false;                 // --build
+  std::string CompilerLibrary;        // --compiler-library; empty: the default one
   std::string Designer;               // --designer ofm|tfm; empty: ofm
   // Form designer gestures (--open-form, --verbs, --run-verb, ...): option
   // and value, in the order given.

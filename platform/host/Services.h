@@ -19,13 +19,15 @@
 #include "platform/host/EnvironmentServices.h"
 #include "platform/host/MessageServices.h"
 #include "platform/host/ModuleServices.h"
+#include "platform/host/PersonalityServices.h"
 
 namespace host {
 
 class THostServices : public com::TInterfacedObject,
                       public TModuleServices,
                       public TEnvironmentServices,
-                      public TMessageServices {
+                      public TMessageServices,
+                      public TPersonalityServices {
 public:
   THostServices();
   ~THostServices() override;
