@@ -5,9 +5,11 @@
 #include <utility>
 #include "idehost/DesignGestures.h"
 #include "idehost/IdeHostGestures.h"
+#include "platform/comwiz/MtsSupport.h"
 #include "platform/dotnet/ManagedCompiler.h"
 #include "platform/host/HelpTopics.h"
 #include "platform/host/HostServices.h"
+#include "platform/host/IdeMenus.h"
 #include "platform/host/IdeIntf.h"
 #include "platform/rtl/Registry.h"
 #include "platform/vcl/Controls.h"
@@ -82,6 +84,8 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
     throw EHostError("answers file " + options.AnswersFile + " not found");
   if (options.ListGallery) ListGallery(*this, options);
   if (!options.RunGalleryItem.empty()) RunGalleryItem(*this, options);
+  if (!options.RunMenu.empty()) RunMenuCommand(*this, options);
+  if (options.ListMenu) ListMenu(*this, options);
   if (!options.OpenProject.empty()) OpenAndBuildProject(*this, options);
   if (!options.DesignSteps.empty()) RunDesignGestures(*this, options);
 }
@@ -124,6 +128,9 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
   host::ShowHelpInMessageView(true);
   // The source templates the wizards expand are installed beside the program.
   services->TemplateDirectory = host::DefaultTemplateDirectory();
+  // The main window with its menu exists before the first package loads.
+  host::CreateVarnelIDE();
+  comwiz::SetMTSPlatform(options.TransactionServer);
   // The message view prints its lines as they arrive, under one heading.
   services->OnMessage = [this, heading = false](const host::TMessageServices::TMessageLine& line) mutable {
     if (!std::exchange(heading, true)) FOut << "Messages:\n";
@@ -150,6 +157,8 @@ int TIdeHost::Run(const std::vector<std::string>& args) {
     FErr << "idehost: " << vcl::ShownText(e.what()) << '\n';
     status = 1;
   }
+  host::DestroyVarnelIDE();
+  comwiz::SetMTSPlatform(false);
   host::ShowHelpInMessageView(false);
   host::SetIDEServices(nullptr);
   dotnet::UnloadCompilerLibrary();

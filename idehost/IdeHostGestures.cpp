@@ -1,10 +1,12 @@
 #include "idehost/IdeHostGestures.h"
 #include <unistd.h>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <ostream>
 #include "platform/host/Gallery.h"
 #include "platform/host/HostServices.h"
+#include "platform/host/IdeMenus.h"
 #include "platform/rtl/Registry.h"
 #include "platform/vcl/UIDriver.h"
 
@@ -76,6 +78,28 @@ void PrintSummary(std::ostream& out, host::THostServices& services,
   if (!any) out << "No files were created.\n";
 }
 
+// Runs the gesture with the driver answering its dialogs: a failure takes
+// back every file it wrote; success prints the summary, and a warning for
+// answers left over.
+void PerformDialogGesture(TIdeHost& host, host::THostServices& services, const std::shared_ptr<vcl::TUIDriver>& driver,
+                          const std::shared_ptr<vcl::TScriptedUIDriver>& script, const std::function<void()>& gesture) {
+  com::IPtr<host::IOTAProject> project = services.ActiveProject;
+  vcl::UIRecord().Clear();
+  try {
+    TDriverScope scope(driver);
+    gesture();
+  } catch (const std::exception& e) {
+    services.Rollback();
+    services.ActiveProject = project;
+    if (auto* r = dynamic_cast<const rtl::Exception*>(&e)) throw EHostError(r->Message);
+    throw EHostError(e.what());
+  }
+  std::vector<host::THostServices::TWrittenFile> written = services.WrittenFiles();
+  services.Commit();
+  PrintSummary(host.Out(), services, written);
+  if (script && !script->Finished()) host.Warn("answers not used: " + script->Unused());
+}
+
 }  // namespace
 
 void ListGallery(TIdeHost& host, const TIdeHostOptions& options) {
@@ -123,7 +147,6 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
   services->SettingsDirectory = settings;
   if (!options.Designer.empty()) services->ActiveDesignerType = options.Designer;
 
-  // What answers the dialogs, read in full before any wizard runs.
   std::shared_ptr<vcl::TScriptedUIDriver> script;
   std::shared_ptr<vcl::TUIDriver> driver = MakeGestureDriver(host, options, script);
 
@@ -160,20 +183,30 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
 
   services->ActiveProject = project.get();
   services->Personality = personality;
-  vcl::UIRecord().Clear();
-  try {
-    TDriverScope scope(driver);
-    host::Gallery().Execute(item);
-  } catch (const std::exception& e) {
-    services->Rollback();
-    services->ActiveProject = project.get();
-    if (auto* r = dynamic_cast<const rtl::Exception*>(&e)) throw EHostError(r->Message);
-    throw EHostError(e.what());
+  PerformDialogGesture(host, *services, driver, script, [&] { host::Gallery().Execute(item); });
+}
+
+void ListMenu(TIdeHost& host, const TIdeHostOptions&) {
+  if (!host::VarnelIDE) throw EHostError("the host has no main window");
+  host.Out() << "Main menu:\n" << host::VarnelIDE->DescribeMainMenu();
+}
+
+void RunMenuCommand(TIdeHost& host, const TIdeHostOptions& options) {
+  host::THostServices* services = host::IDEServices();
+  if (!services || !host::VarnelIDE) throw EHostError("the host has no main window");
+  std::shared_ptr<vcl::TScriptedUIDriver> script;
+  std::shared_ptr<vcl::TUIDriver> driver = MakeGestureDriver(host, options, script);
+  com::IPtr<host::TProject> project;
+  if (!options.ProjectFile.empty()) {
+    try {
+      project = host::TProject::Open(options.ProjectFile);
+    } catch (const rtl::Exception& e) {
+      throw EHostError(e.Message);
+    }
+    services->Personality = project->Personality;
   }
-  std::vector<host::THostServices::TWrittenFile> written = services->WrittenFiles();
-  services->Commit();
-  PrintSummary(host.Out(), *services, written);
-  if (script && !script->Finished()) host.Warn("answers not used: " + script->Unused());
+  services->ActiveProject = project.get();
+  PerformDialogGesture(host, *services, driver, script, [&] { host::VarnelIDE->RunMenuCommand(options.RunMenu); });
 }
 
 }  // namespace idehost

@@ -15,6 +15,10 @@ std::shared_ptr<vcl::TUIDriver> MakeGestureDriver(TIdeHost& host, const TIdeHost
                                                   std::shared_ptr<vcl::TScriptedUIDriver>& script);
 // --run-gallery ITEM --project DIR [--answers FILE]
 void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options);
+// --list-menu
+void ListMenu(TIdeHost& host, const TIdeHostOptions& options);
+// --run-menu COMMAND [--project FILE] [--answers FILE]
+void RunMenuCommand(TIdeHost& host, const TIdeHostOptions& options);
 
 // --open FILE [--build]
 void OpenAndBuildProject(TIdeHost& host, const TIdeHostOptions& options);

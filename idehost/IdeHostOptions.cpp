@@ -40,6 +40,9 @@ const std::map<std::string, TOption>& Options() {
       {"--edit-property", DesignStep("--edit-property")},
       {"--show", DesignStep("--show")},
       {"--designer", {true, [](TIdeHostOptions& o, const std::string& v) { o.Designer = rtl::LowerCase(v); }}},
+      {"--list-menu", {false, [](TIdeHostOptions& o, const std::string&) { o.ListMenu = true; }}},
+      {"--run-menu", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunMenu = v; }}},
+      {"--transaction-server", {false, [](TIdeHostOptions& o, const std::string&) { o.TransactionServer = true; }}},
   };
   return options;
 }
@@ -79,6 +82,8 @@ TIdeHostOptions ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.ListGallery && !o.RunGalleryItem.empty())
     throw EUsageError("--list-gallery and --run-gallery cannot be used together");
+  if (!o.RunMenu.empty() && !o.RunGalleryItem.empty())
+    throw EUsageError("--run-menu and --run-gallery cannot be used together");
   if (o.Build && o.OpenProject.empty()) throw EUsageError("--build needs --open FILE");
   if (!o.Designer.empty() && o.Designer != "ofm" && o.Designer != "tfm")
     throw EUsageError("--designer takes ofm or tfm, not " + o.Designer);
@@ -149,6 +154,17 @@ Gestures:
                        commands; a wrong one is asked again); otherwise a
                        dialog that comes up is an error. Answers left over
                        are reported as a warning.
+  --list-menu          list the main menu after the packages added their
+                       items: captions indented by level, [item name], and
+                       -> the action behind an item
+  --run-menu COMMAND   run a main-menu command: an item's name
+                       ("ToolsOptionsItem") or its captions from the top,
+                       joined by "|" ("Run|Install MTS Objects..."; "&"
+                       optional); --project names the active project and
+                       --answers answers its dialogs, as for --run-gallery
+  --transaction-server the host offers transaction-server support (off by
+                       default, as none runs here): the multi-tier packages
+                       then add the Run menu's "Install MTS Objects..." command
   --open FILE          open the project file FILE (a project of any
                        registered personality: <IdeProject Personality="...">
                        with its options, main source and file entries) and

@@ -28,6 +28,9 @@ struct TIdeHostOptions {
   bool Build = false;                 // --build
   std::string CompilerLibrary;        // --compiler-library; empty: the default one
   std::string Designer;               // --designer ofm|tfm; empty: ofm
+  bool ListMenu = false;              // --list-menu
+  std::string RunMenu;                // --run-menu
+  bool TransactionServer = false;     // --transaction-server
   // Form designer gestures (--open-form, --verbs, --run-verb, ...): option
   // and value, in the order given.
   std::vector<std::pair<std::string, std::string>> DesignSteps;

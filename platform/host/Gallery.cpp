@@ -57,6 +57,16 @@ void TGallery::ReleasePackage(const std::string& package) {
   }
 }
 
+bool TGallery::Unregister(IOTAWizard* wizard) {
+  for (auto it = FWizards.begin(); it != FWizards.end(); ++it) {
+    if (it->Wizard.get() != wizard) continue;
+    TGalleryItem gone = std::move(*it);
+    FWizards.erase(it);
+    return true;
+  }
+  return false;
+}
+
 void TGallery::Clear() {
   std::vector<TGalleryItem> gone;
   gone.swap(FWizards);

@@ -39,6 +39,9 @@ public:
   // release runs it before the package's finalizations).
   void ReleasePackage(const std::string& package) override;
   void Reset() override { Clear(); }
+  // Takes the wizard (the face that was registered) out again; false when
+  // it is not registered.
+  bool Unregister(IOTAWizard* wizard);
   void Clear();
 
   // Every registered wizard, gallery item or not, in registration order.

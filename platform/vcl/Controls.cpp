@@ -23,11 +23,19 @@ TModalResult ModalResultFromName(const std::string& name) {
   return -1;
 }
 
-TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
-  if (FOwner) FOwner->InsertComponent(this);
+TComponent::TComponent(TComponent* AOwner) : FOwner(nullptr) {
+  if (AOwner) AOwner->InsertComponent(this);
 }
 
 TComponent::~TComponent() {
+  // Those that asked are told first, while the owner still lists this one.
+  while (!FFreeNotifies.empty()) {
+    TComponent* c = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    c->FFreeNotifies.erase(std::remove(c->FFreeNotifies.begin(), c->FFreeNotifies.end(), this), c->FFreeNotifies.end());
+    c->Notification(this, opRemove);
+  }
+  if (FOwner) FOwner->Notification(this, opRemove);
   // Owned components go first, newest first, as the class library frees them.
   while (!FComponents.empty()) {
     TComponent* c = FComponents.back();
@@ -40,7 +48,29 @@ TComponent::~TComponent() {
 
 void TComponent::RemoveComponent(TComponent* c) {
   auto it = std::find(FComponents.begin(), FComponents.end(), c);
-  if (it != FComponents.end()) FComponents.erase(it);
+  if (it == FComponents.end()) return;
+  FComponents.erase(it);
+  c->FOwner = nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* c) {
+  if (c->FOwner == this) return;
+  if (c->FOwner) c->FOwner->RemoveComponent(c);
+  c->FOwner = this;
+  FComponents.push_back(c);
+}
+
+void TComponent::FreeNotification(TComponent* c) {
+  if (!c || c == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), c) == FFreeNotifies.end()) FFreeNotifies.push_back(c);
+  if (std::find(c->FFreeNotifies.begin(), c->FFreeNotifies.end(), this) == c->FFreeNotifies.end())
+    c->FFreeNotifies.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* c) {
+  if (!c) return;
+  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), c), FFreeNotifies.end());
+  c->FFreeNotifies.erase(std::remove(c->FFreeNotifies.begin(), c->FFreeNotifies.end(), this), c->FFreeNotifies.end());
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {

@@ -39,6 +39,8 @@ class TControl;
 class TWinControl;
 class TBasicAction;
 
+enum TOperation { opInsert, opRemove };
+
 // A dialog came up that the driver has no answer for, or a script step that
 // cannot be done. It ends the run: event dispatch lets it pass instead of
 // showing it as the message loop shows other errors.
@@ -71,11 +73,27 @@ public:
   // The class library's class name ("TEdit", "TWSDLBindingDlg").
   virtual std::string ClassName() const { return "TComponent"; }
 
-private:
-  void InsertComponent(TComponent* c) { FComponents.push_back(c); }
+  // Asks to be told (Notification with opRemove) when `c` is freed; the
+  // request is mutual, so whichever goes first unhooks the other.
+  void FreeNotification(TComponent* c);
+  void RemoveFreeNotification(TComponent* c);
+  // Takes `c` from this owner's components without freeing it (it then has
+  // no owner), or makes this component its owner.
   void RemoveComponent(TComponent* c);
+  void InsertComponent(TComponent* c);
+
+protected:
+  // Told when an owned component, or one asked about with FreeNotification,
+  // is being freed.
+  virtual void Notification(TComponent* AComponent, TOperation Operation) {
+    (void)AComponent;
+    (void)Operation;
+  }
+
+private:
   TComponent* FOwner;
   std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
 };
 
 // Text for a person's screen: control characters (C0, DEL, C1) written as

@@ -27,6 +27,31 @@ void TMenuItem::Add(TMenuItem* item) {
   FItems.push_back(item);
 }
 
+void TMenuItem::Insert(int index, TMenuItem* item) {
+  if (!item || item == this) return;
+  if (item->FParent) item->FParent->Remove(item);
+  item->FParent = this;
+  if (index < 0 || index > Count()) index = Count();
+  FItems.insert(FItems.begin() + index, item);
+}
+
+int TMenuItem::IndexOf(const TMenuItem* item) const {
+  auto it = std::find(FItems.begin(), FItems.end(), item);
+  return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+void TMenuItem::SetAction(TBasicAction* action) {
+  if (Action == action) return;
+  if (Action) RemoveFreeNotification(Action);
+  Action = action;
+  if (Action) FreeNotification(Action);
+}
+
+void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == Action) Action = nullptr;
+}
+
 void TMenuItem::Remove(TMenuItem* item) {
   FItems.erase(std::remove(FItems.begin(), FItems.end(), item), FItems.end());
   if (item->FParent == this) item->FParent = nullptr;

@@ -17,17 +17,31 @@ public:
   bool Visible = true;
   bool Checked = false;
   int ShortCut = 0;
+  int ImageIndex = -1;
+  // Set through SetAction to be told when the action goes: the item then has none.
   TBasicAction* Action = nullptr;
+  void SetAction(TBasicAction* action);
   TNotifyEvent OnClick;
   // Runs the item's action or OnClick when the item is enabled; true when something ran.
   bool Click();
   void Add(TMenuItem* item);
+  // Places the item at that index among the children (taking it from its
+  // old parent); an index past the end appends.
+  void Insert(int index, TMenuItem* item);
   void Remove(TMenuItem* item);
+  // The child's position, or -1.
+  int IndexOf(const TMenuItem* item) const;
+  // The position among the parent's children, or -1 without a parent.
+  int MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
+  bool IsLine() const { return Caption == "-"; }
   int Count() const { return static_cast<int>(FItems.size()); }
   TMenuItem* Items(int i) const { return FItems.at(static_cast<size_t>(i)); }
   TMenuItem* Parent() const { return FParent; }
   // The child with that caption (ignoring "&" and case), or nullptr.
   TMenuItem* Find(const std::string& caption) const;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   std::vector<TMenuItem*> FItems;

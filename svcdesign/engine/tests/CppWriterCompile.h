@@ -1,6 +1,6 @@
 // Test-only compile check of generated C++ proxies: a textual lowering of the
 // dialect's property declarations, and a g++ run over the lowered files
-// against the stub runtime in cppstubs/.
+// against the stub runtime in testsupport/stubs/cpp.
 #pragma once
 #include <string>
 #include <vector>

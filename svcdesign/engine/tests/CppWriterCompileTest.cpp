@@ -3,6 +3,7 @@
 #include "CppWriterCompile.h"
 
 #include <gtest/gtest.h>
+#include "testsupport/CompileCheck.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -94,7 +95,7 @@ TRunResult CompileProxy(const std::string& unitName, const std::string& header, 
   std::ofstream(dir / (unitName + ".h"), std::ios::binary) << LowerDialect(header);
   std::ofstream(dir / (unitName + ".cpp"), std::ios::binary) << LowerDialect(source);
   TRunResult r = Run({"g++", "-std=c++17", "-fsyntax-only", "-Wall", "-Wno-unknown-pragmas",
-                             "-Wno-unused-function", "-I", std::string(SUITE_FIXTURES) + "/../cppstubs", "-I",
+                             "-Wno-unused-function", "-I", testsupport::StubFolder("cpp"), "-I",
                              dir.string(), (dir / (unitName + ".cpp")).string()});
   std::error_code ec;
   fs::remove_all(dir, ec);
@@ -107,7 +108,7 @@ TRunResult RunProxy(const std::string& unitName, const std::string& header, cons
   std::string tmpl = (fs::temp_directory_path() / "cppcheck-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return {};
   fs::path dir(tmpl);
-  const std::string stubs = std::string(SUITE_FIXTURES) + "/../cppstubs";
+  const std::string stubs = testsupport::StubFolder("cpp");
   std::ofstream(dir / (unitName + ".h"), std::ios::binary) << LowerDialect(header);
   std::ofstream(dir / (unitName + ".cpp"), std::ios::binary) << LowerDialect(source);
   std::ofstream(dir / "main.cpp", std::ios::binary)

@@ -1,5 +1,5 @@
 // Compiles generated Pascal units with Free Pascal against the stub runtime
-// units in tests/fpcstubs (unit only, no linking).
+// units (testsupport/stubs/pascal; unit only, no linking).
 #pragma once
 #include <unistd.h>
 
@@ -10,22 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/CompileCheck.h"
 #include "testsupport/RunProgram.h"
 
 namespace paswtest {
 
-// The Free Pascal compiler, or "" when there is none.
-inline std::string FindFpc() {
-  if (const char* path = std::getenv("PATH")) {
-    std::stringstream ss(path);
-    std::string dir;
-    while (std::getline(ss, dir, ':')) {
-      std::filesystem::path p = std::filesystem::path(dir) / "fpc";
-      if (!dir.empty() && ::access(p.c_str(), X_OK) == 0) return p.string();
-    }
-  }
-  return ::access("/usr/bin/fpc", X_OK) == 0 ? "/usr/bin/fpc" : "";
-}
+using testsupport::FindFpc;
 
 // Runs a program without a shell in `workDir`; its merged output lands in
 // `output`. Answers the exit code, -1 when it could not run.
@@ -56,7 +46,7 @@ inline bool CompilePascalUnit(const std::string& fpc, const std::string& unitNam
     std::ofstream out(src, std::ios::binary);
     out << text;
   }
-  std::string stubs = std::string(SUITE_FIXTURES) + "/../fpcstubs";
+  std::string stubs = testsupport::StubFolder("pascal");
   int rc = RunProgram({fpc, "-Mdelphi", "-vew", "-Fu" + stubs, "-FU" + dir.string(), src.string()}, dir.string(), log);
   return rc == 0;
 }
@@ -70,7 +60,7 @@ inline bool RunPascalProgram(const std::string& fpc, const std::string& unitName
     std::ofstream(dir / (unitName + ".pas"), std::ios::binary) << unitText;
     std::ofstream(dir / "recorder.pas", std::ios::binary) << programText;
   }
-  std::string stubs = std::string(SUITE_FIXTURES) + "/../fpcstubs";
+  std::string stubs = testsupport::StubFolder("pascal");
   std::string log;
   int rc = RunProgram({fpc, "-Mdelphi", "-Fu" + stubs, "-Fu" + dir.string(), "-FU" + dir.string(), "-FE" + dir.string(),
                        (dir / "recorder.pas").string()},

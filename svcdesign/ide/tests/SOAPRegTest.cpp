@@ -36,7 +36,7 @@ protected:
     }
   }
   void WriteHistory(const std::string& lines) {
-    WriteFile(Dir / "settings" / "WSDLImp.ini", "[InputFiles]\n" + lines);
+    WriteFile(Host->SettingsDir + "/WSDLImp.ini", "[InputFiles]\n" + lines);
   }
 
   TDesignHTTPRIO Rio;

@@ -21,6 +21,8 @@
 #include "platform/rtl/Resources.h"
 #include "svcdesign/engine/tests/PasWriterCompile.h"
 #include "svcdesign/ide/soapdesconst.h"
+#include "testsupport/CompileCheck.h"
+#include "testsupport/TestHost.h"
 
 RTL_DECLARE_RESOURCE_TABLE(svcdesign)
 
@@ -30,24 +32,13 @@ namespace fs = std::filesystem;
 
 // The tool at that path when it can run, else "".
 inline std::string Tool(const char* path) { return ::access(path, X_OK) == 0 ? path : ""; }
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Runs a program without a shell (the Pascal writer tests' runner).
 using paswtest::RunProgram;
 
-inline std::string InstalledTemplates() { return std::string(SUITE_BINARY_DIR) + "/bin/templates/"; }
-
-inline std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void WriteFile(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using testsupport::InstalledTemplates;
 
 // GUIDs differ on every run: expected texts hold "{GUID}" instead.
 inline std::string MaskGUIDs(const std::string& text) {
@@ -83,9 +74,8 @@ inline std::string CompilePascal(const std::vector<std::pair<std::string, std::s
   fs::path dir = fs::path(SUITE_BINARY_DIR) / "soapwiz-fpc" / testName;
   fs::remove_all(dir);
   fs::create_directories(dir / "stubs");
-  for (const char* stubs : {"/svcdesign/engine/tests/fpcstubs", "/svcdesign/ide/tests/fpcstubs"})
-    for (auto& e : fs::directory_iterator(std::string(SUITE_SOURCE_DIR) + stubs))
-      fs::copy_file(e.path(), dir / "stubs" / e.path().filename(), fs::copy_options::overwrite_existing);
+  for (auto& e : fs::directory_iterator(testsupport::StubFolder("pascal")))
+    fs::copy_file(e.path(), dir / "stubs" / e.path().filename(), fs::copy_options::overwrite_existing);
   static const std::regex resource("\\{\\$R \\*\\.[A-Za-z]+\\}");
   for (auto& [name, text] : units) WriteFile(dir / (name + ".pas"), std::regex_replace(text, resource, ""));
   std::string all;
@@ -100,7 +90,7 @@ inline std::string CompilePascal(const std::vector<std::pair<std::string, std::s
 }
 
 // Syntax-checks C++ sources (file name -> text; headers are written beside
-// them) with the C++ compiler against the stub headers in tests/cppstubs.
+// them) with the C++ compiler against the stub headers (testsupport/stubs/cpp).
 // Empty string: accepted (or no compiler); otherwise the log.
 inline std::string CompileCpp(const std::vector<std::pair<std::string, std::string>>& files,
                               const std::string& testName) {
@@ -114,7 +104,7 @@ inline std::string CompileCpp(const std::vector<std::pair<std::string, std::stri
   for (auto& [name, text] : files) {
     if (fs::path(name).extension() != ".cpp") continue;
     std::string log;
-    int rc = RunProgram({cxx, "-std=c++17", "-fsyntax-only", "-I" + std::string(SUITE_FIXTURES) + "/../cppstubs",
+    int rc = RunProgram({cxx, "-std=c++17", "-fsyntax-only", "-I" + testsupport::StubFolder("cpp"),
                                    "-I" + dir.string(), (dir / name).string()},
                                   dir.string(), log);
     if (rc != 0) all += name + ":\n" + log;
@@ -127,35 +117,21 @@ inline std::string CompileCpp(const std::vector<std::pair<std::string, std::stri
 class THostFixture : public ::testing::Test {
 protected:
   void SetUp() override {
+    Host = std::make_unique<testsupport::TTestHost>();
     rtl::RegisterResources(rtl::resources::svcdesign());
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Dir = fs::temp_directory_path() /
-          ("soapwiz-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    fs::remove_all(Dir);
-    fs::create_directories(Dir / "settings");
-    Services = com::IPtr<host::THostServices>(new host::THostServices);
-    Services->TemplateDirectory = InstalledTemplates();
-    Services->SettingsDirectory = (Dir / "settings").string();
-    host::SetIDEServices(Services.get());
+    Dir = Host->ProjectDir;
+    Services = Host->Services;
+    Driver = Host->Driver;
     svcdesign::DoneSoapDesConst();
-    Driver = std::make_shared<vcl::TScriptedUIDriver>();
-    vcl::SetUIDriver(Driver);
-    vcl::UIRecord().Clear();
-    host::Gallery().Clear();
-    host::DesignRegistry().Clear();
   }
   void TearDown() override {
-    host::Gallery().Clear();
-    host::DesignRegistry().Clear();
-    vcl::SetUIDriver(nullptr);
-    host::SetIDEServices(nullptr);
     svcdesign::DoneSoapDesConst();
     Services = nullptr;
-    fs::remove_all(Dir);
+    Driver = nullptr;
+    Host.reset();
   }
   void OpenProject(const std::string& personality, const std::string& name = "App.idproj") {
-    Services->ActiveProject = host::TProject::Create((Dir / name).string(), personality).get();
-    Services->Personality = personality;
+    Host->UsePersonality(personality, name);
   }
   // The text of a file the host created, by its name in the project folder.
   std::string Created(const std::string& name) const { return ReadFile(Dir / name); }
@@ -166,6 +142,7 @@ protected:
     return r;
   }
 
+  std::unique_ptr<testsupport::TTestHost> Host;
   fs::path Dir;
   com::IPtr<host::THostServices> Services;
   std::shared_ptr<vcl::TScriptedUIDriver> Driver;

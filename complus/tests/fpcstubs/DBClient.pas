@@ -1,0 +1,5 @@
+unit DBClient;
+{ Stub for compile checks: nothing the generated units use. }
+interface
+implementation
+end.

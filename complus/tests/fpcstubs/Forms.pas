@@ -1,0 +1,5 @@
+unit Forms;
+{ Stub for compile checks: nothing the generated units use. }
+interface
+implementation
+end.

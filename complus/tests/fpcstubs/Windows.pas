@@ -1,0 +1,5 @@
+unit Windows;
+{ Stub for compile checks: nothing the generated units use. }
+interface
+implementation
+end.
