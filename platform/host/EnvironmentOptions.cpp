@@ -1,5 +1,6 @@
 #include "platform/host/EnvironmentOptions.h"
 #include <sys/stat.h>
+#include "platform/host/AppSettings.h"
 #include "platform/host/Projects.h"
 
 namespace host {
@@ -85,6 +86,11 @@ TEnvironmentOptions::~TEnvironmentOptions() {
 
 TEnvironmentOptions& EnvironmentOptions() {
   static TEnvironmentOptions options;
+  static bool loaded = false;
+  if (!loaded) {
+    loaded = true;
+    ReloadEnvironmentOptions();
+  }
   return options;
 }
 

@@ -115,6 +115,10 @@ public:
   int AddInCount() const { return static_cast<int>(FAddIns.size()); }
   ~TEnvironmentOptions();
 
+  // Tools echo their command lines and response files to the message view
+  // ([Environment] ShowCommandLine of the host's settings file, AppSettings.h).
+  bool ShowCommandLine = false;
+
 private:
   struct TEntry {
     int Id;
@@ -125,7 +129,8 @@ private:
   int FNextId = 1;
 };
 
-// The host's one environment options object.
+// The host's one environment options object (its settings-file values read
+// on the first call).
 TEnvironmentOptions& EnvironmentOptions();
 
 // ---- the environment file
