@@ -5,7 +5,6 @@
 // imported. Relative imports among them exercise the walk: cycles, includes,
 // chameleon schemas, repeated declarations. Remote requests go through a
 // "proxy" on a closed loopback port, so nothing leaves the machine.
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,34 +12,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "fuzz/PrivateFolder.h"
 #include "platform/rtl/SysUtils.h"
 #include "svcdesign/engine/WSDLImporter.h"
 
 using namespace svcdesign;
-
-namespace {
-
-// The private folder, removed when the process ends.
-struct TFolder {
-  std::string Path;
-  TFolder() {
-    char templ[] = "/tmp/import-fuzz-XXXXXX";
-    const char* d = mkdtemp(templ);
-    if (!d) std::abort();
-    Path = d;
-  }
-  ~TFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(Path, ec);
-  }
-};
-
-const std::string& Folder() {
-  static const TFolder folder;
-  return folder.Path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
@@ -55,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   docs.push_back(text.substr(start));
 
-  const std::string dir = Folder();
+  const std::string dir = fuzzsupport::PrivateFolder();
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove(e.path(), ec);
   for (size_t i = 0; i < docs.size(); ++i) {

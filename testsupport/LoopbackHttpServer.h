@@ -253,4 +253,24 @@ private:
   TLoopbackHandler FHandler;
 };
 
+// A port that accepts connections and never answers: every request runs into
+// its time-out.
+struct TSilentPort {
+  int Fd = -1;
+  int Port = 0;
+  TSilentPort() {
+    Fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(Fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(Fd, 64) != 0 ||
+        ::getsockname(Fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      throw std::runtime_error("no loopback port");
+    Port = ntohs(a.sin_port);
+  }
+  ~TSilentPort() { ::close(Fd); }
+  std::string URL(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(Port) + path; }
+};
+
 }  // namespace soaptest

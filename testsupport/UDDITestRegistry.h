@@ -69,6 +69,8 @@ public:
   void Stop() { FServer.Stop(); }
 
   std::string Base() const { return FServer.URL(""); }
+  // Answers searches with every match, however few rows were asked for.
+  std::atomic<bool> IgnoreMaxRows{false};
   // The inquiry URL.
   std::string URL() const { return Base() + "/inquire"; }
 
@@ -189,7 +191,9 @@ private:
     xml::TXMLNode* c = n.FindChildElement(name);
     return c ? c->Text() : std::string();
   }
-  static int MaxRows(xml::TXMLNode& req) { return rtl::StrToIntDef(req.GetAttribute("maxRows"), 0); }
+  int MaxRows(xml::TXMLNode& req) const {
+    return IgnoreMaxRows ? 0 : rtl::StrToIntDef(req.GetAttribute("maxRows"), 0);
+  }
 
   static std::string ServiceInfo(xml::TXMLNode& svc) {
     return "<serviceInfo serviceKey=\"" + Esc(svc.GetAttribute("serviceKey")) + "\" businessKey=\"" +

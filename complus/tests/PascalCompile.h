@@ -1,5 +1,5 @@
-// Compiles generated Pascal units with Free Pascal against the stub runtime
-// units kept beside this file (fpcstubs/), no shell in between.
+// Compiles generated Pascal units with Free Pascal against the suite's stub
+// runtime units (testsupport/stubs/pascal), no shell in between.
 #pragma once
 #include <unistd.h>
 #include <filesystem>
@@ -9,30 +9,19 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "testsupport/CompileCheck.h"
 #include "testsupport/RunProgram.h"
 
 namespace complustest {
 
 inline const std::string kNoFreePascal = "(no fpc)";
 
-inline std::string FindFpc() {
-  if (const char* path = std::getenv("PATH")) {
-    std::stringstream ss(path);
-    std::string dir;
-    while (std::getline(ss, dir, ':')) {
-      std::filesystem::path p = std::filesystem::path(dir) / "fpc";
-      if (!dir.empty() && ::access(p.c_str(), X_OK) == 0) return p.string();
-    }
-  }
-  return {};
-}
-
 // Units: name -> text. Each unit's resource directive is dropped, as no
 // form resource exists for it. Answers "" when all compiled, kNoFreePascal
 // without a compiler, else the compiler's output.
 inline std::string CompilePascal(const std::vector<std::pair<std::string, std::string>>& units,
                                  const std::string& testName) {
-  std::string fpc = FindFpc();
+  std::string fpc = testsupport::FindFpc();
   if (fpc.empty()) return kNoFreePascal;
   namespace fs = std::filesystem;
   fs::path dir = fs::path(SUITE_BINARY_DIR) / "complus-fpc" / testName;
@@ -43,7 +32,7 @@ inline std::string CompilePascal(const std::vector<std::pair<std::string, std::s
     std::ofstream out(dir / (name + ".pas"), std::ios::binary);
     out << std::regex_replace(text, resource, "");
   }
-  std::string stubs = std::string(SUITE_SOURCE_DIR) + "/complus/tests/fpcstubs";
+  std::string stubs = testsupport::StubFolder("pascal");
   std::string all;
   for (auto& [name, text] : units) {
     testsupport::TRunOptions opts;

@@ -1,4 +1,5 @@
 #include "platform/host/IdeMenus.h"
+#include "platform/host/Services.h"
 #include <algorithm>
 #include "platform/rtl/RegistrationScope.h"
 #include "platform/vcl/ActnList.h"
@@ -103,6 +104,7 @@ TVarnelIDE* VarnelIDE = nullptr;
 
 namespace {
 com::IPtr<TVarnelIDE> GIDE;
+int GMenuService = 0;
 }
 
 TVarnelIDE::TVarnelIDE() : FMainForm(new vcl::TForm(nullptr)), FWatch(nullptr), FScope(nullptr) {
@@ -181,9 +183,13 @@ void CreateVarnelIDE() {
   if (GIDE) return;
   GIDE = new TVarnelIDE;
   VarnelIDE = GIDE.get();
+  // Packages reach the menu through the services object too.
+  GMenuService = RegisterHostService(GIDE->AsInterface());
 }
 
 void DestroyVarnelIDE() {
+  if (GMenuService) UnregisterHostService(GMenuService);
+  GMenuService = 0;
   VarnelIDE = nullptr;
   GIDE = nullptr;
 }

@@ -73,7 +73,8 @@ private:
 // The running host's IDE object, or nullptr before the host made one.
 extern TVarnelIDE* VarnelIDE;
 
-// Makes the host's IDE object (idehost and tests), or with false frees it.
+// Makes the host's IDE object (idehost and tests), which then also answers
+// IIdeMenuServices through VarnelIDEServices; DestroyVarnelIDE frees it.
 void CreateVarnelIDE();
 void DestroyVarnelIDE();
 

@@ -206,51 +206,82 @@ bool TMemIniFile::ValueExists(const std::string& section, const std::string& ide
 // ---------------------------------------------------------------------------
 // TIniFile
 
-std::unique_ptr<TMemIniFile> TIniFile::Snapshot() const { return std::make_unique<TMemIniFile>(FFileName); }
+TIniFile::TIniFile(std::string fileName) : TCustomIniFile(std::move(fileName)) {}
+TIniFile::~TIniFile() = default;
+
+std::string TIniFile::ReadBytes(bool& exists) const {
+  exists = !FFileName.empty() && FileExists(FFileName);
+  if (!exists) return {};
+  TFileStream fs(FFileName, fmOpenRead | fmShareDenyWrite);
+  return fs.ReadAllText();
+}
+
+TMemIniFile& TIniFile::Current() {
+  bool exists = false;
+  std::string bytes = ReadBytes(exists);
+  if (FCache && exists == FCacheExists && bytes == FCacheBytes) return *FCache;
+  // Parsed as TMemIniFile parses the file it is made for.
+  auto ini = std::make_unique<TMemIniFile>(std::string());
+  if (exists) {
+    TStringList lines;
+    lines.SetText(DecodeText(bytes, teDefault));
+    ini->SetStrings(lines);
+  }
+  ini->Rename(FFileName, false);
+  FCache = std::move(ini);
+  FCacheBytes = std::move(bytes);
+  FCacheExists = exists;
+  return *FCache;
+}
 
 void TIniFile::Save(TMemIniFile& ini) {
   try {
     ini.UpdateFile();
   } catch (const EStreamError&) {
+    FCache.reset();
     throw EIniFileException("Unable to write to " + FFileName);
+  } catch (...) {
+    FCache.reset();
+    throw;
   }
+  FCacheBytes = ReadBytes(FCacheExists);
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {
-  auto ini = Snapshot();
-  if (!ini->ValueExists(section, ident)) return def;
-  std::string v = ini->ReadString(section, ident, def);
+  TMemIniFile& ini = Current();
+  if (!ini.ValueExists(section, ident)) return def;
+  std::string v = ini.ReadString(section, ident, def);
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     v = v.substr(1, v.size() - 2);
   return v;
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
-  auto ini = Snapshot();
-  ini->WriteString(section, ident, value);
-  Save(*ini);
+  TMemIniFile& ini = Current();
+  ini.WriteString(section, ident, value);
+  Save(ini);
 }
 
-void TIniFile::ReadSection(const std::string& section, TStrings& strings) { Snapshot()->ReadSection(section, strings); }
-void TIniFile::ReadSections(TStrings& strings) { Snapshot()->ReadSections(strings); }
+void TIniFile::ReadSection(const std::string& section, TStrings& strings) { Current().ReadSection(section, strings); }
+void TIniFile::ReadSections(TStrings& strings) { Current().ReadSections(strings); }
 void TIniFile::ReadSectionValues(const std::string& section, TStrings& strings) {
-  Snapshot()->ReadSectionValues(section, strings);
+  Current().ReadSectionValues(section, strings);
 }
 
 void TIniFile::EraseSection(const std::string& section) {
-  auto ini = Snapshot();
-  if (!ini->SectionExists(section)) return;
-  ini->EraseSection(section);
-  Save(*ini);
+  TMemIniFile& ini = Current();
+  if (!ini.SectionExists(section)) return;
+  ini.EraseSection(section);
+  Save(ini);
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
-  auto ini = Snapshot();
-  if (!ini->ValueExists(section, ident)) return;
-  ini->DeleteKey(section, ident);
-  Save(*ini);
+  TMemIniFile& ini = Current();
+  if (!ini.ValueExists(section, ident)) return;
+  ini.DeleteKey(section, ident);
+  Save(ini);
 }
 
-bool TIniFile::SectionExists(const std::string& section) { return Snapshot()->SectionExists(section); }
+bool TIniFile::SectionExists(const std::string& section) { return Current().SectionExists(section); }
 
 }  // namespace rtl

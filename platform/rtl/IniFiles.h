@@ -86,10 +86,12 @@ private:
 };
 
 // Every read looks at the file as it is now and every write goes straight to
-// it. A value in matching quotes reads without them.
+// it. A value in matching quotes reads without them. The file is read for
+// every query but parsed again only when its bytes changed.
 class TIniFile : public TCustomIniFile {
 public:
-  explicit TIniFile(std::string fileName) : TCustomIniFile(std::move(fileName)) {}
+  explicit TIniFile(std::string fileName);
+  ~TIniFile() override;
 
   std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) override;
   void WriteString(const std::string& section, const std::string& ident, const std::string& value) override;
@@ -103,8 +105,16 @@ public:
   bool SectionExists(const std::string& section) override;
 
 private:
-  std::unique_ptr<TMemIniFile> Snapshot() const;
+  // The file's bytes ("" when it does not exist) and whether it exists.
+  std::string ReadBytes(bool& exists) const;
+  // The file's content as it is now.
+  TMemIniFile& Current();
+  // Writes the changed content; on failure the next read parses the file again.
   void Save(TMemIniFile& ini);
+
+  std::unique_ptr<TMemIniFile> FCache;
+  std::string FCacheBytes;
+  bool FCacheExists = false;
 };
 
 }  // namespace rtl

@@ -9,10 +9,16 @@
 //  - redirects are followed up to MaxRedirects, to http(s) only;
 //  - one loader reads at most MaxDocuments documents (the import's cap) and at
 //    most MaxResponseSize bytes per network response; a local file is read
-//    whatever its size.
+//    whatever its size;
+//  - a location that failed once fails again at once, with the same message,
+//    without a second request;
+//  - with MaxTotalTime set, reading stops once the loads together took that
+//    long (each request's time-out is cut to what is left).
 // Failures raise EStreamLoaderError naming the location (user info removed).
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include "platform/com/Interfaces.h"
 #include "platform/rtl/SysUtils.h"
@@ -30,6 +36,12 @@ public:
 class EDocumentLimitError : public EStreamLoaderError {
 public:
   using EStreamLoaderError::EStreamLoaderError;
+};
+
+// The loads of one import took longer than MaxTotalTime together.
+class ETotalTimeError : public EDocumentLimitError {
+public:
+  using EDocumentLimitError::EDocumentLimitError;
 };
 
 struct IStreamLoader : com::IInterface {
@@ -80,6 +92,8 @@ public:
   int MaxDocuments = DefaultMaxDocuments;
   int64_t MaxResponseSize = DefaultMaxResponseSize;
   int MaxRedirects = DefaultMaxRedirects;
+  // Milliseconds all loads together may take; 0 for no bound.
+  int64_t MaxTotalTime = 0;
   // When false, http(s) locations are refused (files only; for tests and
   // offline use).
   bool NetworkAccess = true;
@@ -93,16 +107,30 @@ public:
   int DocumentCount() const { return FCount; }
   void ResetDocumentCount() { FCount = 0; }
 
+  // Milliseconds the loads took so far, and whether that passed MaxTotalTime.
+  int64_t TotalTime() const { return FTotalTime; }
+  bool TotalTimeSpent() const { return MaxTotalTime > 0 && FTotalTime >= MaxTotalTime; }
+  // The message of the first load refused because MaxTotalTime was spent; "" when none was.
+  const std::string& TotalTimeError() const { return FTotalTimeError; }
+
   // True when the credentials would be sent to this URL.
   bool SendsCredentialsTo(const std::string& url) const;
 
 private:
   std::string LoadURL(const std::string& url);
   std::string LoadFile(const std::string& location);
+  // Runs one read, adds its time to the total and remembers a failure.
+  std::string Read(const std::string& location, const std::function<std::string()>& read);
+  // The time-out of the next request: FTimeout, cut to what MaxTotalTime leaves.
+  long RequestTimeout(int64_t spentInThisLoad) const;
 
   std::string FProxy, FUserName, FPassword, FUserLocation;
   int FTimeout = DefaultTimeout;
   int FCount = 0;
+  int64_t FTotalTime = 0;
+  std::string FTotalTimeError;
+  // Location -> message of the loads that failed.
+  std::map<std::string, std::string> FFailed;
 };
 
 using PStreamLoader = com::IPtr<TStreamLoader>;

@@ -46,9 +46,7 @@ std::string TrimCopy(std::string_view s) {
 // A reference resolved against the location of the document that names it,
 // by the same rule the schema model and the schema import use, so that one
 // document gets one spelling everywhere.
-std::string ResolveReference(const std::string& base, std::string_view loc) {
-  return xml::ResolveSchemaLocation(TrimCopy(loc), base);
-}
+std::string ResolveReference(const std::string& base, std::string_view loc) { return ResolveLocation(base, loc); }
 
 // Both namespaces known and different: no match. A QName that resolved to
 // the WSDL namespace itself was written unprefixed under the WSDL default

@@ -253,9 +253,9 @@ public:
   // again (in any letter case or spelling of the same path or URL) is
   // announced again, in the spelling first reported, but not walked again.
   // Locations are resolved against the naming document with
-  // xml::ResolveSchemaLocation, the rule the schema model and the schema
-  // import use; a schema already loaded is reported under the location the
-  // schema set read it from. A wsdl:import of a schema document reports a schema.
+  // ResolveLocation, the rule the schema model and the schema import use; a
+  // schema already loaded is reported under the location the schema set read
+  // it from. A wsdl:import of a schema document reports a schema.
   void IterateImports(const TImportsCallback& callback, const TImportErrorCallback& onError = {});
 
   // --- Messages ------------------------------------------------------------

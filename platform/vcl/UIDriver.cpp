@@ -374,7 +374,7 @@ void TScriptedUIDriver::LoadScript(const std::string& text, const std::string& o
       if (c.Verb == "end") {
         std::vector<TFormStep> steps;
         for (auto& [cmd, n] : commands)
-          steps.push_back([cmd, n, at](TCustomForm& f) {
+          steps.push_back([cmd = cmd, n = n, at](TCustomForm& f) {
             try {
               RunFormCommand(f, cmd);
             } catch (const EAnswersError&) {

@@ -1,5 +1,7 @@
 #include "platform/webdesign/WebDesign.h"
 
+#include <unordered_map>
+
 namespace webdesign {
 
 bool IsPascal(const std::string& personality) { return rtl::SameText(personality, "Orvane.Personality"); }
@@ -14,16 +16,18 @@ void TBindingOptions::EnsureDefault(const std::string& key, const std::string& v
 }
 
 void TBindingOptions::Load(const rtl::TStrings& lines) {
+  // Keys found by hash, so that a section of many keys loads in one pass.
+  std::unordered_map<std::string, int> index;
+  for (int i = 0; i < FList.Count(); ++i) index.emplace(rtl::AnsiUpperCase(FList.Names(i)), i);
   for (int i = 0; i < lines.Count(); ++i) {
-    std::string line = lines[i];
+    const std::string& line = lines[i];
     size_t eq = line.find('=');
     if (eq == std::string::npos || eq == 0) continue;
-    std::string key = line.substr(0, eq);
-    int at = IndexOf(key);
-    if (at >= 0)
-      FList.SetStrings(at, line);  // an empty value stays a line of its own
-    else
+    auto [at, added] = index.emplace(rtl::AnsiUpperCase(line.substr(0, eq)), FList.Count());
+    if (added)
       FList.Add(line);
+    else
+      FList.SetStrings(at->second, line);  // an empty value stays a line of its own
   }
 }
 

@@ -1672,7 +1672,12 @@ struct TParseRun {
   void Failure(int& line, std::string& reason) const {
     const xmlError* err = xmlCtxtGetLastError(Ctxt);
     if (err && err->message) {
-      reason = Trim(err->message);
+      // Some messages run over lines ("...indicate encoding !\nBytes: 0xE9 ..."):
+      // an error is one line wherever it is shown.
+      for (const char* p = err->message; *p; ++p)
+        if (*p != '\r' && *p != '\n') reason += *p;
+        else if (!reason.empty() && reason.back() != ' ') reason += ' ';
+      reason = Trim(reason);
       line = err->line;
     } else {
       reason = "malformed XML";

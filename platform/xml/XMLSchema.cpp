@@ -1,5 +1,7 @@
 #include "platform/xml/XMLSchema.h"
 
+#include "platform/xml/Locations.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -12,21 +14,6 @@ bool IsXS(const TXMLNode* n, std::string_view local) {
   return n && n->IsElement() && n->LocalNameView() == local && IsXMLSchemaNamespace(n->NamespaceURIView());
 }
 bool IsXSAny(const TXMLNode* n) { return n && n->IsElement() && IsXMLSchemaNamespace(n->NamespaceURIView()); }
-
-bool StartsWithNoCase(std::string_view s, std::string_view p) {
-  if (s.size() < p.size()) return false;
-  for (size_t i = 0; i < p.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(p[i]))) return false;
-  return true;
-}
-// "scheme://..." of any scheme.
-bool HasScheme(std::string_view s) {
-  size_t c = s.find("://");
-  if (c == std::string_view::npos || c == 0) return false;
-  for (size_t i = 0; i < c; ++i)
-    if (!std::isalnum(static_cast<unsigned char>(s[i])) && s[i] != '+' && s[i] != '-' && s[i] != '.') return false;
-  return true;
-}
 
 std::string TrimWS(std::string s) {
   size_t b = s.find_first_not_of(" \t\r\n");
@@ -59,41 +46,6 @@ std::string Where(const TXMLSchemaDef* s, const TXMLNode* at) {
   return w;
 }
 
-// Removes "." and ".." segments of a URL path (RFC 3986, 5.2.4).
-std::string RemoveDotSegments(const std::string& path) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  bool absolute = !path.empty() && path[0] == '/';
-  std::string seg;
-  std::vector<std::string> segs;
-  while (i <= path.size()) {
-    size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    segs.push_back(path.substr(i, j - i));
-    i = j + 1;
-  }
-  for (size_t k = 0; k < segs.size(); ++k) {
-    const std::string& s = segs[k];
-    bool last = k + 1 == segs.size();
-    if (s == ".") {
-      if (last) out.emplace_back();
-    } else if (s == "..") {
-      if (out.size() > (absolute ? 1u : 0u) && out.back() != "..") out.pop_back();
-      else if (!absolute) out.push_back(s);
-      if (last) out.emplace_back();
-    } else {
-      out.push_back(s);
-    }
-  }
-  std::string r;
-  for (size_t k = 0; k < out.size(); ++k) {
-    if (k) r += '/';
-    r += out[k];
-  }
-  if (absolute && (r.empty() || r[0] != '/')) r.insert(r.begin(), '/');
-  return r;
-}
-
 const char* const XSDTypeNames[] = {
     "anyType", "anySimpleType", "string", "normalizedString", "token", "language", "Name", "NCName", "ID", "IDREF",
     "IDREFS", "ENTITY", "ENTITIES", "NMTOKEN", "NMTOKENS", "boolean", "decimal", "integer", "nonPositiveInteger",
@@ -121,53 +73,12 @@ const char* DerivationMethodName(TDerivationMethod m) {
 // ---------------------------------------------------------------------------
 // Locations and the local loader
 
-std::string ResolveSchemaLocation(const std::string& location, const std::string& referrer) {
-  if (location.empty() || HasScheme(location)) return location;
-  // Inline schemas are located as "<document>><index>"; the document is the base.
-  std::string base = referrer;
-  size_t gt = base.rfind('>');
-  if (gt != std::string::npos && gt + 1 < base.size() &&
-      std::all_of(base.begin() + gt + 1, base.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-    base.resize(gt);
-  if (HasScheme(base)) {
-    size_t schemeEnd = base.find("://") + 3;
-    size_t pathStart = base.find('/', schemeEnd);
-    std::string authority = base.substr(0, pathStart == std::string::npos ? base.size() : pathStart);
-    std::string path = pathStart == std::string::npos ? std::string("/") : base.substr(pathStart);
-    size_t q = path.find_first_of("?#");
-    if (q != std::string::npos) path.resize(q);
-    if (location.compare(0, 2, "//") == 0) return base.substr(0, schemeEnd - 2) + location;
-    std::string rel = location, query;
-    size_t rq = rel.find_first_of("?#");
-    if (rq != std::string::npos) {
-      query = rel.substr(rq);
-      rel.resize(rq);
-    }
-    std::string merged;
-    if (!rel.empty() && rel[0] == '/') merged = rel;
-    else if (rel.empty()) merged = path;
-    else merged = path.substr(0, path.rfind('/') + 1) + rel;
-    return authority + RemoveDotSegments(merged) + query;
-  }
-  std::string r = location;
-  std::replace(r.begin(), r.end(), '\\', '/');
-  if (r[0] == '/') return RemoveDotSegments(r);
-  size_t slash = base.find_last_of("/\\");
-  if (slash == std::string::npos) return RemoveDotSegments(r);
-  std::string dir = base.substr(0, slash + 1);
-  std::replace(dir.begin(), dir.end(), '\\', '/');
-  // Lexically normal, so that one file reached two ways is one schema.
-  return RemoveDotSegments(dir + r);
-}
-
 PXMLDocument TLocalSchemaLoader::LoadSchema(const std::string& location, const std::string& referrer) {
-  std::string path = location;
-  if (StartsWithNoCase(path, "file://")) path = path.substr(7);
-  else if (HasScheme(path)) throw rtl::Exception("Cannot load \"" + location + "\": only local files can be loaded");
-  std::string ref = referrer;
-  if (HasScheme(ref) && !StartsWithNoCase(ref, "file://"))
+  if (!IsLocalLocation(location))
+    throw rtl::Exception("Cannot load \"" + location + "\": only local files can be loaded");
+  if (!IsLocalLocation(referrer))
     throw rtl::Exception("Cannot load \"" + location + "\": a remote document may not refer to local files");
-  return LoadXMLDocument(path);
+  return LoadXMLDocument(FileURLToPath(location));
 }
 
 // ---------------------------------------------------------------------------
@@ -599,7 +510,7 @@ TXMLSchemaDef* TXMLSchemaRef::SchemaDef() {
   std::string loc = SchemaLocation();
   if (loc.empty()) return nullptr;
   FTried = true;
-  std::string resolved = ResolveSchemaLocation(loc, FOwner->Location());
+  std::string resolved = ResolveLocation(FOwner->Location(), loc);
   std::string chameleon = FKind == srImport ? std::string() : FOwner->TargetNamespace();
   FSchema = FOwner->FSet->LoadReferenced(resolved, FOwner->Location(), chameleon);
   return FSchema;
@@ -912,10 +823,8 @@ TXMLSimpleTypeDef* TXMLSchemaSet::PredefinedType(std::string_view ns, std::strin
 
 // One file named two ways ("a/../b.xsd", "b.xsd" beside it) is one schema.
 std::string TXMLSchemaSet::LocationKey(const std::string& location) {
-  if (location.empty() || HasScheme(location)) return location;
-  std::string r = location;
-  std::replace(r.begin(), r.end(), '\\', '/');
-  return RemoveDotSegments(r);
+  if (location.empty() || HasURIScheme(location)) return location;
+  return NormalizeFilePath(location);
 }
 
 TXMLSchemaSet::TIndexKey TXMLSchemaSet::StoredKey(TIndexKind k, std::string_view ns, std::string_view local) {

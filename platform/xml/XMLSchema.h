@@ -102,12 +102,6 @@ public:
   PXMLDocument LoadSchema(const std::string& location, const std::string& referrer) override;
 };
 
-// Sound resolution of a schema location against the location of the schema
-// that names it: absolute URLs and paths stay; a relative reference under a
-// URL is resolved as a URL reference (RFC 3986); under a file, against the
-// file's directory.
-std::string ResolveSchemaLocation(const std::string& location, const std::string& referrer);
-
 // Base of everything a schema declares.
 class TXMLSchemaItem {
 public:

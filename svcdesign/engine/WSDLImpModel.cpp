@@ -316,12 +316,14 @@ void TWSDLType::SetNamespace(const std::string& Value) {
 void TWSDLType::SetDataKind(WSDLTypeKind Value) {
   if (Value == FDataKind) return;
   FDataKind = Value;
+  NoteTypeShapeChange();
   if (FOwner) FOwner->ShapeChanged(this);
 }
 
 void TWSDLType::SetBaseType(const IPtr<IWSDLType>& Value) {
   if (Value == FBaseType) return;
   FBaseType = Value;
+  NoteTypeShapeChange();
   if (FOwner) FOwner->ShapeChanged(this);
 }
 
@@ -330,6 +332,7 @@ void TWSDLType::Cleanup() {
   FDataKind = wtNotDefined;
   FBaseType = nullptr;
   FXSWrapperType = nullptr;
+  NoteTypeShapeChange();
 }
 
 bool TWSDLType::IsUsed() {

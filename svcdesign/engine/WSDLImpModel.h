@@ -240,9 +240,11 @@ TWSDLType* AsOwnType(IWSDLType* Type);
 
 class TWSDLType : public TWSDLItemImpl<IWSDLType> {
 public:
-  TWSDLType() = default;
+  TWSDLType() { NoteTypeShapeChange(); }
   TWSDLType(std::string Name, std::string_view Namespace, TXMLItemInfo Info = {}, PTypeInfo TypeInfo = nullptr)
-      : TWSDLItemImpl(std::move(Name), Namespace), FXMLInfo(static_cast<uint16_t>(Info.Bits())), FTypeInfo(TypeInfo) {}
+      : TWSDLItemImpl(std::move(Name), Namespace), FXMLInfo(static_cast<uint16_t>(Info.Bits())), FTypeInfo(TypeInfo) {
+    NoteTypeShapeChange();
+  }
 
   WSDLItemType GetItemType() override { return wiType; }
   // Type lists index their types by name and namespace, and their arrays and
@@ -323,7 +325,7 @@ inline TWSDLType* AsOwnType(IWSDLType* Type) {
 // rtl::ENotImplemented "Method not implemented".
 class TWSDLPartFixer : public TWSDLItemImpl<IWSDLType> {
 public:
-  explicit TWSDLPartFixer(const IPtr<IWSDLPart>& Part) : FPart(Part) {}
+  explicit TWSDLPartFixer(const IPtr<IWSDLPart>& Part) : FPart(Part) { NoteTypeShapeChange(); }
 
   const IPtr<IWSDLPart>& GetPart() const { return FPart; }
 

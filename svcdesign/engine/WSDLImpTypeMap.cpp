@@ -281,11 +281,6 @@ bool SameName(std::string_view a, std::string_view b, bool caseSensitive) {
   return true;
 }
 
-bool InList(const std::vector<std::string>& list, const std::string& name, bool caseSensitive) {
-  for (const std::string& s : list)
-    if (SameName(s, name, caseSensitive)) return true;
-  return false;
-}
 
 // The names already taken while types are validated: the names one after
 // another in one text, found through an open-addressing table of their
@@ -366,34 +361,48 @@ private:
   std::unordered_map<std::string, int> FNextSuffix;
 };
 
-// Appends "1", "2", ... to a name found in the list.
-std::string UniqueInList(const std::string& name, const std::vector<std::string>& list, bool caseSensitive) {
-  if (!InList(list, name, caseSensitive)) return name;
-  for (int n = 1;; ++n) {
-    std::string candidate = name + std::to_string(n);
-    if (!InList(list, candidate, caseSensitive)) return candidate;
-  }
-}
-
 // A parameter named like a type of its operation's signature hides that
 // type from the compiler ("const location: location" is rejected): it gets
 // "_" appended, as other clashes do, and stays unique among the parts.
 void RenameParamsNamedLikeTypes(const IWSDLPartArray& parts, bool caseSensitive) {
-  std::vector<std::string> typeNames, partNames;
+  TNameScope typeNames(caseSensitive), partNames(caseSensitive);
   for (const IPtr<IWSDLPart>& p : parts) {
-    if (const IPtr<IWSDLType>& dt = p->GetDataType()) typeNames.push_back(dt->GetLangName());
-    partNames.push_back(p->GetLangName());
+    if (const IPtr<IWSDLType>& dt = p->GetDataType()) typeNames.Add(dt->GetLangName());
+    partNames.Add(p->GetLangName());
   }
-  for (size_t i = 0; i < parts.size(); ++i) {
-    std::string name = partNames[i];
-    if (!InList(typeNames, name, caseSensitive)) continue;
-    while (InList(typeNames, name, caseSensitive) || InList(partNames, name, caseSensitive)) name += "_";
-    partNames[i] = name;
-    parts[i]->SetLangName(name);
+  for (const IPtr<IWSDLPart>& p : parts) {
+    std::string name = p->GetLangName();
+    if (!typeNames.Contains(name)) continue;
+    // The old name stays taken: it is a type name.
+    while (typeNames.Contains(name) || partNames.Contains(name)) name += "_";
+    partNames.Add(name);
+    p->SetLangName(name);
   }
 }
 
 }  // namespace
+
+std::string TNameScope::Key(std::string_view Name) const {
+  return FCaseSensitive ? std::string(Name) : Upper(std::string(Name));
+}
+
+bool TNameScope::Contains(std::string_view Name) const { return FNames.count(Key(Name)) != 0; }
+
+void TNameScope::Add(std::string_view Name) { FNames.insert(Key(Name)); }
+
+void TNameScope::Clear() {
+  FNames.clear();
+  FNextSuffix.clear();
+}
+
+std::string TNameScope::Unique(const std::string& Name, int First) {
+  if (!Contains(Name)) return Name;
+  int& next = FNextSuffix.try_emplace(Key(Name), First).first->second;
+  for (;; ++next) {
+    std::string candidate = Name + std::to_string(next);
+    if (!Contains(candidate)) return candidate;
+  }
+}
 
 std::string TWSDLWriter::GetDataType(const IPtr<IWSDLType>& Type) {
   PTypeInfo ti = Type->GetTypeInfo();
@@ -436,12 +445,11 @@ void TWSDLWriter::MapTypes(const IWSDLTypeArray& Types) {
   }
 }
 
-void TWSDLWriter::ValidateName(const IPtr<IWSDLItem>& Item, const std::vector<std::string>* Scope,
-                               const std::vector<std::string>* MemberTypeNames, int Index) {
+void TWSDLWriter::ValidateName(const IPtr<IWSDLItem>& Item, const TNameScope* Scope,
+                               const TMemberTypeIndex* MemberTypes, int Index) {
   if (!IsValidIdent(Item->GetName())) Item->SetLangName(GetValidIdent(Item->GetName()));
-  const bool caseSensitive = IsCaseSensitive();
   IPtr<IWSDLPart> part;
-  if (Index >= 0 && MemberTypeNames && RemapMembersOfTypeName()) part = com::QueryIntf<IWSDLPart>(Item);
+  if (Index >= 0 && MemberTypes && RemapMembersOfTypeName()) part = com::QueryIntf<IWSDLPart>(Item);
   std::string replacement;
   bool reserved = false;
   auto acceptable = [&](const std::string& name) {
@@ -450,10 +458,10 @@ void TWSDLWriter::ValidateName(const IPtr<IWSDLItem>& Item, const std::vector<st
     if (part) {
       const auto& dt = part->GetDataType();
       if (dt && dt->GetLangName() == name)
-        for (size_t i = static_cast<size_t>(Index) + 1; i < MemberTypeNames->size(); ++i)
-          if ((*MemberTypeNames)[i] == name) return false;
+        if (auto last = MemberTypes->find(name); last != MemberTypes->end() && last->second > static_cast<size_t>(Index))
+          return false;
     }
-    return !Scope || !InList(*Scope, name, caseSensitive);
+    return !Scope || !Scope->Contains(name);
   };
   // Nearly every name is fine as it stands: that test needs no copies.
   if (acceptable(Item->GetLangName())) return;
@@ -485,7 +493,8 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
   // a type name is the one that gets the suffix.
   const bool remap = RemapMembersOfTypeName();
   // Reused from class to class.
-  std::vector<std::string> typeNames, scope;
+  TMemberTypeIndex memberTypes;
+  TNameScope scope(IsCaseSensitive());
   // One walk over the types does all but the enumeration values, which wait
   // for the type names.
   std::vector<IWSDLType*> enums;
@@ -505,19 +514,19 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
     ValidateName(t, nullptr, nullptr, -1);
     if (k == wtClass) {
       const auto& members = t->GetMembers();
-      typeNames.clear();
+      memberTypes.clear();
       if (remap)
-        for (const IPtr<IWSDLPart>& m : members) {
-          const auto& dt = m->GetDataType();
-          typeNames.push_back(dt ? dt->GetLangName() : std::string());
+        for (size_t i = 0; i < members.size(); ++i) {
+          const auto& dt = members[i]->GetDataType();
+          memberTypes[dt ? dt->GetLangName() : std::string()] = i;
         }
-      scope.clear();
+      scope.Clear();
       for (size_t i = 0; i < members.size(); ++i) {
         ValidatePart(members[i]);
-        ValidateName(members[i], &scope, remap ? &typeNames : nullptr, static_cast<int>(i));
+        ValidateName(members[i], &scope, remap ? &memberTypes : nullptr, static_cast<int>(i));
         const auto& lang = members[i]->GetLangName();
-        scope.push_back(lang);
-        scope.emplace_back(1, 'F').append(lang);
+        scope.Add(lang);
+        scope.Add("F" + lang);
       }
     } else if (k == wtEnumeration) {
       enums.push_back(t.get());
@@ -548,36 +557,40 @@ void TWSDLWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
   for (const IPtr<IWSDLPortType>& pt : PortTypes) {
     ValidateName(pt, nullptr, nullptr, -1);
     const auto& ops = pt->GetOperations();
-    std::vector<std::string> xmlNames, langNames;
+    TNameScope xmlNames(false), langNames(caseSensitive), overloaded(false);
     for (const IPtr<IWSDLOperation>& op : ops) {
       const std::string xml = op->GetName();
-      if (!InList(xmlNames, xml, false)) {
-        xmlNames.push_back(xml);
+      if (!xmlNames.Contains(xml)) {
+        xmlNames.Add(xml);
         ValidateName(op, nullptr, nullptr, -1);
         std::string lang = op->GetLangName();
-        if (lang != xml && !op->IsOverloaded() && InList(langNames, lang, caseSensitive)) {
-          lang = UniqueInList(lang, langNames, caseSensitive);
+        if (lang != xml && !op->IsOverloaded() && langNames.Contains(lang)) {
+          lang = langNames.Unique(lang, 1);
           op->SetLangName(lang);
         }
-        langNames.push_back(lang);
+        langNames.Add(lang);
       } else {
         ValidateName(op, nullptr, nullptr, -1);
-        for (const IPtr<IWSDLOperation>& other : ops)
-          if (SameName(other->GetName(), xml, false)) other->SetOverloaded(true);
+        overloaded.Add(xml);
       }
-      std::vector<std::string> partNames;
+      TNameScope partNames(caseSensitive);
       for (const IPtr<IWSDLPart>& part : op->GetParts()) {
         ValidateName(part, nullptr, nullptr, -1);
         ValidatePart(part);
         std::string lang = part->GetLangName();
-        if (InList(partNames, lang, caseSensitive)) {
-          lang = UniqueInList(lang, partNames, caseSensitive);
+        if (partNames.Contains(lang)) {
+          lang = partNames.Unique(lang, 1);
           part->SetLangName(lang);
         }
-        partNames.push_back(lang);
+        partNames.Add(lang);
       }
       RenameParamsNamedLikeTypes(op->GetParts(), caseSensitive);
     }
+    // Every operation whose name came again is overloaded; the first of each
+    // name was validated before its namesake turned up, so marking them all
+    // at the end changes nothing for it.
+    for (const IPtr<IWSDLOperation>& op : ops)
+      if (overloaded.Contains(op->GetName())) op->SetOverloaded(true);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -38,6 +39,32 @@ const std::string* SymFileReplacement(std::string_view name, int language);
 
 // True when a whole line of ExcludedFromRenameList equals `name`, without regard to case.
 bool IsExcludedFromRename(const std::string& name);
+
+// The names taken in one scope of name validation (a class's members and
+// their fields, a port type's operations, an operation's parts), found by
+// hash: compared exactly, or without regard to ASCII case.
+class TNameScope {
+public:
+  explicit TNameScope(bool CaseSensitive) : FCaseSensitive(CaseSensitive) {}
+  bool Contains(std::string_view Name) const;
+  void Add(std::string_view Name);
+  void Clear();
+  // Name when it is free, else Name followed by the first free number from
+  // First on. Adds nothing.
+  std::string Unique(const std::string& Name, int First);
+
+private:
+  std::string Key(std::string_view Name) const;
+  bool FCaseSensitive;
+  std::unordered_set<std::string> FNames;
+  // Names are only ever added: below the number last found for a name every
+  // candidate is still taken, so the next search starts there.
+  std::unordered_map<std::string, int> FNextSuffix;
+};
+
+// For the member-type clash test: the language name of each member type of a
+// class, with the position of the last member of that type.
+using TMemberTypeIndex = std::unordered_map<std::string, size_t>;
 
 // A fixed set of ASCII words, looked up without regard to case: the name is
 // upper-cased into a small buffer, never into a new string.

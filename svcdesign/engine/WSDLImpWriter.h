@@ -20,6 +20,7 @@
 #include <vector>
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/System.h"
+#include "svcdesign/engine/WSDLImpTypeMap.h"
 #include "svcdesign/engine/WSDLImporterIntf.h"
 #include "svcdesign/engine/WSDLModelIntf.h"
 
@@ -264,10 +265,10 @@ public:
 
   // -- name validation (WSDLImpTypeMap.cpp) --
   // Gives an item a usable language name. Scope (may be null) holds the
-  // names already taken; MemberTypeNames and Index serve the member-type
-  // clash test of writers that remap member names (Index -1: none).
-  void ValidateName(const IPtr<IWSDLItem>& Item, const std::vector<std::string>* Scope,
-                    const std::vector<std::string>* MemberTypeNames, int Index);
+  // names already taken; MemberTypes and Index serve the member-type clash
+  // test of writers that remap member names (Index -1: none).
+  void ValidateName(const IPtr<IWSDLItem>& Item, const TNameScope* Scope, const TMemberTypeIndex* MemberTypes,
+                    int Index);
 
   // -- state --
   const IPtr<IWSDLImporter>& Importer() const { return FImporter; }

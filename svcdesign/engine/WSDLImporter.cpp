@@ -93,6 +93,9 @@ IPtr<IWSDLImporter> ImportWSDL(const std::string& Location, rtl::TStream* Stream
   loader->SetUserName(UserName);
   loader->SetPassword(Password);
   loader->SetTimeout(TimeOut);
+  // A server that answers slowly, document after document, cannot hold the
+  // import for ever.
+  loader->MaxTotalTime = TimeOut > 0 ? int64_t{ImportTimeOutFactor} * TimeOut : 0;
   result->SetUDDIImportInfo(BindingInfo);
   result->Import(Location, Stream);
   return result;
@@ -160,6 +163,8 @@ void TWSDLImporter::Import(const std::string& Location, rtl::TStream* Stream) {
              const std::string& location) { ImportsCallback(n, wsdl, schema, location); },
       [this](const std::string& location, const std::string& message) { ReportUnreadable(location, message); });
   ImportPortTypes(FItems.get());
+  // The walk stopped at the bound on reading time: the model is incomplete.
+  if (const std::string& stop = FItems->StreamLoader()->TotalTimeError(); !stop.empty()) throw rtl::Exception(stop);
   MungeTypes(FTypes, FPortTypes, FImporterFlags);
   MarkTypes(FPortTypes);
   SortTypes(

@@ -37,6 +37,9 @@ IPtr<IWSDLImporter> ImportWSDL(const std::string& Location, rtl::TStream* Stream
 
 // The most documents one import reads (WSDL documents and schemas together).
 inline constexpr int MaxImportDocuments = 500;
+// Reading all documents of one import may take this many times the
+// per-request time-out; then the import stops with an error.
+inline constexpr int ImportTimeOutFactor = 10;
 
 // Start-up and shut-down of the importer's globals: the default options, the
 // default return-part names and the reserved-name file.

@@ -348,5 +348,8 @@ protected:
 // type is an alias.  With it: an alias whose base is a class gives that
 // class; any other type gives itself.
 IPtr<IWSDLType> UnwindType(const IPtr<IWSDLType>& Type, bool OnlyToClass = false);
+// Types call it when their kind or base type changes and when they are made:
+// UnwindType remembers what it found for as long as no type changes.
+void NoteTypeShapeChange();
 
 }  // namespace svcdesign

@@ -1,5 +1,6 @@
 #include "svcdesign/ide/ImportOptDlg.h"
 #include "platform/vcl/FormResource.h"
+#include "svcdesign/ide/WSDLBindForm.h"
 #include "svcdesign/ide/soapdesconst.h"
 
 namespace svcdesign {
@@ -156,7 +157,13 @@ TWSDLGenFlags TImportOptDlg::GetWSDLGenFlags() {
 
 void TImportOptDlg::OKBtnClick() {
   Flags = GetWSDLGenFlags();
-  if (MakeOptionsDefaultCb().Checked() && IniFile) SaveOptionsToIniFile(*IniFile, Flags);
+  if (!MakeOptionsDefaultCb().Checked() || !IniFile) return;
+  try {
+    SaveOptionsToIniFile(*IniFile, Flags);
+  } catch (const rtl::Exception& e) {
+    // The options still hold for this import.
+    WarnSettingsNotSaved(e.Message);
+  }
 }
 
 void TImportOptDlg::HelpClick() { vcl::Application->HelpContext(HelpContext); }

@@ -4,6 +4,7 @@
 
 #include "platform/host/ToolsAPI.h"
 #include "platform/rtl/Registry.h"
+#include "platform/soap/Locations.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/FormResource.h"
 #include "platform/xml/XMLDoc.h"
@@ -29,6 +30,8 @@ constexpr const char* SRegistries = "Registries";
 constexpr const char* SInvalidRegistryURL = "*** Invalid Registry URL ***";
 constexpr int DefaultTimeout = 30000;
 constexpr int DefaultTraceSize = 15;
+// Each slot keeps a whole request and response: the settings file cannot ask for more.
+constexpr int MaxTraceSize = 1000;
 constexpr int DefaultMaxRows = 20;
 // Heights the layout adds up for the minimum form height.
 constexpr int CaptionHeight = 22;
@@ -303,6 +306,16 @@ void TUDDIBrowMainForm::FindClick(rtl::TObject*) {
   }
 }
 
+// A registry may answer with more rows than it was asked for: the browser
+// keeps the rows asked for and marks the list as truncated.
+template <class TInfos>
+void TUDDIBrowMainForm::KeepAsked(TInfos& Infos, bool& Truncated) const {
+  const size_t asked = static_cast<size_t>(std::max(RowCount(), 1));
+  if (Infos.size() <= asked) return;
+  Infos.erase(Infos.begin() + static_cast<std::ptrdiff_t>(asked), Infos.end());
+  Truncated = true;
+}
+
 void TUDDIBrowMainForm::BusinessSearch() {
   auto list = FindBus(FInquire, RowCount(), NameEdit->Text(), ExactMatch->Checked(), CaseSensitive->Checked());
   ClearTree();
@@ -312,6 +325,7 @@ void TUDDIBrowMainForm::BusinessSearch() {
   BindingInfo = GetImportBindingInfo();
   ImportButton->Enabled = false;
   soap::BusinessList* businesses = list.get();
+  KeepAsked(businesses->businessInfos, businesses->truncated);
   FCache->SetBusinessList(std::move(list));
   StatusBar1->Panels[0].Text = businesses->truncated ? "Truncated" : "";
   FMode = mdBusiness;
@@ -338,6 +352,7 @@ void TUDDIBrowMainForm::ServiceSearch() {
   BindingInfo = GetImportBindingInfo();
   ImportButton->Enabled = false;
   FServiceList = std::move(list);
+  KeepAsked(FServiceList->serviceInfos, FServiceList->truncated);
   StatusBar1->Panels[0].Text = FServiceList->truncated ? "Truncated" : "";
   FMode = mdService;
   vcl::TTreeNode* root = BusSer->Items.AddChild(
@@ -456,7 +471,9 @@ void TUDDIBrowMainForm::ShowBinding(soap::BindingTemplate& tmpl) {
   ShowDetails("Access Point:", tmpl.accessPoint ? tmpl.accessPoint->Text : "", tmpl.description, "Service Key:",
               tmpl.serviceKey, "Binding Key:", tmpl.bindingKey);
   std::string location;
-  if (GetWSDL(FInquire, &tmpl, location) && !location.empty()) {
+  // A location from the registry is a network document: a file path or a
+  // file: URL would make the import read local files.
+  if (GetWSDL(FInquire, &tmpl, location) && !location.empty() && soap::IsHttpURL(location)) {
     BindingInfo->SetWSDLLocation(location);
     StatusBar1->Panels[2].Text = rtl::Format("wsdl: %s", {location});
     ImportButton->Hint = rtl::Format("Import WSDL at (%s)", {location});
@@ -496,7 +513,7 @@ void TUDDIBrowMainForm::HelpButtonClick(rtl::TObject*) { vcl::Application->HelpC
 
 void TUDDIBrowMainForm::SetTraceCapacity(int capacity) {
   // 0 or less would divide by zero at the next request.
-  capacity = std::max(capacity, 1);
+  capacity = std::clamp(capacity, 1, MaxTraceSize);
   if (FLatest >= capacity || FShown >= capacity) {
     FLatest = 0;
     FShown = 0;

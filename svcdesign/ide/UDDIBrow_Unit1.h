@@ -112,6 +112,8 @@ private:
   void ApplyRegistry();
   void UpdateFind();
   int RowCount() const;
+  template <class TInfos>
+  void KeepAsked(TInfos& Infos, bool& Truncated) const;
   void ClearTree();
   void BusinessSearch();
   void ServiceSearch();

@@ -69,6 +69,11 @@ std::string WSDLImpIniFileName() {
   return rtl::IncludeTrailingPathDelimiter(folder) + sWSDLImpIniName;
 }
 
+void WarnSettingsNotSaved(const std::string& Reason) {
+  com::IPtr<host::IIdeMessageServices> messages;
+  if (com::Supports(host::VarnelIDEServices, messages)) messages->AddTitleMessage(rtl::Format(sSettingsNotSaved, {Reason}));
+}
+
 TWaitCursor::TWaitCursor() : FSaved(vcl::Screen->Cursor) { vcl::Screen->Cursor = vcl::crHourGlass; }
 TWaitCursor::~TWaitCursor() { vcl::Screen->Cursor = FSaved; }
 void TWaitCursor::SetCursor(vcl::TCursor Cursor) { vcl::Screen->Cursor = Cursor; }
@@ -142,12 +147,10 @@ void TWSDLBindingDlg::FormCreate() {
   rtl::ForceDirectories(rtl::ExtractFileDir(iniName));
   FSettingsFile = std::make_unique<rtl::TIniFile>(iniName);
   // The lists write what changes at once; loading and defaults write nothing.
-  FUIOptions = std::make_unique<webdesign::TBindingOptions>(sWizardStateSection,
-                                                       webdesign::TBindingOptions::WriteThrough(*FSettingsFile));
+  FUIOptions = std::make_unique<webdesign::TBindingOptions>(sWizardStateSection, SaveSettings());
   FUIOptions->EnsureDefault("RememberLastInput", "True");
   FUIOptions->LoadFromIni(*FSettingsFile);
-  FInputFiles = std::make_unique<webdesign::TBindingOptions>(sInputFilesSection,
-                                                        webdesign::TBindingOptions::WriteThrough(*FSettingsFile));
+  FInputFiles = std::make_unique<webdesign::TBindingOptions>(sInputFilesSection, SaveSettings());
   FInputFiles->LoadFromIni(*FSettingsFile);
   UIOptions = FUIOptions.get();
   InputFiles = FInputFiles.get();
@@ -174,6 +177,18 @@ void TWSDLBindingDlg::FormCreate() {
     source.Items.Add(entry);
   }
   if (source.Items.Count() > 0 && FUIOptions->GetBool("RememberLastInput", true)) source.SetItemIndex(0);
+}
+
+webdesign::TBindingOptionsChange TWSDLBindingDlg::SaveSettings() {
+  return [this, write = webdesign::TBindingOptions::WriteThrough(*FSettingsFile)](
+             webdesign::TBindingOptions& Sender, const std::string& Key, const std::string& Value) {
+    try {
+      write(Sender, Key, Value);
+    } catch (const rtl::Exception& e) {
+      if (!FSettingsWarned) WarnSettingsNotSaved(e.Message);
+      FSettingsWarned = true;
+    }
+  };
 }
 
 void TWSDLBindingDlg::FormDestroy() {
@@ -258,13 +273,17 @@ void TWSDLBindingDlg::Import(const std::string& Location) {
 
 void TWSDLBindingDlg::SaveHistory() {
   vcl::TComboBox& source = WSDLSource();
-  std::string text = source.Text();
+  const std::string text = source.Text();
   if (text.empty()) return;
+  // The history is written to the settings file: a user name and password
+  // typed into a URL stay out of it (and in the box's text only).
+  const std::string entry = ShownLocation(text);
   for (int i = source.Items.Count() - 1; i >= 0; --i)
-    if (rtl::SameText(source.Items[i], text)) source.Items.Delete(i);
-  source.Items.Insert(0, text);
+    if (rtl::SameText(source.Items[i], entry)) source.Items.Delete(i);
+  source.Items.Insert(0, entry);
   while (source.Items.Count() > MaxHistory) source.Items.Delete(source.Items.Count() - 1);
   source.SetItemIndex(0);
+  if (entry != text) source.SetText(text);
   FInputFiles->Clear();
   for (int i = 0; i < source.Items.Count() && i < MaxHistory; ++i)
     FInputFiles->SetValue(rtl::IntToStr(i), source.Items[i]);

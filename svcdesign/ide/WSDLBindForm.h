@@ -29,6 +29,10 @@ extern webdesign::TBindingOptions* InputFiles;
 // The one place of "WSDLImp.ini": the settings folder the host names, else
 // the host executable's folder when the host offers no environment services.
 std::string WSDLImpIniFileName();
+// Saving the settings is best effort: a file that cannot be written (a
+// read-only folder, a full disk, a folder of that name) stops no import; the
+// reason goes to the message view as a warning.
+void WarnSettingsNotSaved(const std::string& Reason);
 
 // Shows the hourglass while it lives.
 class TWaitCursor {
@@ -133,6 +137,9 @@ private:
   void DropPreview();
   void Finish();
   void ShowPage(vcl::TTabSheet& Page);
+  // The option lists' change handler: writes through to the settings file,
+  // and warns once per dialog when that fails.
+  webdesign::TBindingOptionsChange SaveSettings();
 
   IPtr<IWSDLImporter> FImporter;
   IPtr<IImportBindingInfo> FBindingInfo;
@@ -155,6 +162,7 @@ private:
     TWSDLGenFlags Flags;
   } FPreviewed;
   std::unique_ptr<rtl::TIniFile> FSettingsFile;
+  bool FSettingsWarned = false;
   std::unique_ptr<webdesign::TBindingOptions> FUIOptions;
   std::unique_ptr<webdesign::TBindingOptions> FInputFiles;
 };

@@ -41,6 +41,7 @@ inline constexpr const char* sAttrResource = "Resource";
 
 // The settings file of the import wizard and its sections.
 inline constexpr const char* sWSDLImpIniName = "WSDLImp.ini";
+inline constexpr const char* sSettingsNotSaved = "Warning: the settings were not saved: %s";
 inline constexpr const char* sWizardStateSection = "Wizard State";
 inline constexpr const char* sInputFilesSection = "InputFiles";
 inline constexpr const char* sImportOptionsSection = "Import Options";

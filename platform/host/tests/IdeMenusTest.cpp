@@ -2,6 +2,7 @@
 // items a package added freed when it unloads.
 #include <gtest/gtest.h>
 #include "platform/host/IdeMenus.h"
+#include "platform/host/HostServices.h"
 #include "platform/rtl/RegistrationScope.h"
 #include "platform/vcl/ActnList.h"
 
@@ -72,4 +73,18 @@ TEST_F(TMenus, CommandsRunByNameOrCaptionPath) {
   EXPECT_THROW(ide.RunMenuCommand("DoItItem"), host::EToolsAPIError);
   EXPECT_THROW(ide.RunMenuCommand("Tools|Nothing"), host::EToolsAPIError);
   EXPECT_THROW(ide.RunMenuCommand("ToolsOptionsItem"), host::EToolsAPIError);  // no command behind it
+}
+
+TEST(MenuServices, TheServicesObjectHandsOutTheMainMenu) {
+  com::IPtr<host::THostServices> services(new host::THostServices);
+  host::SetIDEServices(services.get());
+  host::CreateVarnelIDE();
+  com::IPtr<host::IIdeMenuServices> menus;
+  ASSERT_TRUE(com::Supports(host::VarnelIDEServices, menus));
+  EXPECT_EQ(menus->GetMainMenu(), host::VarnelIDE->GetMainMenu());
+  EXPECT_EQ(menus->GetMainMenu()->Owner()->FindComponent("ToolsMenu"), host::VarnelIDE->GetMainMenuItem("ToolsMenu"));
+  menus = nullptr;
+  host::DestroyVarnelIDE();
+  EXPECT_FALSE(com::Supports(host::VarnelIDEServices, menus));
+  host::SetIDEServices(nullptr);
 }

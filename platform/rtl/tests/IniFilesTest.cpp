@@ -139,4 +139,20 @@ TEST_F(IniFiles, IniFileWritesThrough) {
   EXPECT_EQ(writer.ReadString("Q", "k", ""), "quoted value");
 }
 
+TEST_F(IniFiles, IniFileFollowsTheFileAndForgetsAFailedWrite) {
+  std::string name = FDir + "/a.ini";
+  TIniFile ini(name);
+  ini.WriteString("S", "k", "1");
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
+  // Another writer, same size, at once: the next query sees it.
+  SaveStringToFile(name, "[S]\nk=2\n");
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "2");
+  DeleteFile(name);
+  EXPECT_FALSE(ini.SectionExists("S"));
+  // A write that fails leaves nothing behind in what the object answers.
+  TIniFile lost(FDir + "/no/such/folder/x.ini");
+  EXPECT_THROW(lost.WriteString("S", "k", "v"), EIniFileException);
+  EXPECT_EQ(lost.ReadString("S", "k", "none"), "none");
+}
+
 }  // namespace

@@ -11,70 +11,6 @@
 using namespace soap;
 using soaptest::LoopbackHttpServer;
 
-TEST(Locations, ResolveLocationTable) {
-  const std::string cwd = std::filesystem::current_path().string();
-  struct Case {
-    std::string base, ref, expected;
-  };
-  const Case cases[] = {
-      // RFC 3986 normal and dot-segment cases.
-      {"http://h/a/b/c.wsdl", "d.xsd", "http://h/a/b/d.xsd"},
-      {"http://h/a/b/c.wsdl", "./d.xsd", "http://h/a/b/d.xsd"},
-      {"http://h/a/b/c.wsdl", "../d.xsd", "http://h/a/d.xsd"},
-      {"http://h/a/b/c.wsdl", "../../../../d.xsd", "http://h/d.xsd"},
-      {"http://h/a/b/c.wsdl", "/x/./y/../d.xsd", "http://h/x/d.xsd"},
-      {"http://h/a/b/c.wsdl", "//other/d.xsd", "http://other/d.xsd"},
-      {"http://h/a/b/c.wsdl", "?wsdl=2", "http://h/a/b/c.wsdl?wsdl=2"},
-      {"http://h/a/b/c.wsdl?wsdl", "d.xsd?x=1#frag", "http://h/a/b/d.xsd?x=1"},
-      {"http://h:8080/svc/Stock.asmx?WSDL", "types\\t.xsd", "http://h:8080/svc/types/t.xsd"},
-      {"HTTP://H:80/a/c.wsdl", "d.xsd", "http://h/a/d.xsd"},
-      {"https://h:443/a/", "d.xsd", "https://h/a/d.xsd"},
-      // Absolute references stand (normalised).
-      {"http://h/a/c.wsdl", "https://o/p/../q.xsd", "https://o/q.xsd"},
-      {"/dir/c.wsdl", "http://o/q.xsd", "http://o/q.xsd"},
-      // Local-looking references under a URL base are left for the loader to refuse.
-      {"http://h/a/c.wsdl", "file:///etc/passwd", "file:///etc/passwd"},
-      {"http://h/a/c.wsdl", "C:\\secret.xsd", "C:\\secret.xsd"},
-      // Files: both separators, dot segments, absolute references, file URLs.
-      {"/w/x/main.wsdl", "types.xsd", "/w/x/types.xsd"},
-      {"/w/x/main.wsdl", "..\\common\\t.xsd", "/w/common/t.xsd"},
-      {"C:\\w\\x\\main.wsdl", "sub/t.xsd", "C:/w/x/sub/t.xsd"},
-      {"/w/x/main.wsdl", "/abs/t.xsd", "/abs/t.xsd"},
-      {"/w/x/main.wsdl", "file:///abs/t%20u.xsd", "/abs/t u.xsd"},
-      {"file:///w/x/main.wsdl", "t.xsd", "/w/x/t.xsd"},
-      {"main.wsdl", "t.xsd", cwd + "/t.xsd"},
-      {"", "sub/./t.xsd", cwd + "/sub/t.xsd"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(ResolveLocation(c.base, c.ref), c.expected) << "base=" << c.base << " ref=" << c.ref;
-}
-
-// A resolved location written back into a document resolves to itself, so a
-// second walk over the same document reports the same spelling.
-TEST(Locations, ResolvingIsIdempotent) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"http://h/a/b/c.wsdl", "../d.xsd"},     {"http://h:8080/a/c.wsdl?wsdl", "x/./y.xsd?q=1"},
-      {"/w/x/main.wsdl", "..\\t.xsd"},         {"/w/x/main.wsdl", "file:///abs/t.xsd"},
-      {"http://h/a/c.wsdl", "HTTP://O:80/q.xsd"},
-  };
-  for (const auto& [base, ref] : cases) {
-    std::string once = ResolveLocation(base, ref);
-    EXPECT_EQ(ResolveLocation(base, once), once) << base << " + " << ref;
-  }
-}
-
-TEST(Locations, OriginsAndUserInfo) {
-  EXPECT_EQ(URLOrigin("http://H:80/x"), "http://h:80");
-  EXPECT_EQ(URLOrigin("https://user:pw@h/x"), "https://h:443");
-  EXPECT_EQ(URLOrigin("http://[::1]:81/x"), "http://[::1]:81");
-  EXPECT_EQ(URLOrigin("/local/file"), "");
-  EXPECT_EQ(URLOrigin("http://h:99999/x"), "");
-  EXPECT_EQ(StripUserInfo("http://user:pw@h/x?q"), "http://h/x?q");
-  EXPECT_TRUE(IsLocalLocation("C:\\x"));
-  EXPECT_TRUE(IsLocalLocation("file:///x"));
-  EXPECT_FALSE(IsLocalLocation("ftp://x/y"));
-}
-
 namespace {
 
 class LoaderServers : public ::testing::Test {
@@ -170,8 +106,9 @@ TEST_F(LoaderServers, ResponseSizeIsBounded) {
   user.Serve("/big.xsd", std::string(10000, 'x'));
   loader->MaxResponseSize = 4096;
   EXPECT_THROW(loader->Load(user.URL("/big.xsd")), EStreamLoaderError);
-  loader->MaxResponseSize = 10000;
-  EXPECT_EQ(loader->Load(user.URL("/big.xsd")).size(), 10000u);
+  PStreamLoader fresh(new TStreamLoader());
+  fresh->MaxResponseSize = 10000;
+  EXPECT_EQ(fresh->Load(user.URL("/big.xsd")).size(), 10000u);
 }
 
 TEST(Loader, DocumentCapStopsTheImport) {
@@ -242,4 +179,47 @@ TEST(Loader, ProxyCredentialsGoToTheProxyAndUserCredentialsToTheUserHost) {
   EXPECT_EQ(reqs[0].Authorization, "Basic YWxpY2U6c2VjcmV0");
   EXPECT_EQ(reqs[1].ProxyAuthorization, "Basic cDpx");
   EXPECT_EQ(reqs[1].Authorization, "");
+}
+
+TEST_F(LoaderServers, AFailedLocationIsNotAskedAgain) {
+  std::string first, second;
+  try {
+    loader->Load(user.URL("/gone.xsd"));
+  } catch (const EStreamLoaderError& e) {
+    first = e.Message;
+  }
+  try {
+    loader->Load(user.URL("/gone.xsd"), user.URL("/a.wsdl"));
+  } catch (const EStreamLoaderError& e) {
+    second = e.Message;
+  }
+  EXPECT_NE(first.find("404"), std::string::npos) << first;
+  EXPECT_EQ(second, first);
+  int asked = 0;
+  for (const auto& r : user.Requests()) asked += r.Path == "/gone.xsd";
+  EXPECT_EQ(asked, 1);
+}
+
+TEST(Loader, TheLoadsOfOneImportHaveABoundOnTheirTime) {
+  soaptest::TSilentPort silent;
+  PStreamLoader loader(new TStreamLoader());
+  loader->SetTimeout(50);
+  loader->MaxTotalTime = 200;
+  int loads = 0;
+  std::string stop;
+  for (; loads < 40 && stop.empty(); ++loads) {
+    try {
+      loader->Load(silent.URL("/d" + std::to_string(loads) + ".xsd"));
+    } catch (const ETotalTimeError& e) {
+      stop = e.Message;
+    } catch (const EStreamLoaderError&) {
+      // this request timed out
+    }
+  }
+  // Each request waits out at least its time-out, so a handful of them spend
+  // the bound; then the loader refuses at once.
+  EXPECT_LE(loads, 8);
+  EXPECT_NE(stop.find("took longer than 200 ms altogether"), std::string::npos) << stop;
+  EXPECT_EQ(loader->TotalTimeError(), stop);
+  EXPECT_THROW(loader->Load(silent.URL("/later.xsd")), ETotalTimeError);
 }

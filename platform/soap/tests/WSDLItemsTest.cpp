@@ -336,7 +336,9 @@ TEST(WSDLItems, RelativeFileNamesWalkTheSameDocuments) {
   const int count = items.StreamLoader()->DocumentCount();
   std::filesystem::current_path(cwd);
   ASSERT_EQ(a.size(), 8u);
-  EXPECT_EQ(a[0], "W walk/abstract/portTypes.wsdl");
+  // References resolve to one absolute spelling; the main document seen
+  // again keeps the spelling the user typed.
+  EXPECT_EQ(a[0], "W " + kFixtures + "/walk/abstract/portTypes.wsdl");
   EXPECT_EQ(a[1], "W walk/main.wsdl");
   EXPECT_EQ(count, 5);
 }

@@ -60,3 +60,17 @@ TEST(WebDesign, LoadSkipsLinesWithoutValuesAndKeepsEmptyOnes) {
   files.SetValue("1", "");  // no handler: nothing else happens
   EXPECT_TRUE(files.HasValue("1"));
 }
+
+TEST(WebDesign, ALongSectionLoadsWithItsLaterLinesWinning) {
+  rtl::TStringList lines;
+  for (int i = 0; i < 20000; ++i) lines.Add("k" + std::to_string(i) + "=v" + std::to_string(i));
+  lines.Add("K7=later");  // the same key in another case replaces the value
+  TBindingOptions options("InputFiles");
+  options.EnsureDefault("k3", "default");
+  options.Load(lines);
+  EXPECT_EQ(options.Count(), 20000);
+  EXPECT_EQ(options.GetValue("k3"), "v3");
+  EXPECT_EQ(options.GetValue("k7"), "later");
+  EXPECT_EQ(options.Name(7), "K7");
+  EXPECT_EQ(options.GetValue("k19999"), "v19999");
+}

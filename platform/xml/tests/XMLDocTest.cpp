@@ -216,6 +216,8 @@ TEST(XMLDoc, ParseErrorsNameLocationAndLine) {
       {"<r>\n\n<p:x/></r>", "http://h/doc.wsdl", 3},  // undeclared prefix
       {"", "empty.xml", 1},
       {"<r></r><r2/>", "two.xml", 1},
+      // libxml2's own text has a line break here; the message is one line.
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>caf\xE9 </r>", "latin.xml", 2},
   };
   for (auto& c : cases) {
     try {
@@ -226,6 +228,7 @@ TEST(XMLDoc, ParseErrorsNameLocationAndLine) {
       EXPECT_EQ(e.Location, c.location);
       EXPECT_EQ(e.Message.rfind(c.location + "(" + std::to_string(c.line) + "): ", 0), 0u) << e.Message;
       EXPECT_FALSE(e.Reason.empty());
+      EXPECT_EQ(e.Message.find_first_of("\r\n"), std::string::npos) << e.Message;
     }
   }
   try {

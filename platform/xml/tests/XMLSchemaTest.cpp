@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/xml/Locations.h"
 #include "platform/xml/XMLSchema.h"
 
 using namespace xml;
@@ -263,7 +264,7 @@ TEST_F(SchemaTest, IncludesAndImportsWithLocationWriteBack) {
   EXPECT_EQ(imp[1]->SchemaLocation(), "");
   EXPECT_EQ(imp[1]->SchemaDef(), nullptr);
 
-  std::string resolved = ResolveSchemaLocation(imp[0]->SchemaLocation(), S->Location());
+  std::string resolved = ResolveLocation(S->Location(), imp[0]->SchemaLocation());
   EXPECT_EQ(resolved, Fixture("sub/other.xsd"));
   imp[0]->SetSchemaLocation(resolved);
   EXPECT_EQ(imp[0]->SchemaLocation(), resolved);
@@ -349,31 +350,6 @@ TEST(Schema, SiblingSchemasAndOldNamespaces) {
   EXPECT_TRUE(t->IsBuiltIn());
   EXPECT_EQ(set->FindType(XMLSchemaNamespace2000, "int"), set->BuiltInType("int"));
   EXPECT_EQ(B->Schema()->Location(), "doc.wsdl>1");
-}
-
-TEST(Schema, LocationResolution) {
-  struct {
-    const char* r;
-    const char* l;
-    const char* expect;
-  } cases[] = {
-      {"x.xsd", "http://h/a/b.wsdl", "http://h/a/x.xsd"},
-      {"/x.xsd", "http://h/a/b.wsdl", "http://h/x.xsd"},
-      {"../x.xsd", "http://h/a/b/c.wsdl", "http://h/a/x.xsd"},
-      {"x.xsd", "http://h/a/svc.asmx?wsdl=a/b", "http://h/a/x.xsd"},
-      {"x.xsd?q=1", "https://h/a/", "https://h/a/x.xsd?q=1"},
-      {"//other/x.xsd", "http://h/a/b.wsdl", "http://other/x.xsd"},
-      {"HTTP://Z/x.xsd", "/dir/a.wsdl", "HTTP://Z/x.xsd"},
-      {"x.xsd", "/dir/a.wsdl", "/dir/x.xsd"},
-      {"sub/x.xsd", "/dir/a.wsdl>0", "/dir/sub/x.xsd"},
-      {"x.xsd", "a.wsdl", "x.xsd"},
-      {"/abs/x.xsd", "/dir/a.wsdl", "/abs/x.xsd"},
-      {"sub\\x.xsd", "c:\\dir\\a.wsdl", "c:/dir/sub/x.xsd"},
-      {"../x.xsd", "/dir/sub/a.xsd", "/dir/x.xsd"},
-      {"../../x.xsd", "a/b.xsd", "../x.xsd"},
-      {"./x.xsd", "/d/./e/a.xsd", "/d/e/x.xsd"},
-  };
-  for (auto& c : cases) EXPECT_EQ(ResolveSchemaLocation(c.r, c.l), c.expect) << c.r << " against " << c.l;
 }
 
 TEST(Schema, LocalLoaderRefusesNetworkAndRemoteToLocal) {

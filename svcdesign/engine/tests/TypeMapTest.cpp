@@ -238,3 +238,54 @@ TEST(TypeMapMapping, StringTypesFollowTheOptionOfEachWriter) {
   EXPECT_EQ("string", Lang(m, "string"));
   EXPECT_EQ("string", Lang(m, "token"));
 }
+
+// Scopes of thousands of names are looked up by hash; the rules stay those of
+// the small cases above.
+TEST(TypeMapUnique, LargeScopesFollowTheSameRules) {
+  TOptionGuard guard;
+  IPtr<TModelImporter> m(new TModelImporter());
+  IPtr<IWSDLType> i = m->XS("int");
+  IPtr<IWSDLType> c = m->Class("Wide");
+  for (int k = 0; k < 4000; ++k) m->Member(c, "m" + std::to_string(k), i);
+  auto again = m->Member(c, "m17", i);
+  auto otherCase = m->Member(c, "M17", i);
+  auto field = m->Member(c, "Fm5", i);
+  auto pt = m->PortType("Svc", "{5A1B2C3D-0031-4E5F-8A9B-0C1D2E3F4A5B}");
+  for (int k = 0; k < 4000; ++k) m->Operation(pt, "Op" + std::to_string(k));
+  auto over = m->Operation(pt, "op7");
+  std::vector<IPtr<IWSDLOperation>> cleaned;
+  for (const char* n : {"Op-x", "Op.x", "Op?x"}) cleaned.push_back(m->Operation(pt, n));
+  TWSDLPasWriter w(m);
+  EXPECT_EQ("m17_", again->GetLangName());
+  EXPECT_EQ("M17__", otherCase->GetLangName());
+  EXPECT_EQ("Fm5_", field->GetLangName());
+  EXPECT_TRUE(over->IsOverloaded());
+  EXPECT_TRUE(pt->GetOperations()[7]->IsOverloaded());
+  EXPECT_FALSE(pt->GetOperations()[8]->IsOverloaded());
+  EXPECT_EQ("Op_x", cleaned[0]->GetLangName());
+  EXPECT_EQ("Op_x1", cleaned[1]->GetLangName());
+  EXPECT_EQ("Op_x2", cleaned[2]->GetLangName());
+}
+
+// What an alias stands for, through long chains and rings, also after the
+// model changed.
+TEST(TypeMapMapping, UnwindingLongChainsAndRings) {
+  IPtr<TModelImporter> m(new TModelImporter());
+  IPtr<IWSDLType> end = m->Class("End"), other = m->Class("Other");
+  std::vector<IPtr<IWSDLType>> chain(3000);
+  chain.back() = m->Alias("A2999", end);
+  for (int k = 2998; k >= 0; --k) chain[k] = m->Alias("A" + std::to_string(k), chain[k + 1]);
+  EXPECT_EQ(UnwindType(chain[1500]), end);
+  EXPECT_EQ(UnwindType(chain[0]), end);
+  chain[2000]->SetBaseType(other);
+  EXPECT_EQ(UnwindType(chain[0]), other);
+  EXPECT_EQ(UnwindType(chain[2500]), end);
+
+  // A ring: from a type in it the walk ends at that type, from before it at its entry.
+  IPtr<IWSDLType> r0 = m->Alias("R0", nullptr), r1 = m->Alias("R1", r0), tail = m->Alias("Tail", r1);
+  r0->SetBaseType(r1);
+  EXPECT_EQ(UnwindType(tail), r1);
+  EXPECT_EQ(UnwindType(r0), r0);
+  EXPECT_EQ(UnwindType(r1), r1);
+  EXPECT_EQ(UnwindType(tail), r1);
+}

@@ -83,4 +83,19 @@ TEST_F(IdeHostRunTest, FailedImportWritesNoUnit) {
   EXPECT_NE((run.Out + run.Err).find("Broken.wsdl"), std::string::npos) << run.Out << run.Err;
 }
 
+// A settings file that cannot be written stops nothing: the unit is made and
+// the message view says why the history and the options were not saved.
+TEST_F(IdeHostRunTest, UnwritableSettingsAreAWarning) {
+  std::filesystem::create_directories(Root + "/Sample");
+  std::filesystem::create_directories(Root + "/hostsettings/WSDLImp.ini");
+  TRun run = RunImport(host::PascalPersonality, Answers(Fixture("Forecast.wsdl")));
+  ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_TRUE(Exists(Root + "/Sample/Forecast.pas")) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("Warning: the settings were not saved: Unable to write to " + Root +
+                         "/hostsettings/WSDLImp.ini"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_TRUE(std::filesystem::is_directory(Root + "/hostsettings/WSDLImp.ini"));
+}
+
 }  // namespace

@@ -248,6 +248,38 @@ TEST_F(UDDIBrowTest, ATemplateWithoutWSDLKeepsImportDisabled) {
   EXPECT_EQ(f->BindingInfo->GetWSDLLocation(), Registry.Base() + "/wsdl/quotes.wsdl");
 }
 
+// What a registry names as the WSDL document is a network location: a local
+// path or a file: URL is not offered for import.
+TEST_F(UDDIBrowTest, ALocalWSDLLocationFromTheRegistryIsNotImported) {
+  WriteIni();
+  auto f = NewForm();
+  Search(*f, "Local Files");
+  for (const char* t : {"File URL", "Local path"}) {
+    Pick(*f, std::string("(1 Entries)/Local Files Inc/Local Docs/") + t);
+    EXPECT_FALSE(f->ImportButton->Enabled) << t;
+    EXPECT_EQ(f->BindingInfo->GetWSDLLocation(), "") << t;
+    EXPECT_EQ(Panel(*f, 2).rfind("BindingKey: T-000", 0), 0u) << Panel(*f, 2);
+  }
+}
+
+// A registry that answers with more rows than asked: the browser keeps the
+// rows it asked for.
+TEST_F(UDDIBrowTest, TheBrowserKeepsTheRowsItAskedFor) {
+  Registry.IgnoreMaxRows = true;
+  WriteIni("[Wizard State]\nMaxRows=1\n");
+  auto f = NewForm();
+  Search(*f, "Acme");
+  vcl::TTreeNode* root = f->BusSer->Items.GetFirstNode();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Text, "(1 Entries)");
+  EXPECT_EQ(root->Count(), 1);
+  EXPECT_EQ(Panel(*f, 0), "Truncated");
+  f->BusinessOrService->SetItemIndex(1);
+  Search(*f, "Widget");
+  EXPECT_EQ(f->BusSer->Items.GetFirstNode()->Count(), 1);
+  EXPECT_EQ(Panel(*f, 0), "Truncated");
+}
+
 TEST_F(UDDIBrowTest, ServiceSearch) {
   WriteIni();
   auto f = NewForm();
@@ -318,6 +350,11 @@ TEST_F(UDDIBrowTest, TraceRingOfFifteen) {
 }
 
 TEST_F(UDDIBrowTest, TraceCapacityBelowOneOrAtTheLatestIndexStaysInRange) {
+  {
+    // The settings file cannot make the browser reserve what it cannot hold.
+    WriteIni("XMLTraceSize=2147483647\n");
+    EXPECT_EQ(NewForm()->TraceCapacity(), 1000);
+  }
   for (const char* size : {"0", "-4"}) {
     WriteIni(std::string("XMLTraceSize=") + size + "\n");
     auto f = NewForm();

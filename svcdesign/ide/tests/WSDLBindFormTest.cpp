@@ -443,6 +443,30 @@ TEST_F(WSDLBindFormTest, CredentialsGoOnlyToTheUsersHost) {
   EXPECT_EQ(ini.find("alice"), std::string::npos);
 }
 
+TEST_F(WSDLBindFormTest, APasswordInTheURLStaysOutOfTheHistory) {
+  soaptest::LoopbackHttpServer home;
+  home.Start();
+  home.Serve("/svc/forecast.wsdl", ReadFile(Fixture("Forecast.wsdl")));
+  std::string typed = home.URL("/svc/forecast.wsdl");
+  const std::string plain = typed;
+  typed.insert(typed.find("//") + 2, "bob:pw-9x@");
+  auto dlg = NewDialog();
+  for (int twice = 0; twice < 2; ++twice) {
+    ImportFrom(*dlg, typed);
+    ASSERT_TRUE(dlg->Importer());
+    dlg->PreviousPageExecute();
+  }
+  EXPECT_EQ(dlg->WSDLSource().Items.ToVector(), std::vector<std::string>{plain});
+  EXPECT_EQ(dlg->WSDLSource().Text(), typed);  // what the user typed still imports
+  dlg.reset();
+  home.Stop();
+  for (const auto& r : home.Requests()) EXPECT_FALSE(r.Authorization.empty()) << r.Path;
+  std::string ini = ReadFile(IniFile());
+  EXPECT_NE(ini.find("0=" + plain), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("pw-9x"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("bob"), std::string::npos) << ini;
+}
+
 TEST_F(WSDLBindFormTest, OpenFileStoresItsFolderAndStatusBarShowsTheBindingKey) {
   auto dlg = NewDialog();
   Driver->AnswerFile(Fixture("Forecast.wsdl"));

@@ -1,10 +1,10 @@
-#include "platform/soap/Locations.h"
+#include "platform/xml/Locations.h"
 
 #include <cctype>
 #include <filesystem>
 #include <vector>
 
-namespace soap {
+namespace xml {
 
 namespace {
 
@@ -236,6 +236,10 @@ std::string NormalizeFilePath(std::string_view path) {
 std::string ResolveLocation(std::string_view base, std::string_view reference) {
   std::string_view ref = Trim(reference);
   base = Trim(base);
+  // An inline schema is located as "<document>><index>"; its document is the base.
+  if (size_t gt = base.rfind('>'); gt != std::string_view::npos && gt + 1 < base.size() &&
+      base.find_first_not_of("0123456789", gt + 1) == std::string_view::npos)
+    base = base.substr(0, gt);
   TURLParts p;
   if (IsHttpURL(ref)) {
     if (!SplitURL(ref, p)) return std::string(ref);
@@ -282,4 +286,4 @@ std::string ResolveLocation(std::string_view base, std::string_view reference) {
   return NormalizeFilePath(dir + std::string(ref));
 }
 
-}  // namespace soap
+}  // namespace xml
