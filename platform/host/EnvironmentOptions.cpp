@@ -1,5 +1,6 @@
 #include "platform/host/EnvironmentOptions.h"
 #include <sys/stat.h>
+#include "platform/rtl/RegistrationScope.h"
 #include "platform/host/AppSettings.h"
 #include "platform/host/Projects.h"
 
@@ -42,13 +43,13 @@ void TRegPropSet::SavePropValues() {
   for (auto& f : FFields) reg.WriteString(f->ValueName, f->FText);
 }
 
-int TEnvironmentOptions::RegisterAddInOptions(TAddInOptionsFactory factory, TAddInOptions** instance) {
+int TEnvironmentOptions::RegisterAddInOptions(TAddInOptionsFactory factory, TInstanceSetter setInstance) {
   std::unique_ptr<TAddInOptions> a = factory();
   a->DataModuleCreate();
   a->LoadOptions();
-  if (instance) *instance = a.get();
+  if (setInstance) setInstance(a.get());
   const int id = FNextId++;
-  FAddIns.push_back({id, std::move(a), instance});
+  FAddIns.push_back({id, std::move(a), std::move(setInstance)});
   return id;
 }
 
@@ -58,7 +59,7 @@ void TEnvironmentOptions::UnregisterAddInOptions(int id) {
       TEntry e = std::move(*it);
       FAddIns.erase(it);
       // Nil first: code run by the destruction must not find a dying set.
-      if (e.Instance) *e.Instance = nullptr;
+      if (e.SetInstance) e.SetInstance(nullptr);
       e.AddIn->DataModuleDestroy();
       return;
     }
@@ -66,7 +67,7 @@ void TEnvironmentOptions::UnregisterAddInOptions(int id) {
 
 void TEnvironmentOptions::AddInDestroyed(TAddInOptions* addIn) {
   for (auto& e : FAddIns)
-    if (e.AddIn.get() == addIn && e.Instance) *e.Instance = nullptr;
+    if (e.AddIn.get() == addIn && e.SetInstance) e.SetInstance(nullptr);
 }
 
 void TEnvironmentOptions::EndDeferNotifications() {
@@ -97,8 +98,10 @@ TEnvironmentOptions& EnvironmentOptions() {
 // ---- the environment file
 
 namespace {
-std::vector<TEnvSaveProc>& EnvSaveProcs() {
-  static std::vector<TEnvSaveProc> procs;
+// Scoped: a package's routine goes when the package unloads, since its code
+// goes with it.
+rtl::TScopedRegistry<TEnvSaveProc>& EnvSaveProcs() {
+  static rtl::TScopedRegistry<TEnvSaveProc> procs;
   return procs;
 }
 std::unique_ptr<TEnvFileSaver>& OpenSaver() {
@@ -123,7 +126,7 @@ void TEnvFileSaver::UpdateEnvFile(const std::string& keyPath, const std::string&
   SetProperty(propertyName, value);
 }
 
-void RegisterEnvSave(TEnvSaveProc proc) { EnvSaveProcs().push_back(std::move(proc)); }
+void RegisterEnvSave(TEnvSaveProc proc) { EnvSaveProcs().Add(std::move(proc)); }
 
 TEnvFileSaver* BeginEnvFileSave() {
   auto& saver = OpenSaver();
@@ -147,7 +150,7 @@ void EndEnvFileSave() {
 void SaveEnvironmentFile() {
   TEnvFileSaver* saver = BeginEnvFileSave();
   try {
-    for (auto& proc : EnvSaveProcs()) proc(*saver);
+    for (auto& proc : EnvSaveProcs().Snapshot()) proc(*saver);
   } catch (...) {
     EndEnvFileSave();
     throw;

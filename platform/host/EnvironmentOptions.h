@@ -98,9 +98,16 @@ using TAddInOptionsFactory = std::function<std::unique_ptr<TAddInOptions>()>;
 
 class TEnvironmentOptions {
 public:
-  // Creates the add-in, stores it in *instance, and loads its values.
+  using TInstanceSetter = std::function<void(TAddInOptions* instance)>;
+  // Creates the add-in, hands it to setInstance, and loads its values.
   // Answers an id for UnregisterAddInOptions.
-  int RegisterAddInOptions(TAddInOptionsFactory factory, TAddInOptions** instance);
+  int RegisterAddInOptions(TAddInOptionsFactory factory, TInstanceSetter setInstance);
+  // The same for a class T, stored in *instance (nil again on unregistering).
+  template <class T>
+  int RegisterAddInOptions(T** instance) {
+    return RegisterAddInOptions([] { return std::make_unique<T>(); },
+                                [instance](TAddInOptions* a) { *instance = static_cast<T*>(a); });
+  }
   // Destroys the add-in and sets its instance variable to nil.
   void UnregisterAddInOptions(int id);
   // Told by an add-in that is being destroyed.
@@ -123,7 +130,7 @@ private:
   struct TEntry {
     int Id;
     std::unique_ptr<TAddInOptions> AddIn;
-    TAddInOptions** Instance;
+    TInstanceSetter SetInstance;
   };
   std::vector<TEntry> FAddIns;
   int FNextId = 1;
@@ -153,7 +160,7 @@ private:
 };
 
 using TEnvSaveProc = std::function<void(TEnvFileSaver& saver)>;
-// Save routines are kept for the life of the host.
+// A save routine lasts as long as the package that registered it.
 void RegisterEnvSave(TEnvSaveProc proc);
 // Opens the file (made when missing) for saving; EndEnvFileSave writes it.
 TEnvFileSaver* BeginEnvFileSave();

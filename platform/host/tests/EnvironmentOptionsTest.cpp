@@ -61,7 +61,8 @@ TEST_F(EnvironmentOptionsTest, AddInsAreCreatedLoadedAndUnregisteredWithTheirVar
   std::string log;
   TEnvironmentOptions env;
   TAddInOptions* instance = nullptr;
-  const int id = env.RegisterAddInOptions([&] { return std::make_unique<TRecordingAddIn>(&log); }, &instance);
+  const int id = env.RegisterAddInOptions([&] { return std::make_unique<TRecordingAddIn>(&log); },
+                                          [&](TAddInOptions* a) { instance = a; });
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(log, "create;load;");
   EXPECT_EQ(env.MakeDialog().Sheets, std::vector<std::string>{"TRecordingSheet"});
