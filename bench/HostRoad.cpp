@@ -14,7 +14,6 @@
 #include <iostream>
 #include <map>
 
-#include "bench/BenchDocument.h"
 
 extern char** environ;
 
@@ -42,12 +41,15 @@ double Now() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Runs a program without a shell, its output dropped; false when it could
-// not start or did not exit 0.
-bool Spawn(const std::vector<std::string>& Args, TRun& Out) {
+// Runs a program without a shell, its output (and with Quiet its errors)
+// dropped; false when it could not start or did not exit 0. Linux counts the
+// peak of the process that spawns into its child's peak, so the road runs
+// in a process of its own that stays small (see RunHostRoad).
+bool Spawn(const std::vector<std::string>& Args, TRun& Out, bool Quiet = false) {
   posix_spawn_file_actions_t Fa;
   posix_spawn_file_actions_init(&Fa);
   posix_spawn_file_actions_addopen(&Fa, 1, "/dev/null", O_WRONLY, 0);
+  if (Quiet) posix_spawn_file_actions_addopen(&Fa, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> Argv;
   for (const auto& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
   Argv.push_back(nullptr);
@@ -127,7 +129,7 @@ bool RunHost(const std::string& Dir, const std::string& File, const TVariant& V,
 bool RunParse(const std::string& File, TRun& Out, bool& UsedXmllint) {
   static const bool HaveXmllint = [] {
     TRun R;
-    return Spawn({"xmllint", "--version"}, R);
+    return Spawn({"xmllint", "--version"}, R, true);
   }();
   UsedXmllint = HaveXmllint;
   if (HaveXmllint) return Spawn({"xmllint", "--noout", "--nonet", File}, Out);
@@ -147,7 +149,12 @@ int RunHostRoad(const std::vector<int>& Sizes, int Repeat, const std::string& Di
   bool Xmllint = false;
   for (int Size : Sizes) {
     const std::string File = Dir + "/bench" + std::to_string(Size) + ".wsdl";
-    if (!fs::exists(File)) std::ofstream(File, std::ios::binary) << MakeBenchWSDL(Size);
+    // Made by a child, so that this process stays small.
+    TRun Gen;
+    if (!fs::exists(File) && !Spawn({"/proc/self/exe", "--generate", std::to_string(Size), File}, Gen)) {
+      std::cerr << "cannot generate " << File << "\n";
+      return 2;
+    }
     TRow Row{Size, static_cast<double>(fs::file_size(File)) / 1048576.0, {}, {}};
     std::vector<double> PT, PM, PC;
     std::vector<double> HT[VariantCount], HM[VariantCount], HC[VariantCount];

@@ -237,7 +237,8 @@ int Usage() {
   std::cerr << "usage: wsdlbench [--sizes N,N,...] [--repeat R] [--keep DIR] [--phases] [--road engine|host|both]\n"
                "       wsdlbench --generate N FILE\n"
                "       wsdlbench --dump WSDL-FOLDER OUT-FOLDER\n"
-               "       wsdlbench --child parse FILE | --child import FILE [--out OUT.pas] [--phases] | --child import-only FILE\n";
+               "       wsdlbench --child parse FILE | --child import FILE [--out OUT.pas] [--phases] | --child import-only FILE\n"
+               "       wsdlbench --child host-road DIR REPEAT N...\n";
   return 2;
 }
 
@@ -314,7 +315,23 @@ int Roads(std::vector<int> Sizes, int Repeat, const std::string& KeepDir, bool P
   std::sort(Sizes.begin(), Sizes.end());
   int Rc = 0;
   if (Road != "host") Rc = Driver(Sizes, Repeat, Dir, Phases);
-  if (Road != "engine" && Rc != 2) Rc = std::max(Rc, bench::RunHostRoad(Sizes, Repeat, Dir));
+  if (Road != "engine" && Rc != 2) {
+    // In a fresh process: a child's peak memory counts its parent's, and
+    // this one has held whole documents.
+    std::fflush(nullptr);  // the engine road's table first
+    std::vector<std::string> Args{"wsdlbench", "--child", "host-road", Dir, std::to_string(Repeat)};
+    for (int Size : Sizes) Args.push_back(std::to_string(Size));
+    std::vector<char*> Argv;
+    for (auto& A : Args) Argv.push_back(A.data());
+    Argv.push_back(nullptr);
+    pid_t Pid = 0;
+    int Status = 0;
+    if (posix_spawn(&Pid, "/proc/self/exe", nullptr, nullptr, Argv.data(), environ) != 0 ||
+        waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status))
+      Rc = 2;
+    else
+      Rc = std::max(Rc, WEXITSTATUS(Status));
+  }
   if (KeepDir.empty()) fs::remove_all(Dir);
   return Rc;
 }
@@ -340,6 +357,11 @@ int main(int argc, char** argv) {
         return ChildImport(A[2], Out, Phases);
       }
       if (A[1] == "import-only") return ChildImportOnly(A[2]);
+      if (A[1] == "host-road" && A.size() >= 5) {
+        std::vector<int> Sizes;
+        for (size_t i = 4; i < A.size(); ++i) Sizes.push_back(std::atoi(A[i].c_str()));
+        return bench::RunHostRoad(Sizes, std::max(1, std::atoi(A[3].c_str())), A[2]);
+      }
     } catch (const std::exception& E) {
       std::cerr << "wsdlbench: " << E.what() << "\n";
       return 2;
