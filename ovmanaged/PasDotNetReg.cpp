@@ -244,6 +244,10 @@ void TPascalDotNetPersonalityTraits::GetNewModuleNames(const std::string& fileNa
   extra.clear();
 }
 
+std::string TOrvaneDotNetProjectRepositoryItem::GetCategory() {
+  return host::GalleryCategoryManager().AddCategory(nullptr, OrvaneGalleryCategory, host::_sNewOrvaneDotNetProjects).Id;
+}
+
 // ---- callbacks
 
 void RegisteredDotNetComponents(rtl::TStrings& list) {
@@ -335,7 +339,10 @@ void RegisterTraits() {
 }
 }  // namespace
 
-void Initialization() { ++gUnitCount; }
+void Initialization() {
+  // Once per load; the package does not undo it (the host drops it at unload).
+  if (gUnitCount++ == 0) host::GalleryManager().RegisterCreator(new TOrvaneDotNetProjectRepositoryCreator());
+}
 
 void Finalization() {
   if (gUnitCount > 0) --gUnitCount;

@@ -5,6 +5,8 @@
 #pragma once
 #include <memory>
 #include "ovmanaged/CompilerAdapter.h"
+#include "platform/host/ObjectRepository.h"
+#include "platform/host/Personalities.h"
 #include "platform/host/PersonalityTraits.h"
 #include "platform/vcl/Controls.h"
 
@@ -133,6 +135,29 @@ private:
   TCompilerAdapter* FAdapter = nullptr;
   com::IPtr<host::ICompiler> FCompiler;
   host::HICON FBitmap = 0;
+};
+
+inline constexpr const char* OrvaneRepositoryCreatorId = "OrvaneDotNetProjectRepositoryCreator";
+
+// The repository's project items of this personality.
+class TOrvaneDotNetProjectRepositoryItem : public host::TProjectRepositoryItem {
+public:
+  using host::TProjectRepositoryItem::TProjectRepositoryItem;
+  std::string GetCreatorId() override { return OrvaneRepositoryCreatorId; }
+  host::HICON GetIcon() override { return LoadDefaultIcon(); }
+  // The native Pascal personality's id, as the repository files them.
+  std::string GetPersonality() override { return host::PascalPersonality; }
+  std::string GetCategory() override;
+};
+
+class TOrvaneDotNetProjectRepositoryCreator : public com::TInterfaced<host::IRepositoryItemCreator> {
+public:
+  std::string GetCreatorId() override { return OrvaneRepositoryCreatorId; }
+  com::IPtr<host::IRepositoryItem> CreateItem(const std::string& name) override {
+    return com::IPtr<host::IRepositoryItem>(new TOrvaneDotNetProjectRepositoryItem(name));
+  }
+  void BeforeSave() override {}
+  void AfterSave() override {}
 };
 
 // The registered-components callback: the last part of each dotted name.

@@ -12,21 +12,16 @@ class Adapter : public OccFakeTest {
 protected:
   void SetUp() override {
     OccFakeTest::SetUp();
-    Folder = rtl::CreateUniqueDir({}, "adapter");
+    Folder = Host->ProjectDir;
     Project = NewProject(Folder);
-    Driver = std::make_shared<vcl::TScriptedUIDriver>();
-    vcl::SetUIDriver(Driver);
-    vcl::UIRecord().Clear();
+    Driver = Host->Driver;
     host::SetMainThread();
     host::SymbolsUpToDate = false;
     A = new TCompilerAdapter();
   }
   void TearDown() override {
     A = nullptr;
-    vcl::SetUIDriver(nullptr);
-    std::string cmd;
-    rtl::RemoveDir(Folder + "/bin");
-    rtl::RemoveDir(Folder);
+    Driver = nullptr;
     OccFakeTest::TearDown();
   }
   bool Compile() { return A->Compile("", Project.get(), host::cmMake, false, false, nullptr); }

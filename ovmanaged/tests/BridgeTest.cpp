@@ -139,7 +139,7 @@ TEST_F(Bridge, CodeInsightRaisesTheFlagOnlyWhileItRunsAlsoWhenItFails) {
 }
 
 TEST_F(Bridge, AFailingCompileLeavesTheLockAndTheBracketBalanced) {
-  auto p = NewProject(rtl::GetTempDir() + "bridge");
+  auto p = NewProject(Host->ProjectDir);
   TPasDotNetCompiler c;
   Fake->ThrowFrom = "CompilerCompile";
   EXPECT_THROW(c.Compile("", p.get(), host::cmMake, false, false, false, nullptr), rtl::Exception);

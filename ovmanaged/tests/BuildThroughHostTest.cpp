@@ -6,6 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "testsupport/RunProgram.h"
+#include "testsupport/TestHost.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +25,10 @@ class BuildThroughHost : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!OnPath("fpc") || !OnPath("al") || !OnPath("resgen")) GTEST_SKIP() << "needs fpc, and mono's al and resgen";
-    Dir = rtl::CreateUniqueDir({}, "build");
-    Settings = rtl::CreateUniqueDir({}, "settings");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!Dir.empty()) fs::remove_all(Dir, ec);
-    if (!Settings.empty()) fs::remove_all(Settings, ec);
+    Dir = Root / "project";
+    Settings = Root / "settings";
+    fs::create_directories(Dir);
+    fs::create_directories(Settings);
   }
   // Copies a fixture project and compiles its resource texts with resgen.
   void Fixture(const std::string& name) {
@@ -48,6 +46,7 @@ protected:
     args.insert(args.end(), extra.begin(), extra.end());
     return testsupport::RunProgram(args);
   }
+  testsupport::TTempFolder Root{"build"};
   std::string Dir, Settings;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/host/IdeIntf.h"
 #include "platform/rtl/Registry.h"
 #include "platform/host/PackageLoader.h"
+#include "platform/host/ObjectRepository.h"
 #include "platform/host/PascalKernel.h"
 #include "platform/host/Personalities.h"
 #include "platform/host/PersonalityServices.h"
@@ -22,25 +23,18 @@ class PackageLoad : public OccFakeTest {
 protected:
   void SetUp() override {
     OccFakeTest::SetUp();
-    Settings = rtl::CreateUniqueDir({}, "pkgsettings");
+    Settings = Host->Root / "rtlsettings";
     rtl::SetSettingsFolder(Settings);
-    Services = new host::THostServices();
-    host::SetIDEServices(Services.get());
   }
   void TearDown() override {
-    host::SetIDEServices(nullptr);
-    Services = nullptr;
-    std::error_code ec;
-    std::filesystem::remove_all(Settings, ec);
     rtl::SetSettingsFolder("");
     OccFakeTest::TearDown();
   }
-  com::IPtr<host::THostServices> Services;
   std::string Settings;
 };
 
 TEST_F(PackageLoad, RegistersThePersonalityAndItsTraitsAndTakesThemAlongWhenItGoes) {
-  host::TPackageLoader loader;
+  host::TPackageLoader& loader = Host->Loader;
   for (int round = 0; round < 2; ++round) {
     host::TPackage& pkg = loader.Load(std::string(SUITE_BINARY_DIR) + "/packages/ovmanaged.so");
     auto ps = host::PersonalityServices();
@@ -48,6 +42,14 @@ TEST_F(PackageLoad, RegistersThePersonalityAndItsTraitsAndTakesThemAlongWhenItGo
     EXPECT_TRUE(ps->PersonalityRegistered(Id));
     ASSERT_TRUE(host::FindPersonality(Id));
     EXPECT_EQ(host::FindPersonality(Id)->SourceExt, ".pas");
+    auto creator = host::GalleryManager().FindCreator("OrvaneDotNetProjectRepositoryCreator");
+    ASSERT_TRUE(creator);
+    auto item = creator->CreateItem("MyProject");
+    EXPECT_EQ(item->GetName(), "MyProject");
+    EXPECT_EQ(item->GetCreatorId(), "OrvaneDotNetProjectRepositoryCreator");
+    EXPECT_EQ(item->GetPersonality(), "Orvane.Personality");
+    EXPECT_EQ(item->GetCategory(), "Varnel.Orvane.NET.New");
+    item = nullptr;
     auto ids = ps->GetTraitIds(Id);
     ASSERT_EQ(ids.size(), 20u);
     EXPECT_EQ(ids[0], host::IFileExtensionTrait::IID);
@@ -93,6 +95,7 @@ TEST_F(PackageLoad, RegistersThePersonalityAndItsTraitsAndTakesThemAlongWhenItGo
     EXPECT_FALSE(host::Compiler(Id));
     EXPECT_FALSE(host::MSBuildCompileRegistered("OCCIL"));
     EXPECT_FALSE(host::FindProjectImport(Id));
+    EXPECT_EQ(host::GalleryManager().CreatorCount(), 0u);
   }
 }
 

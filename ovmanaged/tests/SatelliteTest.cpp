@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <filesystem>
 #include "OccFakeFixture.h"
 #include "ProjectFixture.h"
 #include "platform/dotnet/Framework.h"
@@ -30,16 +31,14 @@ class Satellites : public OccFakeTest {
 protected:
   void SetUp() override {
     OccFakeTest::SetUp();
-    Folder = rtl::CreateUniqueDir({}, "satellites");
-    Framework = Folder + "/framework";
+    Folder = Host->ProjectDir;
+    Framework = Host->Root / "framework";
     rtl::ForceDirectories(Framework);
     rtl::SaveStringToFile(Framework + "/al.exe", RecordingAl);
     ::chmod((Framework + "/al.exe").c_str(), 0755);
     dotnet::SetFrameworkDirectory(Framework);
-    rtl::SetSettingsFolder(Folder);
     host::EnvironmentOptions().ShowCommandLine = false;
-    Services = new host::THostServices();
-    host::SetIDEServices(Services.get());
+    Services = Host->Services;
     host::ClearProcessLog();
     Project = NewProject(Folder);
     auto res = [&](const std::string& name) {
@@ -50,23 +49,14 @@ protected:
     res("Form1.fr.resx");
   }
   void TearDown() override {
-    host::SetIDEServices(nullptr);
     Services = nullptr;
     dotnet::SetFrameworkDirectory("");
-    rtl::SetSettingsFolder("");
     host::ReloadEnvironmentOptions();
-    RemoveTree(Folder);
     OccFakeTest::TearDown();
   }
   static void RemoveTree(const std::string& dir) {
-    rtl::TSearchRec rec;
-    for (int rc = rtl::FindFirst(dir + "/*", rtl::faAnyFile, rec); rc == 0; rc = rtl::FindNext(rec)) {
-      std::string f = dir + "/" + rec.Name;
-      if (rec.Attr & rtl::faDirectory) RemoveTree(f);
-      else rtl::DeleteFile(f);
-    }
-    rtl::FindClose(rec);
-    rtl::RemoveDir(dir);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
   std::vector<std::string> FilesIn(const std::string& dir, const std::string& mask) {
     std::vector<std::string> names;
@@ -172,7 +162,7 @@ TEST_F(Satellites, AnyFailedCultureFailsTheStep) {
 }
 
 TEST_F(Satellites, AnAlThatCannotStartIsAFatalMessageForEachCulture) {
-  rtl::SaveStringToFile(Folder + "/IdeHost.ini", "[DotNetFramework]\r\nCSharpCompiler=/nowhere/csc.exe\r\n");
+  rtl::SaveStringToFile(Host->SettingsDir + "/IdeHost.ini", "[DotNetFramework]\r\nCSharpCompiler=/nowhere/csc.exe\r\n");
   EXPECT_FALSE(Compiler.OtherPostCompile(host::cmMake, Project.get()));
   EXPECT_EQ(host::ProcessLog().size(), 2u);
   EXPECT_EQ(Compiler.GetErrorCount(dotnet::mkFatal), 2);

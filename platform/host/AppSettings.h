@@ -1,4 +1,5 @@
-// The host's own settings file ("IdeHost.ini" in the settings folder) and
+// The host's own settings file ("IdeHost.ini" in the settings folder of the
+// environment services) and
 // the environment options the tools read from it.
 //
 //   [DotNetFramework]  CSharpCompiler=...   the C# compiler (al.exe lives beside it)
