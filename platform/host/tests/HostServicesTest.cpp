@@ -3,6 +3,7 @@
 #include <filesystem>
 #include "platform/host/HostServices.h"
 #include "platform/rtl/RegistrationScope.h"
+#include "testsupport/TestHost.h"
 
 using namespace host;
 namespace fs = std::filesystem;
@@ -46,23 +47,19 @@ public:
   void FormCreated(com::IInterface*) override {}
 };
 
-class HostServicesTest : public ::testing::Test {
+class HostServicesTest : public testsupport::THostTest {
 protected:
   void SetUp() override {
-    FDir = fs::temp_directory_path() / ("hostsvc-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(FDir);
-    fs::create_directories(FDir / "proj");
-    FServices = new THostServices;
-    FProject = TProject::Create((FDir / "proj" / "App.idproj").string(), PascalPersonality);
-    FServices->ActiveProject = FProject.get();
-    SetIDEServices(FServices.get());
+    testsupport::THostTest::SetUp();
+    FServices = Host->Services;
+    FProject = UsePersonality(PascalPersonality, "App.idproj");
   }
   void TearDown() override {
-    SetIDEServices(nullptr);
-    fs::remove_all(FDir);
+    FServices = nullptr;
+    FProject = nullptr;
+    testsupport::THostTest::TearDown();
   }
-  std::string P(const std::string& name) const { return (FDir / "proj" / name).string(); }
+  std::string P(const std::string& name) const { return ProjectDir + "/" + name; }
   com::IPtr<TTestCreator> Creator(const std::string& impl, const std::string& text) {
     com::IPtr<TTestCreator> c(new TTestCreator);
     c->ImplFileName = impl;
@@ -77,7 +74,6 @@ protected:
   }
   static std::string Read(const std::string& f) { return ReadTextFile(f); }
 
-  fs::path FDir;
   com::IPtr<THostServices> FServices;
   com::IPtr<TProject> FProject;
 };
@@ -142,9 +138,9 @@ TEST_F(HostServicesTest, FollowUpCallsAreRecordedInOrder) {
 }
 
 TEST_F(HostServicesTest, FileNamesOutsideTheProjectFolderAreRefused) {
-  fs::create_directories(FDir / "proj" / "sub");
+  fs::create_directories(fs::path(ProjectDir) / "sub");
   const std::vector<std::string> refused = {
-      "../Evil.pas", "sub/../../Evil.pas", "sub\\..\\Evil.pas", (FDir / "Evil.pas").string(), "/tmp/Evil.pas",
+      "../Evil.pas", "sub/../../Evil.pas", "sub\\..\\Evil.pas", (fs::path(Host->Root.Path()) / "Evil.pas").string(), "/tmp/Evil.pas",
   };
   for (const std::string& name : refused) {
     SCOPED_TRACE(name);
@@ -161,7 +157,7 @@ TEST_F(HostServicesTest, FileNamesOutsideTheProjectFolderAreRefused) {
     EXPECT_NE(e.Message.find("../Good.h"), std::string::npos) << e.Message;
   }
   EXPECT_FALSE(fs::exists(P("Good.cpp")));
-  EXPECT_FALSE(fs::exists(FDir / "Evil.pas"));
+  EXPECT_FALSE(fs::exists(fs::path(Host->Root.Path()) / "Evil.pas"));
   EXPECT_TRUE(FServices->CreatedModules.empty());
   EXPECT_TRUE(FProject->ModuleFileNames.empty());
   // A subfolder of the project is fine.
@@ -279,8 +275,8 @@ TEST_F(HostServicesTest, UnnamedModulesTakeTheExtensionsOfTheProjectsPersonality
     SCOPED_TRACE(c.Personality);
     FServices = new THostServices;
     SetIDEServices(FServices.get());
-    fs::remove_all(FDir / "proj");
-    fs::create_directories(FDir / "proj");
+    fs::remove_all(ProjectDir);
+    fs::create_directories(ProjectDir);
     FProject = TProject::Create(P("App.idproj"), c.Personality);
     auto cr = Creator("", "text");
     cr->HasIntf = true;

@@ -5,6 +5,7 @@
 #include "platform/host/IdeIntf.h"
 #include "platform/rtl/RegistrationScope.h"
 #include "platform/vcl/Forms.h"
+#include "testsupport/TestHost.h"
 
 using namespace host;
 
@@ -28,23 +29,21 @@ public:
   std::string GetLineText() override { return "obfuscating"; }
 };
 
-class MessageViewTest : public ::testing::Test {
+class MessageViewTest : public testsupport::THostTest {
 protected:
   void SetUp() override {
-    Services = new THostServices;
-    SetIDEServices(Services.get());
+    testsupport::THostTest::SetUp();
     ASSERT_TRUE(com::Supports(VarnelIDEServices, View));
   }
   void TearDown() override {
     View = nullptr;
-    SetIDEServices(nullptr);
+    testsupport::THostTest::TearDown();
   }
   std::vector<std::string> Texts(const std::string& group) const {
     std::vector<std::string> r;
     for (const auto& l : Services->GroupLines(group)) r.push_back(TMessageServices::FormatLine(l));
     return r;
   }
-  com::IPtr<THostServices> Services;
   com::IPtr<IOTAMessageServices> View;
 };
 
