@@ -1,6 +1,7 @@
 // The ovmanaged package: its units in dependency order.
 #include "ovmanaged/DotNetComDebug.h"
 #include "ovmanaged/DotNetCompiler.h"
+#include "ovmanaged/LibDotNetOptions.h"
 #include "ovmanaged/PasDotNetComIntf.h"
 #include "ovmanaged/PasDotNetReg.h"
 #include "platform/host/Package.h"
@@ -13,6 +14,7 @@ IDE_PACKAGE_ENTRY {
       {"DotNetCompiler", DotNetCompilerInit, DotNetCompilerDone, nullptr, nullptr, nullptr},
       {"DotNetComDebug", DotNetComDebugInit, DotNetComDebugDone, nullptr, nullptr, nullptr},
       {"PasDotNetComIntf", PasDotNetComIntfInit, PasDotNetComIntfDone, nullptr, nullptr, nullptr},
+      {"LibDotNetOptions", LibDotNetOptionsInit, nullptr, nullptr, nullptr, nullptr},
       {"PasDotNetReg", PasDotNetReg::Initialization, PasDotNetReg::Finalization, nullptr, PasDotNetReg::IDERegister,
        nullptr},
   };

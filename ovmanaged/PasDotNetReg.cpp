@@ -1,5 +1,6 @@
 #include "ovmanaged/PasDotNetReg.h"
 #include "ovmanaged/OrvaneDotNetAssemblyCompiler.h"
+#include "ovmanaged/PasDotNetOptions.h"
 #include "platform/host/ConsoleProcess.h"
 #include "platform/host/GalleryCategories.h"
 #include "platform/host/Icons.h"
@@ -172,9 +173,18 @@ com::IPtr<com::IInterface> TPascalDotNetPersonalityTraits::CreatePackageCodeMana
   return nullptr;
 }
 com::IPtr<com::IInterface> TPascalDotNetPersonalityTraits::NewPackage(const std::string&) { return nullptr; }
-void* TPascalDotNetPersonalityTraits::GetOptionsChangedEvent() { return nullptr; }
-std::string TPascalDotNetPersonalityTraits::GetOptionField(int) { return {}; }
-void TPascalDotNetPersonalityTraits::SetOptionField(int, const std::string&) {}
+void* TPascalDotNetPersonalityTraits::GetOptionsChangedEvent() { return EvLibraryOptionsChanged; }
+
+std::string TPascalDotNetPersonalityTraits::GetOptionField(int index) {
+  host::TPropField* f = OptionFieldOfIndex(index);
+  return f ? f->GetEditText() : std::string();
+}
+
+void TPascalDotNetPersonalityTraits::SetOptionField(int index, const std::string& value) {
+  if (host::TPropField* f = OptionFieldOfIndex(index)) f->SetEditText(value);
+  // Saved also for an index that names no field, as callers expect a save.
+  if (PasDotNetEnvOptions) PasDotNetEnvOptions->LibraryOpts.SavePropValues();
+}
 void TPascalDotNetPersonalityTraits::FilterPages(rtl::TStrings&) {}
 com::IPtr<com::IInterface> TPascalDotNetPersonalityTraits::GetUnitCreator(const std::string&) { return nullptr; }
 com::IPtr<com::IInterface> TPascalDotNetPersonalityTraits::GetFormCreator(const std::string&, const std::string&,
@@ -290,6 +300,7 @@ void TProductStartup::MainFormDestroyed() {
   host::ProjectImportUnRegister(OrvaneDotNetPersonality);
   UnRegisterOrvaneAssemblyEntries();
   host::CommonUnregister(OrvaneDotNetPersonality);
+  UnRegisterPasDotNetEnvironmentOptions();
 }
 
 // ---- registration
@@ -338,6 +349,8 @@ void Finalization() {
   delete gStartup;
   gStartup = nullptr;
   PackageStateProject = nullptr;
+  // Unloaded without the main form going away first.
+  UnRegisterPasDotNetEnvironmentOptions();
 }
 
 void IDERegister() {
@@ -354,6 +367,7 @@ void IDERegister() {
   gStartup = new TProductStartup();
   RegisterTraits();
   RegisterOrvaneAssemblyEntries();
+  RegisterPasDotNetEnvironmentOptions();
   gStartup->AddHandlers();
 }
 

@@ -3,11 +3,6 @@
 #include "platform/rtl/Registry.h"
 
 namespace host {
-namespace {
-bool gLoaded = false;
-TEnvironmentOptions gOptions;
-}  // namespace
-
 std::unique_ptr<rtl::TMemIniFile> AppIniFile() {
   // In the settings folder the host's environment services name.
   std::string folder = rtl::SettingsFolder();
@@ -17,14 +12,7 @@ std::unique_ptr<rtl::TMemIniFile> AppIniFile() {
 }
 
 void ReloadEnvironmentOptions() {
-  gOptions = TEnvironmentOptions();
-  gOptions.ShowCommandLine = AppIniFile()->ReadBool("Environment", "ShowCommandLine", false);
-  gLoaded = true;
-}
-
-TEnvironmentOptions& EnvironmentOptions() {
-  if (!gLoaded) ReloadEnvironmentOptions();
-  return gOptions;
+  EnvironmentOptions().ShowCommandLine = AppIniFile()->ReadBool("Environment", "ShowCommandLine", false);
 }
 
 }  // namespace host

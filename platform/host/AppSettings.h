@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include "platform/host/EnvironmentOptions.h"
 #include "platform/rtl/IniFiles.h"
 
 namespace host {
@@ -16,14 +17,9 @@ inline constexpr const char* AppIniFileName = "IdeHost.ini";
 // The settings file, read afresh (a missing file reads as empty).
 std::unique_ptr<rtl::TMemIniFile> AppIniFile();
 
-struct TEnvironmentOptions {
-  // Tools echo their command lines and response files to the message view.
-  bool ShowCommandLine = false;
-};
-// The options as the settings file gives them when first asked; the host
-// and tests may change them.
-TEnvironmentOptions& EnvironmentOptions();
-// Reads them from the settings file again.
+// Reads the environment options the settings file holds again (they are
+// read when EnvironmentOptions() is first asked; the host and tests may
+// change them).
 void ReloadEnvironmentOptions();
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include "platform/host/MSProjectFile.h"
 #include "platform/host/Projects.h"
 
 using namespace host;
@@ -21,6 +22,14 @@ protected:
   }
   void TearDown() override { fs::remove_all(FDir); }
   fs::path FDir;
+};
+
+class TRecordingReader : public com::TInterfaced<IMSBuildItemReader> {
+public:
+  void BeginItem(const std::string& t, const std::string& i) override { Log += "<" + t + ":" + i; }
+  void AddItemMetadata(const std::string& n, const std::string& v) override { Log += " " + n + "=" + v; }
+  void EndItem() override { Log += ">"; }
+  std::string Log;
 };
 }  // namespace
 
@@ -86,4 +95,73 @@ TEST_F(ProjectsTest, WrittenFilesGetTheUmaskModeAndReplacedOnesKeepTheirs) {
   EXPECT_EQ(modeOf(FDir / "Other.pas"), 0640u);
   EXPECT_EQ(modeOf(FDir / "Kept.pas"), 0640u);
   EXPECT_EQ(ReadTextFile((FDir / "Kept.pas").string()), "new");
+}
+
+TEST_F(ProjectsTest, MSBuildReadsPeerFileAndKeepsWhatItDoesNotWrite) {
+  const std::string name = (FDir / "Peer.oprojx").string();
+  fs::copy_file(kFixtures + "Peer.oprojx", name);
+  com::IPtr<TMSProjectFile> f = TMSProjectFile::Open(name);
+  EXPECT_EQ(f->GetProperty("MainSource"), "Project1.opr");
+  EXPECT_EQ(f->GetProperty("OutputPath"), "");
+  EXPECT_EQ(f->GetProperty("OutputPath", " '$(Configuration)' == 'Debug' "), "bin\\Debug");
+  EXPECT_EQ(f->GetProperty("Configuration", " '$(Configuration)' == '' "), "Debug");
+
+  com::IPtr<TRecordingReader> r(new TRecordingReader);
+  f->ReadItems(r.get());
+  // Conditioned item groups are not the project's own list.
+  EXPECT_EQ(r->Log, "<OrvaneCompile:Project1.opr MainSource=MainSource><Reference:lib\\Acme.dll LinkUnits=true>");
+
+  f->ClearItems();
+  f->BeginItem("Reference", "lib\\Other.dll");
+  f->AddItemMetadata("LinkUnits", "False");
+  f->EndItem();
+  f->SetProperty("MainSource", "src\\Project1.opr");
+  f->Save();
+  ASSERT_TRUE(fs::exists(name));
+  const std::string text = ReadTextFile(name);
+  EXPECT_NE(text.find("peer.targets"), std::string::npos) << text;
+  EXPECT_NE(text.find("kept.txt"), std::string::npos) << text;
+  EXPECT_NE(text.find("urn:example:build"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Acme"), std::string::npos) << text;
+
+  com::IPtr<TMSProjectFile> g = TMSProjectFile::Open(name);
+  com::IPtr<TRecordingReader> r2(new TRecordingReader);
+  g->ReadItems(r2.get());
+  EXPECT_EQ(r2->Log, "<Reference:lib\\Other.dll LinkUnits=False>");
+  EXPECT_EQ(g->GetProperty("MainSource"), "src\\Project1.opr");
+  EXPECT_EQ(g->GetProperty("OutputPath", " '$(Configuration)' == 'Debug' "), "bin\\Debug");
+  // No temporary file is left beside it.
+  int files = 0;
+  for (auto& e : fs::directory_iterator(FDir)) (void)e, ++files;
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(ProjectsTest, MSBuildAbortedWriteKeepsTheOldItems) {
+  com::IPtr<TMSProjectFile> f(new TMSProjectFile((FDir / "P.oprojx").string()));
+  f->ClearItems();
+  f->BeginItem("Reference", "a.dll");
+  f->EndItem();
+  f->CommitItems();
+  ASSERT_EQ(f->GetItemCount(), 1);
+
+  f->ClearItems();
+  f->BeginItem("Reference", "b.dll");
+  EXPECT_THROW(f->BeginItem("", "broken"), EToolsAPIError);
+  f->AbortItems();
+  ASSERT_EQ(f->GetItemCount(), 1);
+  EXPECT_EQ(f->GetItem(0).Include, "a.dll");
+  EXPECT_THROW(f->GetItem(1), rtl::EListError);
+  // Metadata with no open item is refused rather than put on another item.
+  EXPECT_THROW(f->AddItemMetadata("LinkUnits", "True"), EToolsAPIError);
+}
+
+TEST_F(ProjectsTest, MSBuildRefusesFilesThatAreNoProjects) {
+  const std::string bad = (FDir / "bad.oprojx").string();
+  WriteTextFileSafely(bad, "<NotAProject/>");
+  EXPECT_THROW(TMSProjectFile::Open(bad), EProjectError);
+  WriteTextFileSafely(bad, "<Project><unclosed></Project>");
+  EXPECT_THROW(TMSProjectFile::Open(bad), EProjectError);
+  EXPECT_THROW(TMSProjectFile::Open((FDir / "missing.oprojx").string()), EToolsAPIError);
+  EXPECT_TRUE(TMSProjectFile::IsMSBuildText("<Project xmlns='urn:x'/>"));
+  EXPECT_FALSE(TMSProjectFile::IsMSBuildText("<BorlandProject/>"));
 }
