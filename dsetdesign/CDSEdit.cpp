@@ -116,8 +116,13 @@ bool TClientDataForm::Edit() {
 void TClientDataForm::OkBtnClick() {
   // The button closes the dialog after this handler; a failure keeps it open.
   OkBtn->ModalResult = vcl::mrOk;
+  // The hourglass while the data moves, then the default cursor again.
+  struct THourGlass {
+    THourGlass() { vcl::Screen->Cursor = vcl::crHourGlass; }
+    ~THourGlass() { vcl::Screen->Cursor = vcl::crDefault; }
+  };
   try {
-    vcl::TCursorSaver hourglass(vcl::crHourGlass);
+    THourGlass hourglass;
     int i = DataSetList->ItemIndex();
     vcl::TComponent* source = i >= 0 && Designer ? Designer->GetComponent(DataSetList->Items[i]) : nullptr;
     if (auto* cds = dynamic_cast<db::TCustomClientDataSet*>(source)) {

@@ -207,6 +207,12 @@ void RunMenuCommand(TIdeHost& host, const TIdeHostOptions& options) {
   }
   services->ActiveProject = project.get();
   PerformDialogGesture(host, *services, driver, script, [&] { host::VarnelIDE->RunMenuCommand(options.RunMenu); });
+  // A command that reports through message boxes (a tool run's result) is
+  // read there; an answers file gives no other sight of them.
+  static const char* const kinds[] = {"warning", "error", "information", "confirmation", "message"};
+  for (const auto& m : vcl::UIRecord().Messages)
+    host.Out() << "Message shown (" << kinds[m.Type] << "): " << vcl::ShownText(m.Text) << "\n";
+  for (const std::string& e : vcl::UIRecord().Exceptions) host.Out() << "Error shown: " << vcl::ShownText(e) << "\n";
 }
 
 }  // namespace idehost

@@ -131,7 +131,9 @@ TEST(ClientDataForm, ListsReachableDatasetsAndCopiesThePickedOnesData) {
     vcl::RunFormCommand(d, "set DataSetList = Form2.Other");
     vcl::RunFormCommand(d, "press OkBtn");
   });
+  vcl::Screen->Cursor = 7;
   EXPECT_TRUE(EditClientDataSet(f.Empty, f.Designer));
+  EXPECT_EQ(vcl::Screen->Cursor, vcl::crDefault);
   EXPECT_EQ(listed, (std::vector<std::string>{"Form2.Other", "Orders", "Table"}));  // sorted, not Empty itself
   EXPECT_EQ(caption, "Assign Local Data to Form1.Empty");
   EXPECT_EQ(f.Empty->Data(), f.Other->Data());

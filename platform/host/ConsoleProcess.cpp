@@ -100,15 +100,21 @@ std::vector<TProcessRecord>& Log() {
 std::string FindProgram(const std::string& name, const std::string& searchPath, const std::string& cwd) {
   std::string native = rtl::StringReplace(name, "\\", "/", {rtl::rfReplaceAll});
   auto runnable = [](const std::string& f) { return rtl::FileExists(f) && ::access(f.c_str(), X_OK) == 0; };
+  // As on Windows, a program named without an extension is also found as <name>.exe.
+  auto find = [&](const std::string& f) -> std::string {
+    if (runnable(f)) return f;
+    if (rtl::ExtractFileExt(f).empty() && runnable(f + ".exe")) return f + ".exe";
+    return {};
+  };
   if (native.find('/') != std::string::npos) {
     // A relative name counts from the folder the tool runs in.
     if (native[0] != '/' && !cwd.empty()) native = rtl::IncludeTrailingPathDelimiter(cwd) + native;
-    return runnable(native) ? native : std::string();
+    return find(native);
   }
   for (const std::string& dir : rtl::SplitString(searchPath, ":")) {
     if (dir.empty()) continue;
-    std::string candidate = rtl::IncludeTrailingPathDelimiter(dir) + native;
-    if (runnable(candidate)) return candidate;
+    std::string candidate = find(rtl::IncludeTrailingPathDelimiter(dir) + native);
+    if (!candidate.empty()) return candidate;
   }
   return {};
 }

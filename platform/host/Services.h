@@ -20,6 +20,7 @@
 #include "platform/host/MessageServices.h"
 #include "platform/host/ModuleServices.h"
 #include "platform/host/PersonalityServices.h"
+#include "platform/host/WizardServices.h"
 
 namespace host {
 
@@ -27,7 +28,8 @@ class THostServices : public com::TInterfacedObject,
                       public TModuleServices,
                       public TEnvironmentServices,
                       public TMessageServices,
-                      public TPersonalityServices {
+                      public TPersonalityServices,
+                      public TWizardServices {
 public:
   THostServices();
   ~THostServices() override;

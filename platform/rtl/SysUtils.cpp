@@ -1184,6 +1184,13 @@ std::string GetCurrentDir() {
 
 bool SetCurrentDir(std::string_view dir) { return ::chdir(FindFileNoCase(dir).c_str()) == 0; }
 
+void ChDir(std::string_view dir) {
+  if (!SetCurrentDir(dir)) {
+    int code = errno;
+    throw EInOutError("Cannot change the current directory to " + std::string(dir) + ": " + SysErrorMessage(code), code);
+  }
+}
+
 std::string ExpandFileName(std::string_view fileName) {
   if (fileName.empty()) return {};
   std::string full = IsDelim(fileName[0]) ? Native(fileName) : GetCurrentDir() + "/" + Native(fileName);

@@ -311,6 +311,8 @@ bool DeleteFile(std::string_view fileName);
 bool RenameFile(std::string_view oldName, std::string_view newName);
 std::string GetCurrentDir();
 bool SetCurrentDir(std::string_view dir);
+// SetCurrentDir that raises EInOutError (with the system's error code) on failure.
+void ChDir(std::string_view dir);
 std::string GetEnvironmentVariable(std::string_view name);
 // The folder for temporary files, with a trailing delimiter.
 std::string GetTempDir();

@@ -62,6 +62,16 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
 
 bool TOpenDialog::Execute() { return UIDriver().AskFile(*this); }
 
+bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory) {
+  TOpenDialog dlg(nullptr);
+  dlg.Title = caption;
+  dlg.InitialDir = root;
+  dlg.FileName = directory;
+  if (!UIDriver().AskFile(dlg)) return false;
+  directory = dlg.FileName;
+  return true;
+}
+
 bool TSaveDialog::Execute() {
   if (!TOpenDialog::Execute()) return false;
   if (!Options.Contains(ofOverwritePrompt) || !rtl::FileExists(FileName)) return true;

@@ -54,4 +54,8 @@ public:
   bool Execute() override;
 };
 
+// The folder-selection dialog, answered as a file dialog titled with the
+// caption; true and `directory` set when a folder was chosen.
+bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory);
+
 }  // namespace vcl

@@ -535,6 +535,7 @@ private:
       if (p == "ENABLED") return m->Enabled = Bool(v, line), true;
       if (p == "VISIBLE") return m->Visible = Bool(v, line), true;
       if (p == "CHECKED") return m->Checked = Bool(v, line), true;
+      if (p == "IMAGEINDEX") return m->ImageIndex = Int(v, line), true;
     }
     if (auto* il = dynamic_cast<TImageList*>(&obj)) {
       if (p == "COUNT") return il->Count = Int(v, line), true;

@@ -1,4 +1,5 @@
 #include "platform/vcl/Forms.h"
+#include <algorithm>
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/UIDriver.h"
@@ -14,6 +15,13 @@ TScreen& ScreenInstance() {
   static TScreen screen(nullptr);
   return screen;
 }
+
+// Forms released and not yet freed, and how deep modeless showings nest.
+std::vector<TCustomForm*>& Released() {
+  static std::vector<TCustomForm*> forms;
+  return forms;
+}
+int GShowDepth = 0;
 }  // namespace
 
 TApplication* Application = &AppInstance();
@@ -25,6 +33,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
+  std::erase(Released(), this);
   if (FCreated && !FDestroyFired) {
     FDestroyFired = true;
     try {
@@ -96,15 +105,54 @@ TModalResult TCustomForm::ShowModal() {
   return ModalResult;
 }
 
+void TCustomForm::Show() {
+  DoCreate();
+  Visible = true;
+  UIRecord().FormsShown.push_back(ClassName());
+  DispatchEvent([&] {
+    if (OnShow) OnShow(this);
+  });
+  {
+    struct Depth {
+      Depth() { ++GShowDepth; }
+      ~Depth() { --GShowDepth; }
+    } depth;
+    if (Visible) UIDriver().RunModeless(*this);
+  }
+  // The form may be gone from here on.
+  if (GShowDepth == 0) Application->ProcessMessages();
+}
+
 void TCustomForm::Close() {
   bool canClose = true;
   if (OnCloseQuery) OnCloseQuery(this, canClose);
   if (!canClose) return;
-  if (FModal) ModalResult = mrCancel;
+  if (FModal) {
+    ModalResult = mrCancel;
+    return;
+  }
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == caHide || action == caFree) Visible = false;
+  if (action == caFree) Release();
+}
+
+void TCustomForm::Release() {
+  // The caller's handler still runs on the form's controls: the free waits.
+  if (std::find(Released().begin(), Released().end(), this) == Released().end()) Released().push_back(this);
 }
 
 void TApplication::HandleException(const std::exception& e) {
   ShowException(e.what());
+}
+
+void TApplication::ProcessMessages() {
+  // A form freed may release others; take them one at a time.
+  while (!Released().empty()) {
+    TCustomForm* f = Released().back();
+    Released().pop_back();
+    delete f;
+  }
 }
 
 void TApplication::ShowException(const std::string& message) {

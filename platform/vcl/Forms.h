@@ -10,6 +10,8 @@ class TButton;
 
 enum TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+// What closing a modeless form does with it (OnClose may change it).
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 struct TSizeConstraints {
   int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
@@ -24,8 +26,15 @@ public:
   // Shows the form modally through the UI driver and returns its result;
   // a form nobody closed counts as cancelled.
   TModalResult ShowModal();
+  // Shows the form modelessly: the UI driver runs the user's part now, and
+  // the form stays open (Visible) when it returns, until it is closed.
+  void Show();
   // In a modal form: ends it with mrCancel (after OnCloseQuery allows it).
+  // In a modeless one: OnClose decides (hide by default; caFree releases it).
   void Close();
+  // Frees the form once the handlers running now have returned: at the end
+  // of the outermost Show, or at the next Application->ProcessMessages.
+  void Release();
   bool Modal() const { return FModal; }
   TModalResult ModalResult = mrNone;
 
@@ -39,6 +48,7 @@ public:
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+  std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
 
   // Every control of the form, in creation order (for drivers and the console view).
   std::vector<TControl*> AllControls() const;
@@ -85,6 +95,8 @@ public:
   // The default handler: shows the message through the UI driver and keeps it.
   void HandleException(const std::exception& e);
   void ShowException(const std::string& message);
+  // Handles what is pending: frees the forms released meanwhile.
+  void ProcessMessages();
   // Help display: OnHelp when set (the host shows the topic), else the
   // driver shows "Help topic N".
   bool HelpContext(int context);

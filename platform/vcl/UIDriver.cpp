@@ -311,13 +311,26 @@ void TScriptedUIDriver::RunModal(TCustomForm& form) {
     throw EUIDriverError(ShownText("No answer for the dialog " + form.ClassName() + " \"" + form.Caption + "\"" + Suffix()));
   std::vector<TFormStep> steps = std::move(it->second.front());
   it->second.pop_front();
+  RunSteps(form, std::move(steps));
+}
+
+void TScriptedUIDriver::RunModeless(TCustomForm& form) {
+  auto it = FForms.find(Upper(form.ClassName()));
+  if (it == FForms.end() || it->second.empty()) return;
+  std::vector<TFormStep> steps = std::move(it->second.front());
+  it->second.pop_front();
+  RunSteps(form, std::move(steps));
+}
+
+void TScriptedUIDriver::RunSteps(TCustomForm& form, std::vector<TFormStep> steps) {
   ++FDepth;
   struct Leave {
     int& d;
     ~Leave() { --d; }
   } leave{FDepth};
+  const bool modal = form.Modal();
   for (auto& step : steps) {
-    if (form.ModalResult != mrNone) break;
+    if (modal ? form.ModalResult != mrNone : !form.Visible) break;
     step(form);
   }
 }
@@ -384,8 +397,9 @@ void TScriptedUIDriver::LoadScript(const std::string& text, const std::string& o
             }
           });
         // a block answers its dialog only when it also ends it
+        // (a modeless form may stay open)
         steps.push_back([at, lineNo, formClass](TCustomForm& f) {
-          if (f.ModalResult == mrNone)
+          if (f.Modal() && f.ModalResult == mrNone)
             throw EAnswersError(at(lineNo) + "the answers for " + ShownText(formClass) +
                                 " end with the dialog still open (end them with ok, cancel or a button that closes it)");
         });
@@ -424,15 +438,21 @@ void TScriptedUIDriver::LoadScript(const std::string& text, const std::string& o
 // ---- console driver
 
 void TConsoleUIDriver::RunModal(TCustomForm& form) {
+  // end of input: the user walked away
+  if (!Converse(form)) form.ModalResult = mrCancel;
+}
+
+void TConsoleUIDriver::RunModeless(TCustomForm& form) { Converse(form); }
+
+bool TConsoleUIDriver::Converse(TCustomForm& form) {
   FOut << "\n" << DescribeForm(form);
   FOut << "Type a command (\"help\" lists them, \"show\" shows the dialog again).\n";
   std::string line;
-  while (form.ModalResult == mrNone) {
+  const bool modal = form.Modal();
+  auto open = [&] { return modal ? form.ModalResult == mrNone : form.Visible; };
+  while (open()) {
     FOut << form.ClassName() << "> " << std::flush;
-    if (!std::getline(FIn, line)) {
-      form.ModalResult = mrCancel;  // end of input: the user walked away
-      break;
-    }
+    if (!std::getline(FIn, line)) return false;
     std::string t = rtl::Trim(line);
     if (t.empty()) continue;
     Command c = ParseCommand(t);
@@ -447,12 +467,13 @@ void TConsoleUIDriver::RunModal(TCustomForm& form) {
         std::vector<TControl*> before = ShowingControls(form);
         RunFormCommand(form, t);
         // a new page or panel came up: show what is on screen now
-        if (form.ModalResult == mrNone && ShowingControls(form) != before) FOut << DescribeForm(form);
+        if (open() && ShowingControls(form) != before) FOut << DescribeForm(form);
       }
     } catch (const std::exception& e) {
       FOut << ShownText(MessageOf(e)) << "\n";
     }
   }
+  return true;
 }
 
 void TConsoleUIDriver::ShowControl(TCustomForm& form, const std::string& what) {

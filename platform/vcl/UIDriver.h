@@ -20,6 +20,10 @@ public:
   // Runs the user's part of a modal form; returns when the form has a modal result
   // (or the user gave up, which the form reads as cancel).
   virtual void RunModal(TCustomForm& form) = 0;
+  // Runs the user's part of a modeless form as it is shown; the form stays
+  // open when this returns unless the user closed it. By default the user
+  // does nothing with it now.
+  virtual void RunModeless(TCustomForm& form) { (void)form; }
   virtual TModalResult AskMessage(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx) = 0;
   virtual bool AskFile(TOpenDialog& dlg) = 0;
   virtual void ShowException(const std::string& message) = 0;
@@ -81,11 +85,15 @@ public:
   std::string Unused() const;
 
   void RunModal(TCustomForm& form) override;
+  // Runs the steps queued for the form's class, if any, until it closes;
+  // with none queued the form just stays open.
+  void RunModeless(TCustomForm& form) override;
   TModalResult AskMessage(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx) override;
   bool AskFile(TOpenDialog& dlg) override;
   void ShowException(const std::string& message) override;
 
 private:
+  void RunSteps(TCustomForm& form, std::vector<TFormStep> steps);
   // Where an unanswered dialog's error points outside any command: the answers file.
   std::string Suffix() const { return FDepth > 0 || FOrigin.empty() ? std::string() : " in " + FOrigin; }
   std::map<std::string, std::deque<std::vector<TFormStep>>> FForms;  // keyed by upper-cased class name
@@ -103,6 +111,8 @@ class TConsoleUIDriver : public TUIDriver {
 public:
   TConsoleUIDriver(std::istream& in, std::ostream& out) : FIn(in), FOut(out) {}
   void RunModal(TCustomForm& form) override;
+  // Reads commands until the form closes; at the end of input it stays open.
+  void RunModeless(TCustomForm& form) override;
   TModalResult AskMessage(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx) override;
   bool AskFile(TOpenDialog& dlg) override;
   void ShowException(const std::string& message) override;
@@ -112,6 +122,8 @@ public:
 
 private:
   void ShowControl(TCustomForm& form, const std::string& what);
+  // Reads and runs commands while the form is open; false at the end of input.
+  bool Converse(TCustomForm& form);
   std::istream& FIn;
   std::ostream& FOut;
 };

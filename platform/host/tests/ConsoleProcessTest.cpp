@@ -83,6 +83,13 @@ TEST_F(ConsoleProcessRun, RunsWithoutAShellInTheFolderGivenAndReportsLines) {
   p.CommandLine = host::QuoteFileName(Tool) + " 0";
   p.Run();
   EXPECT_EQ(p.State(), host::psSucceeded);
+  // Named without its extension, on the path or with its folder.
+  for (std::string cmd : {std::string("tool 0"), host::QuoteFileName(Dir + "/tool") + " 0"}) {
+    p.CommandLine = cmd;
+    p.Run();
+    EXPECT_EQ(p.State(), host::psSucceeded) << cmd;
+    EXPECT_EQ(p.ProgramFile(), Tool);
+  }
 }
 
 TEST_F(ConsoleProcessRun, CouldNotStartIsAStateOfItsOwn) {

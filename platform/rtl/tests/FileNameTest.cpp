@@ -170,3 +170,17 @@ TEST(Persistent, AssignOfAnUnknownClassRaises) {
 }
 
 }  // namespace
+
+TEST(ChDirTest, ChangesTheFolderOrRaisesAnInOutError) {
+  const std::string saved = rtl::GetCurrentDir();
+  rtl::ChDir("/");
+  EXPECT_EQ(rtl::GetCurrentDir(), "/");
+  try {
+    rtl::ChDir("/no/such/folder/here");
+    ADD_FAILURE() << "no exception";
+  } catch (const rtl::EInOutError& e) {
+    EXPECT_NE(e.ErrorCode, 0);
+  }
+  EXPECT_EQ(rtl::GetCurrentDir(), "/");
+  rtl::ChDir(saved);
+}

@@ -267,3 +267,70 @@ TEST_F(FormsTest, ConsoleDriverShowsControlsAndReadsCommands) {
   EXPECT_EQ(MessageDlg("Replace?", mtConfirmation, {mbYes, mbNo}, 0), mrYes);
   EXPECT_NE(out2.str().find("Not an answer"), std::string::npos) << out2.str();
 }
+
+namespace {
+// A modeless tool window that frees itself when closed.
+class TToolWin : public TForm {
+public:
+  explicit TToolWin(TComponent* owner, bool* freed) : TForm(owner), FFreed(freed) {
+    ReadFormResource(*this, "object ToolWin: TToolWin\n  object Name: TEdit\n  end\n"
+                            "  object CloseButton: TButton\n    Caption = '&Close'\n    OnClick = CloseClick\n  end\nend\n",
+                     {{"CloseClick", [this](TObject*) { Close(); }}}, "ToolWin");
+    OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+    DoCreate();
+  }
+  ~TToolWin() override { *FFreed = true; }
+  std::string ClassName() const override { return "TToolWin"; }
+
+private:
+  bool* FFreed;
+};
+}  // namespace
+
+TEST_F(FormsTest, ModelessFormStaysOpenUntilClosedAndFreesItselfAfterTheHandler) {
+  // No answers: the form is shown and stays open.
+  bool freed = false;
+  auto* win = new TToolWin(nullptr, &freed);
+  win->Show();
+  EXPECT_TRUE(win->Visible);
+  EXPECT_EQ(UIRecord().FormsShown, std::vector<std::string>{"TToolWin"});
+  // Closed by a click outside any showing: freed at the next message pass.
+  win->Control<TButton>("CloseButton").Click();
+  EXPECT_FALSE(freed);
+  Application->ProcessMessages();
+  EXPECT_TRUE(freed);
+
+  // An answers block works on it while shown; closing it there frees it when Show ends.
+  driver->LoadScript("form TToolWin\n  set Name = abc\n  press CloseButton\n  set Name = never\nend\n");
+  freed = false;
+  win = new TToolWin(nullptr, &freed);
+  win->Show();
+  EXPECT_TRUE(freed);
+  EXPECT_TRUE(driver->Finished());
+
+  // A block that leaves it open is fine for a modeless form; so is end of input at the console.
+  driver->LoadScript("form TToolWin\n  set Name = abc\nend\n");
+  freed = false;
+  win = new TToolWin(nullptr, &freed);
+  win->Show();
+  EXPECT_EQ(win->Control<TEdit>("Name").Text(), "abc");
+  std::istringstream in("set Name = typed\n");
+  std::ostringstream out;
+  SetUIDriver(std::make_shared<TConsoleUIDriver>(in, out));
+  win->Show();
+  EXPECT_EQ(win->Control<TEdit>("Name").Text(), "typed");
+  EXPECT_FALSE(freed);
+  delete win;  // a form freed directly leaves nothing pending
+  EXPECT_TRUE(freed);
+  Application->ProcessMessages();
+}
+
+TEST_F(FormsTest, SelectDirectoryIsAnsweredAsAFileDialog) {
+  driver->AnswerFile("/tmp/out");
+  driver->AnswerFile("");
+  std::string dir = "/start";
+  EXPECT_TRUE(SelectDirectory("Select Directory", "", dir));
+  EXPECT_EQ(dir, "/tmp/out");
+  EXPECT_FALSE(SelectDirectory("Select Directory", "", dir));
+  EXPECT_EQ(dir, "/tmp/out");
+}
