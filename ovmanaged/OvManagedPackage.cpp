@@ -2,6 +2,7 @@
 #include "ovmanaged/DotNetComDebug.h"
 #include "ovmanaged/DotNetCompiler.h"
 #include "ovmanaged/LibDotNetOptions.h"
+#include "ovmanaged/OrvaneDotNetProject.h"
 #include "ovmanaged/PasDotNetComIntf.h"
 #include "ovmanaged/PasDotNetReg.h"
 #include "platform/host/Package.h"
@@ -15,6 +16,7 @@ IDE_PACKAGE_ENTRY {
       {"DotNetComDebug", DotNetComDebugInit, DotNetComDebugDone, nullptr, nullptr, nullptr},
       {"PasDotNetComIntf", PasDotNetComIntfInit, PasDotNetComIntfDone, nullptr, nullptr, nullptr},
       {"LibDotNetOptions", LibDotNetOptionsInit, nullptr, nullptr, nullptr, nullptr},
+      {"OrvaneDotNetProject", nullptr, OrvaneDotNetProjectDone, nullptr, nullptr, nullptr},
       {"PasDotNetReg", PasDotNetReg::Initialization, PasDotNetReg::Finalization, nullptr, PasDotNetReg::IDERegister,
        nullptr},
   };
