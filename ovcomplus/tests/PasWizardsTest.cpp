@@ -2,12 +2,14 @@
 // the object wizard answered, the unit written into a COM server project and
 // the CoClass in its type library; the units compile with Free Pascal.
 #include "complus/tests/ComPlusTestHost.h"
-#include "complus/tests/PascalCompile.h"
+#include "testsupport/PascalCompile.h"
 #include "ovcomplus/PasMts.h"
 #include "ovcomplus/PasMtsRdm.h"
 #include "platform/rtl/Resources.h"
 
 using namespace complustest;
+using testsupport::CompilePascal;
+using testsupport::kNoFreePascal;
 
 extern "C" const host::TPackageInfo* IdePackageInfo();
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "CorpusFaults.h"
-#include "CppWriterCompile.h"
+#include "testsupport/CppCompile.h"
 #include "svcdesign/engine/WSDLCppWriter.h"
 #include "svcdesign/engine/WSDLImpWriter.h"
 #include "svcdesign/engine/WSDLImporter.h"
@@ -20,7 +20,7 @@ TEST(CppWriterCorpus, ImportedDocumentsCompile) {
   namespace fs = std::filesystem;
   const fs::path corpus = corpusfaults::CorpusFolder();
   if (corpus.empty()) GTEST_SKIP() << "no shared corpus beside the project";
-  if (!cppcheck::HaveCompiler()) {
+  if (!testsupport::HaveCxx()) {
     GTEST_SKIP() << "g++ is not available";
   }
   std::vector<fs::path> files;
@@ -65,7 +65,7 @@ TEST(CppWriterCorpus, ImportedDocumentsCompile) {
   std::atomic<size_t> next{0};
   auto worker = [&] {
     for (size_t i; (i = next++) < jobs.size();) {
-      cppcheck::TRunResult r = cppcheck::CompileProxy(jobs[i].Unit, jobs[i].Header, jobs[i].Source);
+      testsupport::TRunResult r = testsupport::CompileProxy(jobs[i].Unit, jobs[i].Header, jobs[i].Source);
       std::lock_guard<std::mutex> g(lock);
       if (jobs[i].Listed) {
         if (r.Status == 0) listedButCompiles.push_back(jobs[i].Name);

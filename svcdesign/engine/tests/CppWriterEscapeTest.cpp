@@ -1,7 +1,7 @@
 // Document text that lands in generated C++ string literals and comments.
 #include <gtest/gtest.h>
 
-#include "CppWriterCompile.h"
+#include "testsupport/CppCompile.h"
 #include "CppWriterModel.h"
 #include "svcdesign/engine/WSDLCppWriter.h"
 
@@ -108,16 +108,16 @@ TEST(CppWriterEscape, HostileDocumentStaysInsideLiteralsAndComments) {
       }
     }
   }
-  if (!cppcheck::HaveCompiler()) {
+  if (!testsupport::HaveCxx()) {
     GTEST_SKIP() << "g++ is not available";
   }
-  cppcheck::TRunResult r = cppcheck::CompileProxy("Hostile", header, source);
+  testsupport::TRunResult r = testsupport::CompileProxy("Hostile", header, source);
   EXPECT_EQ(r.Status, 0) << r.Out;
   EXPECT_EQ(r.Out.find("injected"), std::string::npos) << r.Out;
 
   // Run the registration routine and the factory: the runtime receives the
   // document's texts exactly.
-  r = cppcheck::RunProxy("Hostile", header, source,
+  r = testsupport::RunProxy("Hostile", header, source,
                          "  NS_Hostile::RegTypes();\n  NS_Hostile::GetEvil(true);\n  NS_Hostile::GetEvil(false);");
   ASSERT_EQ(r.Status, 0) << r.Out;
   const std::string expected[] = {
@@ -165,10 +165,10 @@ TEST(CppWriterEscape, KeywordNamesAreRenamed) {
   const std::string source = w.DataToString();
   EXPECT_NE(source.find("RegisterXSClass(__classid(union_), L\"urn:Stock\", L\"union_\", L\"union\");"),
             std::string::npos);
-  if (!cppcheck::HaveCompiler()) {
+  if (!testsupport::HaveCxx()) {
     GTEST_SKIP() << "g++ is not available";
   }
-  cppcheck::TRunResult r = cppcheck::CompileProxy("Keywords", header, source);
+  testsupport::TRunResult r = testsupport::CompileProxy("Keywords", header, source);
   EXPECT_EQ(r.Status, 0) << r.Out;
 }
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "CppWriterCompile.h"
+#include "testsupport/CppCompile.h"
 #include "CppWriterModel.h"
 #include "svcdesign/engine/WSDLCppWriter.h"
 
@@ -248,7 +248,7 @@ TEST(CppWriterGolden, MatchesExpectedFiles) {
 }
 
 TEST(CppWriterGolden, GeneratedFilesCompile) {
-  if (!cppcheck::HaveCompiler()) {
+  if (!testsupport::HaveCxx()) {
     GTEST_SKIP() << "g++ is not available";
   }
   std::vector<std::string> failed;
@@ -257,7 +257,7 @@ TEST(CppWriterGolden, GeneratedFilesCompile) {
     IPtr<TModelImporter> imp(new TModelImporter());
     c.Build(*imp);
     TProxy p = WriteProxy(imp);
-    cppcheck::TRunResult r = cppcheck::CompileProxy(p.Unit, p.Header, p.Source);
+    testsupport::TRunResult r = testsupport::CompileProxy(p.Unit, p.Header, p.Source);
     if (r.Status != 0) failed.push_back(std::string(c.Name) + ":\n" + r.Out);
   }
   std::string list;
@@ -269,7 +269,7 @@ TEST(CppWriterGolden, GeneratedFilesCompile) {
 // skeleton's return of a scoped enumeration value must be qualified, and an
 // implementation class must not miss an interface method.
 TEST(CppWriterGolden, CompileCheckCatchesBrokenOutput) {
-  if (!cppcheck::HaveCompiler()) {
+  if (!testsupport::HaveCxx()) {
     GTEST_SKIP() << "g++ is not available";
   }
   TWriterGlobals globals;
@@ -277,11 +277,11 @@ TEST(CppWriterGolden, CompileCheckCatchesBrokenOutput) {
   BuildServer(*imp);
   TProxy p = WriteProxy(imp);
   ASSERT_NE(p.Source.find("  return State::open;\r\n"), std::string::npos);
-  EXPECT_EQ(cppcheck::CompileProxy(p.Unit, p.Header, p.Source).Status, 0);
+  EXPECT_EQ(testsupport::CompileProxy(p.Unit, p.Header, p.Source).Status, 0);
 
   std::string unqualified = p.Source;
   unqualified.replace(unqualified.find("State::open"), 11, "open");
-  EXPECT_NE(cppcheck::CompileProxy(p.Unit, p.Header, unqualified).Status, 0);
+  EXPECT_NE(testsupport::CompileProxy(p.Unit, p.Header, unqualified).Status, 0);
 
   std::string missing = p.Source;
   const std::string decl = "  int             Count(); \r\n";
@@ -290,5 +290,5 @@ TEST(CppWriterGolden, CompileCheckCatchesBrokenOutput) {
   ASSERT_NE(missing.find(body), std::string::npos);
   missing.replace(missing.find(decl), decl.size(), "");
   missing.replace(missing.find(body), body.size(), "");
-  EXPECT_NE(cppcheck::CompileProxy(p.Unit, p.Header, missing).Status, 0);
+  EXPECT_NE(testsupport::CompileProxy(p.Unit, p.Header, missing).Status, 0);
 }

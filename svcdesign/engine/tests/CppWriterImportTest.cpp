@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "CppWriterCompile.h"
+#include "testsupport/CppCompile.h"
 #include "platform/rtl/Classes.h"
 #include "svcdesign/engine/WSDLCppWriter.h"
 #include "svcdesign/engine/WSDLImpWriter.h"
@@ -90,13 +90,13 @@ TEST(CppWriterImport, FixturesMatchExpectedFiles) {
 }
 
 TEST(CppWriterImport, FixturesCompile) {
-  if (!cppcheck::HaveCompiler()) {
+  if (!testsupport::HaveCxx()) {
     GTEST_SKIP() << "g++ is not available";
   }
   std::string failed;
   for (const auto& c : ImportCases) {
     TImported t = ImportAndWrite(c);
-    cppcheck::TRunResult r = cppcheck::CompileProxy(c.Unit, t.Header, t.Source);
+    testsupport::TRunResult r = testsupport::CompileProxy(c.Unit, t.Header, t.Source);
     if (r.Status != 0) failed += std::string(c.Unit) + ":\n" + r.Out + "\n";
   }
   EXPECT_TRUE(failed.empty()) << "files that fail to compile:\n" << failed;

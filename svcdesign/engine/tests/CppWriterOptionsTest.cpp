@@ -2,7 +2,7 @@
 // names, namespaces and includes.
 #include <gtest/gtest.h>
 
-#include "CppWriterCompile.h"
+#include "testsupport/CppCompile.h"
 #include "CppWriterModel.h"
 #include "platform/host/HostServices.h"
 #include "svcdesign/engine/WSDLCppWriter.h"
@@ -115,7 +115,7 @@ TEST(CppWriterOptions, FlagTable) {
 
 // Every flag combination of the table above still compiles.
 TEST(CppWriterOptions, ChangedFlagsStillCompile) {
-  if (!cppcheck::HaveCompiler()) {
+  if (!testsupport::HaveCxx()) {
     GTEST_SKIP() << "g++ is not available";
   }
   const WSDLGenFlags flags[] = {wfServer, wfTypesInNamespace, wfUseScopedEnumeration, wfUseSettersAndGetters,
@@ -128,7 +128,7 @@ TEST(CppWriterOptions, ChangedFlagsStillCompile) {
     else
       Global_WSDLGenFlags += f;
     TTexts t = Write(OptionModel());
-    cppcheck::TRunResult r = cppcheck::CompileProxy("Stock", t.Header, t.Source);
+    testsupport::TRunResult r = testsupport::CompileProxy("Stock", t.Header, t.Source);
     if (r.Status != 0) failed.push_back(std::string(WSDLGenFlagsStr[f]) + ":\n" + r.Out);
   }
   std::string list;
@@ -189,10 +189,10 @@ TEST(CppWriterOptions, MemberNamedLikeItsTypeBeforeAnotherOfThatType) {
   EXPECT_EQ(only->GetLangName(), "Quote");
   EXPECT_NE(t.Header.find("  Quote*          FQuote_;\r\n"), std::string::npos);
   EXPECT_NE(t.Source.find("RegisterExternalPropName(__typeinfo(Holder), L\"Quote_\", L\"Quote\");"), std::string::npos);
-  if (!cppcheck::HaveCompiler()) {
+  if (!testsupport::HaveCxx()) {
     GTEST_SKIP() << "g++ is not available";
   }
-  cppcheck::TRunResult r = cppcheck::CompileProxy("Stock", t.Header, t.Source);
+  testsupport::TRunResult r = testsupport::CompileProxy("Stock", t.Header, t.Source);
   EXPECT_EQ(r.Status, 0) << r.Out;
 }
 
@@ -252,9 +252,9 @@ TEST(CppWriterOptions, MembersNamedLikeTheirClassAreRenamed) {
   EXPECT_EQ(op->GetLangName(), "Apply_");
   EXPECT_NE(t.Source.find("RegisterExternalMethName(__orvanertti(Apply), L\"Apply_\", L\"Apply\");"), std::string::npos);
   EXPECT_NE(t.Source.find("RegisterExternalPropName(__typeinfo(Item), L\"Item__\", L\"Item\");"), std::string::npos);
-  if (!cppcheck::HaveCompiler()) {
+  if (!testsupport::HaveCxx()) {
     GTEST_SKIP() << "g++ is not available";
   }
-  cppcheck::TRunResult r = cppcheck::CompileProxy("Stock", t.Header, t.Source);
+  testsupport::TRunResult r = testsupport::CompileProxy("Stock", t.Header, t.Source);
   EXPECT_EQ(r.Status, 0) << r.Out;
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CppWriterCompile.h"
+#include "testsupport/CppCompile.h"
 #include "PasWriterCompile.h"
 #include "PasWriterModel.h"
 #include "svcdesign/engine/WSDLCppWriter.h"
@@ -107,13 +107,13 @@ TEST(ImportCompile, UnitsHoldTheMendedLines) {
 
 TEST(ImportCompile, UnitsCompileInBothLanguages) {
   const std::string fpc = FindFpc();
-  if (fpc.empty() || !cppcheck::HaveCompiler()) GTEST_SKIP() << "needs both Free Pascal (fpc) and g++";
+  if (fpc.empty() || !testsupport::HaveCxx()) GTEST_SKIP() << "needs both Free Pascal (fpc) and g++";
   for (const TCompileCase& c : Cases) {
     TUnits u = WriteBoth(c.Fixture);
     std::string log;
     EXPECT_TRUE(CompilePascalUnit(fpc, u.PasName, u.Pas, std::string("compile-") + c.Fixture, log))
         << c.Fixture << ":\n" << log << "\n" << u.Pas;
-    cppcheck::TRunResult r = cppcheck::CompileProxy(u.CppName, u.Header, u.Source);
+    testsupport::TRunResult r = testsupport::CompileProxy(u.CppName, u.Header, u.Source);
     EXPECT_EQ(r.Status, 0) << c.Fixture << ":\n" << r.Out.substr(0, 3000) << "\n" << u.Header;
   }
 }

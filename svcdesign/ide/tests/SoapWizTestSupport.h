@@ -19,9 +19,10 @@
 #include "platform/host/Projects.h"
 #include "platform/vcl/UIDriver.h"
 #include "platform/rtl/Resources.h"
-#include "svcdesign/engine/tests/PasWriterCompile.h"
 #include "svcdesign/ide/soapdesconst.h"
 #include "testsupport/CompileCheck.h"
+#include "testsupport/CppCompile.h"
+#include "testsupport/PascalCompile.h"
 #include "testsupport/TestHost.h"
 
 RTL_DECLARE_RESOURCE_TABLE(svcdesign)
@@ -30,13 +31,8 @@ namespace soapwiztest {
 
 namespace fs = std::filesystem;
 
-// The tool at that path when it can run, else "".
-inline std::string Tool(const char* path) { return ::access(path, X_OK) == 0 ? path : ""; }
 using testsupport::ReadFile;
 using testsupport::WriteFile;
-
-// Runs a program without a shell (the Pascal writer tests' runner).
-using paswtest::RunProgram;
 
 using testsupport::InstalledTemplates;
 
@@ -63,30 +59,12 @@ inline void ExpectText(const std::string& name, const std::string& actual) {
   EXPECT_EQ(MaskGUIDs(actual), ReadFile(p)) << "differs from " << p;
 }
 
-// Compiles Pascal units (unit name -> text) with Free Pascal against the
-// proxy writer's stubs overlaid with ours; each unit's resource directive is
-// dropped, as no form resource exists for it. Empty string: compiled;
+// Compiles Pascal units (unit name -> text) with Free Pascal; each unit's
+// resource directive is dropped. Empty string: compiled (or no compiler);
 // otherwise the log.
-inline std::string CompilePascal(const std::vector<std::pair<std::string, std::string>>& units,
-                                 const std::string& testName) {
-  std::string fpc = paswtest::FindFpc();
-  if (fpc.empty()) return "";
-  fs::path dir = fs::path(SUITE_BINARY_DIR) / "soapwiz-fpc" / testName;
-  fs::remove_all(dir);
-  fs::create_directories(dir / "stubs");
-  for (auto& e : fs::directory_iterator(testsupport::StubFolder("pascal")))
-    fs::copy_file(e.path(), dir / "stubs" / e.path().filename(), fs::copy_options::overwrite_existing);
-  static const std::regex resource("\\{\\$R \\*\\.[A-Za-z]+\\}");
-  for (auto& [name, text] : units) WriteFile(dir / (name + ".pas"), std::regex_replace(text, resource, ""));
-  std::string all;
-  for (auto& [name, text] : units) {
-    std::string log;
-    int rc = RunProgram({fpc, "-Mdelphi", "-vew", "-Fu" + (dir / "stubs").string(), "-Fu" + dir.string(),
-                                   "-FU" + dir.string(), (dir / (name + ".pas")).string()},
-                                  dir.string(), log);
-    if (rc != 0) all += name + ":\n" + log;
-  }
-  return all;
+inline std::string CompilePascal(const testsupport::TPascalUnits& units, const std::string& testName) {
+  std::string log = testsupport::CompilePascal(units, testName, "soapwiz-fpc");
+  return log == testsupport::kNoFreePascal ? "" : log;
 }
 
 // Syntax-checks C++ sources (file name -> text; headers are written beside
@@ -94,20 +72,14 @@ inline std::string CompilePascal(const std::vector<std::pair<std::string, std::s
 // Empty string: accepted (or no compiler); otherwise the log.
 inline std::string CompileCpp(const std::vector<std::pair<std::string, std::string>>& files,
                               const std::string& testName) {
-  std::string cxx = Tool("/usr/bin/g++");
-  if (cxx.empty()) return "";
-  fs::path dir = fs::path(SUITE_BINARY_DIR) / "soapwiz-cxx" / testName;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  if (!testsupport::HaveCxx()) return "";
+  fs::path dir = testsupport::CompileFolder("soapwiz-cxx", testName);
   for (auto& [name, text] : files) WriteFile(dir / name, text);
   std::string all;
   for (auto& [name, text] : files) {
     if (fs::path(name).extension() != ".cpp") continue;
-    std::string log;
-    int rc = RunProgram({cxx, "-std=c++17", "-fsyntax-only", "-I" + testsupport::StubFolder("cpp"),
-                                   "-I" + dir.string(), (dir / name).string()},
-                                  dir.string(), log);
-    if (rc != 0) all += name + ":\n" + log;
+    testsupport::TRunResult r = testsupport::CheckCppSyntax(dir, dir / name);
+    if (r.Status != 0) all += name + ":\n" + r.Out;
   }
   return all;
 }
