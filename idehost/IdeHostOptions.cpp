@@ -42,6 +42,7 @@ const std::map<std::string, TOption>& Options() {
       {"--designer", {true, [](TIdeHostOptions& o, const std::string& v) { o.Designer = rtl::LowerCase(v); }}},
       {"--list-menu", {false, [](TIdeHostOptions& o, const std::string&) { o.ListMenu = true; }}},
       {"--run-menu", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunMenu = v; }}},
+      {"--menu", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunMenu = v; }}},
       {"--transaction-server", {false, [](TIdeHostOptions& o, const std::string&) { o.TransactionServer = true; }}},
   };
   return options;
@@ -161,7 +162,8 @@ Gestures:
                        ("ToolsOptionsItem") or its captions from the top,
                        joined by "|" ("Run|Install MTS Objects..."; "&"
                        optional); --project names the active project and
-                       --answers answers its dialogs, as for --run-gallery
+                       --answers answers its dialogs, as for --run-gallery;
+                       --menu COMMAND is the same
   --transaction-server the host offers transaction-server support (off by
                        default, as none runs here): the multi-tier packages
                        then add the Run menu's "Install MTS Objects..." command

@@ -8,22 +8,6 @@ namespace comwiz {
 
 namespace {
 
-std::string XMLAttr(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      case '\r': r += "&#13;"; break;
-      case '\n': r += "&#10;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
-
 // Descriptions come from the user and land in comments: a comment must not
 // be closed early, and a line break would end a "//" comment.
 std::string CommentText(const std::string& s) {
@@ -121,19 +105,19 @@ std::unique_ptr<TTypeLibrary> TTypeLibrary::Load(const std::string& fileName) {
 
 std::string TTypeLibrary::ToXML() const {
   std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  s += "<TypeLibrary Name=\"" + XMLAttr(Name) + "\" GUID=\"" + XMLAttr(GUID) + "\" Version=\"" + XMLAttr(Version) +
+  s += "<TypeLibrary Name=\"" + xml::EscapeAttribute(Name) + "\" GUID=\"" + xml::EscapeAttribute(GUID) + "\" Version=\"" + xml::EscapeAttribute(Version) +
        "\">\n";
   for (const TCoClassInfo& c : CoClasses) {
-    s += "  <CoClass Name=\"" + XMLAttr(c.Name) + "\" GUID=\"" + XMLAttr(c.GUID) + "\" Interface=\"" +
-         XMLAttr(c.InterfaceName) + "\" InterfaceGUID=\"" + XMLAttr(c.InterfaceGUID) + "\" Parent=\"" +
-         XMLAttr(c.ParentInterface) + "\" Description=\"" + XMLAttr(c.Description) + "\" Instancing=\"" +
-         XMLAttr(c.Instancing) + "\" Threading=\"" + XMLAttr(c.ThreadingModel) + "\" Transaction=\"" +
-         XMLAttr(c.TransactionModel) + "\" EventSupport=\"" + (c.EventSupport ? "True" : "False") + "\"";
-    if (c.EventSupport) s += " EventsGUID=\"" + XMLAttr(c.EventsGUID) + "\"";
-    s += " File=\"" + XMLAttr(c.FileName) + "\"/>\n";
+    s += "  <CoClass Name=\"" + xml::EscapeAttribute(c.Name) + "\" GUID=\"" + xml::EscapeAttribute(c.GUID) + "\" Interface=\"" +
+         xml::EscapeAttribute(c.InterfaceName) + "\" InterfaceGUID=\"" + xml::EscapeAttribute(c.InterfaceGUID) + "\" Parent=\"" +
+         xml::EscapeAttribute(c.ParentInterface) + "\" Description=\"" + xml::EscapeAttribute(c.Description) + "\" Instancing=\"" +
+         xml::EscapeAttribute(c.Instancing) + "\" Threading=\"" + xml::EscapeAttribute(c.ThreadingModel) + "\" Transaction=\"" +
+         xml::EscapeAttribute(c.TransactionModel) + "\" EventSupport=\"" + (c.EventSupport ? "True" : "False") + "\"";
+    if (c.EventSupport) s += " EventsGUID=\"" + xml::EscapeAttribute(c.EventsGUID) + "\"";
+    s += " File=\"" + xml::EscapeAttribute(c.FileName) + "\"/>\n";
   }
   for (const TComObjectEntry& o : Objects)
-    s += "  <Object CoClass=\"" + XMLAttr(o.CoClass) + "\" Unit=\"" + XMLAttr(o.UnitName) + "\"/>\n";
+    s += "  <Object CoClass=\"" + xml::EscapeAttribute(o.CoClass) + "\" Unit=\"" + xml::EscapeAttribute(o.UnitName) + "\"/>\n";
   s += "</TypeLibrary>\n";
   return s;
 }

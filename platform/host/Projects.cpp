@@ -20,20 +20,6 @@ private:
   std::string FFileName;
 };
 
-std::string XMLEscape(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
-
 bool IsAbsolute(const std::string& name) {
   return !name.empty() && (name[0] == '/' || name[0] == '\\');
 }
@@ -122,7 +108,7 @@ bool TProject::RemoveModule(const std::string& fileName) {
 std::string TProject::ToXML() const {
   std::string folder = Folder();
   std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  s += "<IdeProject Version=\"1\" Personality=\"" + XMLEscape(Personality) + "\">\n";
+  s += "<IdeProject Version=\"1\" Personality=\"" + xml::EscapeAttribute(Personality) + "\">\n";
   for (const std::string& m : ModuleFileNames) {
     std::string rel = m;
     if (IsAbsolute(m)) {
@@ -130,7 +116,7 @@ std::string TProject::ToXML() const {
     }
     for (char& c : rel)
       if (c == '/') c = '\\';
-    s += "  <Module File=\"" + XMLEscape(rel) + "\"/>\n";
+    s += "  <Module File=\"" + xml::EscapeAttribute(rel) + "\"/>\n";
   }
   s += "</IdeProject>\n";
   return s;

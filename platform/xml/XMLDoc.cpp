@@ -182,6 +182,25 @@ std::pair<std::string_view, std::string_view> SplitQName(std::string_view qname)
 std::string ExtractLocalName(std::string_view qname) { return std::string(SplitQName(qname).second); }
 std::string ExtractPrefix(std::string_view qname) { return std::string(SplitQName(qname).first); }
 
+std::string EscapeAttribute(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (unsigned char c : s) {
+    switch (c) {
+      case '&': r += "&amp;"; break;
+      case '<': r += "&lt;"; break;
+      case '>': r += "&gt;"; break;
+      case '"': r += "&quot;"; break;
+      default:
+        if (c < 0x20)
+          r += "&#" + std::to_string(c) + ";";
+        else
+          r += static_cast<char>(c);
+    }
+  }
+  return r;
+}
+
 // ---------------------------------------------------------------------------
 // XML declaration sniffing
 

@@ -187,6 +187,10 @@ std::pair<std::string_view, std::string_view> SplitQName(std::string_view qname)
 std::string ExtractLocalName(std::string_view qname);
 // The prefix of a QName value, "" when unprefixed.
 std::string ExtractPrefix(std::string_view qname);
+// Text for a double-quoted attribute value written by hand: markup characters
+// and control characters (line breaks included) become references, so the
+// value reads back as it was.
+std::string EscapeAttribute(std::string_view s);
 
 // Declared encoding and version of a document's XML declaration, found
 // from the bytes (BOM or byte pattern, then the declaration itself).

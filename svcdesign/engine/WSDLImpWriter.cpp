@@ -13,6 +13,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/soap/InvokeRegistry.h"
+#include "platform/xml/XMLDoc.h"
 #include "svcdesign/engine/WSDLImpConst.h"
 
 namespace svcdesign {
@@ -50,24 +51,6 @@ std::string JoinNames(const char* const* names, int count, uint64_t bits, const 
   return r;
 }
 
-// Text for an XML attribute value in the debug log.
-std::string XmlAttr(const std::string& s) {
-  std::string r;
-  for (unsigned char c : s) {
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      default:
-        if (c < 0x20)
-          r += "&#" + std::to_string(c) + ";";
-        else
-          r += static_cast<char>(c);
-    }
-  }
-  return r;
-}
 
 // Debug-log files this process created; only those are ever rewritten.
 std::set<std::string>& CreatedLogs() {
@@ -143,7 +126,7 @@ public:
       : FFile(f), FName(std::move(name)), FUncaught(std::uncaught_exceptions()) {
     std::string s = "<" + FName;
     for (const auto& [n, v] : attrs)
-      if (!n.empty()) s += " " + n + "=\"" + XmlAttr(v) + "\"";
+      if (!n.empty()) s += " " + n + "=\"" + xml::EscapeAttribute(v) + "\"";
     FFile.Write(s + ">\r\n");
   }
   // An error already on its way out is not hidden by a second one.
