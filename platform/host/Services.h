@@ -17,6 +17,7 @@
 #include <string>
 #include "platform/com/Interfaces.h"
 #include "platform/host/EnvironmentServices.h"
+#include "platform/host/Highlighters.h"
 #include "platform/host/MessageServices.h"
 #include "platform/host/ModuleServices.h"
 #include "platform/host/PersonalityServices.h"
@@ -29,7 +30,8 @@ class THostServices : public com::TInterfacedObject,
                       public TEnvironmentServices,
                       public TMessageServices,
                       public TPersonalityServices,
-                      public TWizardServices {
+                      public TWizardServices,
+                      public THighlightServices {
 public:
   THostServices();
   ~THostServices() override;
