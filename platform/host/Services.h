@@ -16,6 +16,7 @@
 #pragma once
 #include <string>
 #include "platform/com/Interfaces.h"
+#include "platform/host/ComponentPalette.h"
 #include "platform/host/EnvironmentServices.h"
 #include "platform/host/Highlighters.h"
 #include "platform/host/MessageServices.h"
@@ -31,6 +32,7 @@ class THostServices : public com::TInterfacedObject,
                       public TMessageServices,
                       public TPersonalityServices,
                       public TWizardServices,
+                      public TPaletteServices,
                       public THighlightServices {
 public:
   THostServices();
