@@ -1,5 +1,6 @@
 // The basiclang package: its units in dependency order.
 #include "basiclang/VBCompIntf.h"
+#include "basiclang/VBHighlighter.h"
 #include "basiclang/VBProject.h"
 #include "basiclang/VBReg.h"
 #include "platform/host/Package.h"
@@ -9,6 +10,7 @@ RTL_DECLARE_RESOURCE_TABLE(basiclang)
 IDE_PACKAGE_ENTRY {
   using namespace basiclang;
   static const host::TPackageUnit units[] = {
+      {"VBHighlighter", nullptr, RemoveHighlighter, nullptr, nullptr, nullptr},
       {"VBReg", VBReg::Initialization, VBReg::Finalization, nullptr, VBReg::IDERegister, nullptr},
       {"VBCompIntf", nullptr, nullptr, nullptr, VBCompIntf::IDERegister, nullptr},
       {"VBProject", nullptr, nullptr, nullptr, VBProject::IDERegister, nullptr},

@@ -1,4 +1,5 @@
 #include "basiclang/VBReg.h"
+#include "basiclang/VBHighlighter.h"
 #include "basiclang/VBProject.h"
 #include "platform/host/LanguageSupport.h"
 
@@ -14,7 +15,7 @@ namespace {
 dotnetlang::TProductStartup* gStartup = nullptr;
 int gUnitCount = 0;
 
-void MainFormCreated() {}
+void MainFormCreated() { AddHighlighter(); }
 }  // namespace
 
 dotnetlang::TProductStartup* ProductStartup() { return gStartup; }
