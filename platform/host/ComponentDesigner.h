@@ -236,6 +236,96 @@ protected:
   ~IFormSourceCreator() = default;
 };
 
+// The second file a form source creator may give.
+struct IFormSourceCreatorFile2 : IInterface {
+  static constexpr TGUID IID = MakeGUID("{6AC3AC2B-EDED-11D2-AAD2-00C04FB16FBC}");
+  virtual IPtr<IOTAFile> NewSecondFile() = 0;
+
+protected:
+  ~IFormSourceCreatorFile2() = default;
+};
+
+// ---- what a designer shows the host of its objects
+
+struct IDesignClass : IInterface {
+  static constexpr TGUID IID = MakeGUID("{94CD802C-3E83-4C38-AB36-1CD9DB196519}");
+  virtual bool InheritsFrom(const std::string& className) = 0;
+  virtual std::string GetClassName() = 0;
+  virtual std::string GetUnitName() = 0;
+  virtual IPtr<IDesignClass> GetParentClass() = 0;
+
+protected:
+  ~IDesignClass() = default;
+};
+
+// A component or other object on a form, as the designer shows it.
+struct IDesignObject : IInterface {
+  static constexpr TGUID IID = MakeGUID("{B1648433-D671-4D5E-B49F-26740D4EB360}");
+  virtual bool EqualsPersistent(rtl::TPersistent* persistent) = 0;
+  virtual bool Equals(IDesignObject* other) = 0;
+  virtual IPtr<IDesignClass> GetClassType() = 0;
+  virtual std::string GetClassName() = 0;
+  virtual int32_t GetComponentIndex() = 0;
+  virtual std::string GetComponentName() = 0;
+  virtual bool GetIsComponent() = 0;
+  virtual std::string GetNamePath() = 0;
+
+protected:
+  ~IDesignObject() = default;
+};
+
+struct IDesignerSelections : IInterface {
+  static constexpr TGUID IID = MakeGUID("{7ED7BF30-E349-11D3-AB4A-00C04FB17A72}");
+  virtual int32_t Add(IInterface* item) = 0;
+  virtual bool Equals(IDesignerSelections* other) = 0;
+  virtual IPtr<IInterface> GetRoot() = 0;
+  virtual IPtr<IDesignObject> GetItem(int32_t index) = 0;
+  virtual int32_t GetCount() = 0;
+
+protected:
+  ~IDesignerSelections() = default;
+};
+
+struct IEventInfo : IInterface {
+  static constexpr TGUID IID = MakeGUID("{C3A5B0FD-37C6-486B-AD29-642C51928787}");
+  virtual int32_t GetMethodKind() = 0;
+  virtual int32_t GetParamCount() = 0;
+  virtual std::string GetParamName(int32_t index) = 0;
+  virtual std::string GetParamType(int32_t index) = 0;
+  virtual uint8_t GetParamFlags(int32_t index) = 0;  // a set of 6 bits
+  virtual std::string GetResultType() = 0;
+
+protected:
+  ~IEventInfo() = default;
+};
+
+struct IComponentInfo : IInterface {
+  static constexpr TGUID IID = MakeGUID("{AF859551-7401-11D1-9FBC-0020AF3D82DA}");
+  virtual void SetFocusIndex(int32_t index) = 0;
+  virtual std::string GetClassName() = 0;
+  virtual int32_t GetPropertyCount() = 0;
+  virtual int32_t GetFlags() = 0;
+  virtual IPtr<IEventInfo> GetEventInfo(int32_t index) = 0;
+  virtual std::string GetPropertyName(int32_t index) = 0;
+  virtual std::string GetPropertyValue(int32_t index) = 0;
+  virtual IPtr<IDesignObject> GetDesignObject() = 0;
+  virtual std::string GetComponentName() = 0;
+  virtual int32_t GetChildCount() = 0;
+  virtual IPtr<IComponentInfo> GetChild(int32_t index) = 0;
+
+protected:
+  ~IComponentInfo() = default;
+};
+
+// An object the designer can activate (an embedded editor, ...).
+struct IActivatable : IInterface {
+  static constexpr TGUID IID = MakeGUID("{F00AA4BD-3459-43E9-ACB2-97DBD1663AFF}");
+  virtual void Activate() = 0;
+
+protected:
+  ~IActivatable() = default;
+};
+
 // ---- roots and designers
 
 struct IDesigner;
