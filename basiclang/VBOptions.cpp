@@ -1,6 +1,7 @@
 #include "basiclang/VBOptions.h"
 #include "basiclang/VBConst.h"
 #include "dotnetlang/LangOptions.h"
+#include "dotnetlang/LangOptionsDialog.h"
 
 namespace basiclang {
 
@@ -74,8 +75,23 @@ std::unique_ptr<host::TDotNetOptions> TVBOptionsInterface::CreateReleaseOptions(
   return std::make_unique<TVBReleaseOptions>(Project());
 }
 
-bool TVBOptionsInterface::Edit() { return false; }
-bool TVBOptionsInterface::EditDebugParamOptions() { return false; }
-bool TVBOptionsInterface::InternalEdit(int, const std::vector<int>&) { return false; }
+namespace {
+// The dialog's pages by page index.
+const dotnetlang::TPageTable VBPages = {{"TDNAppPage", "TVBCompilerOptionsPage", "TDNDirectoriesConditionalsPage",
+                                          "TDNSigningPage", "TDebuggerLocalPage", "TDebuggerRemotePage",
+                                          "TDebuggerSymbolTablePage", "TDebuggerEnvBlockPage", ""},
+                                         8};
+}  // namespace
+
+bool TVBOptionsInterface::Edit() {
+  if (Project()) return InternalEdit(8, {0, 1, 2, 3, 4, 5, 6, 7});
+  return InternalEdit(8, {1, 2});
+}
+
+bool TVBOptionsInterface::EditDebugParamOptions() { return InternalEdit(4, {4, 5, 6, 7}); }
+
+bool TVBOptionsInterface::InternalEdit(int page, const std::vector<int>& pages) {
+  return dotnetlang::EditProjectOptions(*this, LastPage, VBPages, page, pages);
+}
 
 }  // namespace basiclang

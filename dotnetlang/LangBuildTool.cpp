@@ -45,6 +45,7 @@ bool TLangCompilerTool::LocateCompiler(bool tryRuntimeFolder) {
   if (!setting.empty() && rtl::FileExists(setting)) return true;
   std::string tried = setting;
   auto store = [&](const std::string& path) {
+    rtl::ForceDirectories(rtl::ExtractFileDir(ini->FileName()));
     ini->WriteString(DotNetFrameworkSection, Info.CompilerKey, path);
     ini->UpdateFile();
     return true;

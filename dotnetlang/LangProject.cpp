@@ -11,7 +11,14 @@ std::string TLangProject::GetOutputFile() {
   return host::QualifyPath(dir + name + (o->TargetType == 2 ? ".dll" : ".exe"), FileName);
 }
 
+void TLangProject::SaveOptions() {
+  if (!LangProjectFile) LangProjectFile = new host::TMSProjectFile(FileName);
+  if (OptionsIntf) OptionsIntf->WriteMSBuildFile(*LangProjectFile);
+  LangProjectFile->Save();
+}
+
 void TLangProject::ReadMSBuild(host::IMSProjectFile& file, const std::string& sourceContainerId) {
+  LangProjectFile = &file;
   AssemblyName = rtl::Trim(file.GetProperty("AssemblyName"));
   std::string rootNamespace = rtl::Trim(file.GetProperty("RootNamespace"));
   if (!rootNamespace.empty()) Options.SetValue("DefaultNamespace", rootNamespace);

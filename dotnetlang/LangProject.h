@@ -25,6 +25,11 @@ public:
   // entries (sources under the language's container id, references,
   // resources).
   void ReadMSBuild(host::IMSProjectFile& file, const std::string& sourceContainerId);
+  // Writes the options of every configuration into the project's file and
+  // saves it.
+  void SaveOptions();
+  // The MSBuild file the project was read from (nil for a new one).
+  com::IPtr<host::IMSProjectFile> LangProjectFile;
 
   // The current option set's output folder, the assembly name, and ".dll"
   // for a library (".exe" otherwise).

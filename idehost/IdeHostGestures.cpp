@@ -215,4 +215,12 @@ void RunMenuCommand(TIdeHost& host, const TIdeHostOptions& options) {
   for (const std::string& e : vcl::UIRecord().Exceptions) host.Out() << "Error shown: " << vcl::ShownText(e) << "\n";
 }
 
+void RunDialogGesture(TIdeHost& host, const TIdeHostOptions& options, const std::function<void()>& gesture) {
+  host::THostServices* services = host::IDEServices();
+  if (!services) throw EHostError("the host has no services");
+  std::shared_ptr<vcl::TScriptedUIDriver> script;
+  std::shared_ptr<vcl::TUIDriver> driver = MakeGestureDriver(host, options, script);
+  PerformDialogGesture(host, *services, driver, script, gesture);
+}
+
 }  // namespace idehost

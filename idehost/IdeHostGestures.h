@@ -1,6 +1,7 @@
 // The gestures idehost performs after loading the packages. Each one is a
 // function here, picked by PerformGestures from the options.
 #pragma once
+#include <functional>
 #include <memory>
 #include "idehost/IdeHost.h"
 #include "platform/vcl/UIDriver.h"
@@ -19,6 +20,10 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options);
 void ListMenu(TIdeHost& host, const TIdeHostOptions& options);
 // --run-menu COMMAND [--project FILE] [--answers FILE]
 void RunMenuCommand(TIdeHost& host, const TIdeHostOptions& options);
+
+// Runs a gesture whose dialogs the answers file (or the terminal) answers,
+// as the gallery and menu gestures do.
+void RunDialogGesture(TIdeHost& host, const TIdeHostOptions& options, const std::function<void()>& gesture);
 
 // --open FILE [--build]
 void OpenAndBuildProject(TIdeHost& host, const TIdeHostOptions& options);

@@ -32,6 +32,7 @@ const std::map<std::string, TOption>& Options() {
       {"--answers", {true, [](TIdeHostOptions& o, const std::string& v) { o.AnswersFile = v; }}},
       {"--open", {true, [](TIdeHostOptions& o, const std::string& v) { o.OpenProject = v; }}},
       {"--build", {false, [](TIdeHostOptions& o, const std::string&) { o.Build = true; }}},
+      {"--project-options", {false, [](TIdeHostOptions& o, const std::string&) { o.ProjectOptions = true; }}},
       {"--compiler-library", {true, [](TIdeHostOptions& o, const std::string& v) { o.CompilerLibrary = v; }}},
       // Form designer gestures keep their order.
       {"--open-form", DesignStep("--open-form")},
@@ -96,6 +97,7 @@ TIdeHostOptions ParseCommandLine(const std::vector<std::string>& args) {
   if (!o.RunMenu.empty() && !o.RunGalleryItem.empty())
     throw EUsageError("--run-menu and --run-gallery cannot be used together");
   if (o.Build && o.OpenProject.empty()) throw EUsageError("--build needs --open FILE");
+  if (o.ProjectOptions && o.OpenProject.empty()) throw EUsageError("--project-options needs --open FILE");
   if (!o.Designer.empty() && o.Designer != "ofm" && o.Designer != "tfm")
     throw EUsageError("--designer takes ofm or tfm, not " + o.Designer);
   return o;
@@ -190,6 +192,11 @@ Gestures:
                        compiler's messages are printed as the
                        message view shows them, then "Build succeeded." or
                        "Build failed." (exit status 1)
+  --project-options    before a build, open the project options dialog of
+                       the opened C# or Visual Basic project (its pages:
+                       "TCSCompilerOptionsPage", "TVBCompilerOptionsPage");
+                       --answers answers it, as for --run-gallery; OK writes
+                       the options into the project file
   --compiler-library FILE
                        the managed compiler library to load at start-up; the
                        default is ../stand-ins/occ120il.so beside the

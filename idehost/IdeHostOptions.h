@@ -26,6 +26,7 @@ struct TIdeHostOptions {
   std::string AnswersFile;            // --answers
   std::string OpenProject;            // --open
   bool Build = false;                 // --build
+  bool ProjectOptions = false;        // --project-options
   std::string CompilerLibrary;        // --compiler-library; empty: the default one
   std::string Designer;               // --designer ofm|tfm; empty: ofm
   bool ListMenu = false;              // --list-menu

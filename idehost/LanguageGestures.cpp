@@ -1,7 +1,9 @@
 #include "idehost/LanguageGestures.h"
 #include <ostream>
 #include "platform/host/CompileTools.h"
+#include "idehost/IdeHostGestures.h"
 #include "platform/host/CustomProject.h"
+#include "platform/host/DotNetOptions.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/OpenHandlers.h"
 
@@ -22,6 +24,17 @@ bool OpenLanguageProject(TIdeHost& host, const TIdeHostOptions& options) {
   if (host::THostServices* services = host::IDEServices())
     services->ActiveProject = com::QueryIntf<host::IOTAProject>(opened);
   host.Out() << "Opened " << project->GetProjectFileName() << " (" << project->GetPersonality() << ")\n";
+  if (options.ProjectOptions) {
+    com::IPtr<host::IDotNetOptionsProject> owner;
+    com::IPtr<host::ICustomProjectOptions> projectOptions;
+    if (com::Supports(project, owner))
+      projectOptions = com::QueryIntf<host::ICustomProjectOptions>(owner->GetOptionsObject());
+    if (!projectOptions) throw EHostError("the project has no project options");
+    bool saved = false;
+    RunDialogGesture(host, options, [&] { saved = projectOptions->Edit(); });
+    host.Out() << (saved ? "Project options saved to " + project->GetProjectFileName() + "\n"
+                         : std::string("Project options dialog cancelled\n"));
+  }
   if (!options.Build) return true;
 
   auto tools = host::BuildTools(project->GetPersonality());

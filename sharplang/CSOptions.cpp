@@ -1,6 +1,7 @@
 #include "sharplang/CSOptions.h"
 #include <algorithm>
 #include "dotnetlang/LangOptions.h"
+#include "dotnetlang/LangOptionsDialog.h"
 #include "sharplang/CSConst.h"
 
 namespace sharplang {
@@ -142,8 +143,24 @@ std::unique_ptr<host::TDotNetOptions> TCsOptionsInterface::CreateReleaseOptions(
   return std::make_unique<TCsReleaseOptions>(Project());
 }
 
-bool TCsOptionsInterface::Edit() { return false; }
-bool TCsOptionsInterface::EditDebugParamOptions() { return false; }
-bool TCsOptionsInterface::InternalEdit(int, const std::vector<int>&) { return false; }
+namespace {
+// The dialog's pages by page index.
+const dotnetlang::TPageTable CsPages = {{"TDNAppPage", "TCSCompilerOptionsPage", "TDNDirectoriesConditionalsPage",
+                                          "TDNSigningPage", "TDebuggerLocalPage", "TDebuggerRemotePage",
+                                          "TDebuggerSymbolTablePage", "TDebuggerEnvBlockPage", "TAspCsProjectOptionsPage",
+                                          ""},
+                                         9};
+}  // namespace
+
+bool TCsOptionsInterface::Edit() {
+  if (Project()) return InternalEdit(9, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+  return InternalEdit(9, {1, 2});
+}
+
+bool TCsOptionsInterface::EditDebugParamOptions() { return InternalEdit(4, {4, 5, 6, 7, 8}); }
+
+bool TCsOptionsInterface::InternalEdit(int page, const std::vector<int>& pages) {
+  return dotnetlang::EditProjectOptions(*this, LastPage, CsPages, page, pages);
+}
 
 }  // namespace sharplang

@@ -49,4 +49,44 @@ vcl::TGroupBox* TDNCompilerOptionsPage::NewGroupBox(const char* name, const char
   return NewPageControl<vcl::TGroupBox>(this, name, caption, left, top, width, height);
 }
 
+TDotNetOptionForm::TDotNetOptionForm(vcl::TComponent* owner) : vcl::TForm(owner) {
+  Name = "DotNetOptionForm";
+  Width = 449;
+  Height = 430;
+  PageControl = NewPageControl<vcl::TPageControl>(this, "PageControl1", nullptr, 8, 8, 425, 330);
+  cbConfiguration = NewPageControl<vcl::TComboBox>(this, "cbConfiguration", nullptr, 8, 344, 150, 21);
+  cbConfiguration->Style = vcl::csDropDownList;
+  cbDefault = NewPageControl<vcl::TCheckBox>(this, "cbDefault", "De&fault", 8, 372, 97, 17);
+  OKButton = vcl::NewDialogButton(this, "OKButton", "OK", vcl::mrOk);
+  OKButton->Default = true;
+  CancelButton = vcl::NewDialogButton(this, "CancelButton", "Cancel", vcl::mrCancel);
+  CancelButton->Cancel = true;
+  HelpButton = vcl::NewDialogButton(this, "HelpButton", "&Help", vcl::mrNone);
+}
+
+TPropertySheet* TDotNetOptionForm::AddSheet(const std::string& className) {
+  const TPropertySheetFactory* factory = FindPropertySheetClass(className);
+  if (!factory) return nullptr;
+  auto* tab = new vcl::TTabSheet(PageControl);
+  tab->Name = "Tab" + std::to_string(FSheets.size() + 1);
+  tab->SetPageControl(PageControl);
+  std::unique_ptr<TPropertySheet> sheet = (*factory)(tab);
+  TPropertySheet* page = sheet.release();  // owned by its tab from here
+  page->SetParent(tab);
+  tab->Caption = page->Caption.empty() ? className : page->Caption;
+  FSheets.push_back(page);
+  SheetClassNames.push_back(className);
+  return page;
+}
+
+void TDotNetOptionForm::Broadcast(int message, void* param1, void* param2) {
+  for (TPropertySheet* sheet : FSheets) sheet->Broadcast(message, param1, param2);
+}
+
+int TDotNetOptionForm::IndexOfSheet(const std::string& className) const {
+  for (size_t i = 0; i < SheetClassNames.size(); ++i)
+    if (rtl::SameText(SheetClassNames[i], className)) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace host

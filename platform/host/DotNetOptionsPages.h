@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -70,5 +73,32 @@ T* NewPageControl(vcl::TWinControl* parent, const char* name, const char* captio
   c->SetParent(parent);
   return c;
 }
+
+// The project options dialog of .NET projects: a page for each property
+// sheet added, the configuration the pages show, and "save as default".
+class TDotNetOptionForm : public vcl::TForm {
+public:
+  explicit TDotNetOptionForm(vcl::TComponent* owner);
+  std::string ClassName() const override { return "TDotNetOptionForm"; }
+  // Adds a page of that class (FindPropertySheetClass); nullptr when the
+  // class is not known.
+  TPropertySheet* AddSheet(const std::string& className);
+  // Sends the broadcast to every page, in order.
+  void Broadcast(int message, void* param1, void* param2);
+  // The tab of a page class (SameText), or -1.
+  int IndexOfSheet(const std::string& className) const;
+  const std::vector<TPropertySheet*>& Sheets() const { return FSheets; }
+  std::vector<std::string> SheetClassNames;  // of the pages, in order
+
+  vcl::TPageControl* PageControl;
+  vcl::TComboBox* cbConfiguration;
+  vcl::TCheckBox* cbDefault;
+  vcl::TButton* OKButton;
+  vcl::TButton* CancelButton;
+  vcl::TButton* HelpButton;
+
+private:
+  std::vector<TPropertySheet*> FSheets;
+};
 
 }  // namespace host

@@ -21,6 +21,12 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 TTabSheet::~TTabSheet() { SetPageControl(nullptr); }
 
+TPageControl::~TPageControl() {
+  for (TTabSheet* page : FPages) page->FPageControl = nullptr;
+  FPages.clear();
+  FActive = nullptr;
+}
+
 void TTabSheet::SetPageControl(TPageControl* pc) {
   if (FPageControl == pc) return;
   if (FPageControl) {

@@ -23,12 +23,15 @@ public:
   std::string GetValueText() const override { return Caption; }
 
 private:
+  friend class TPageControl;
   TPageControl* FPageControl = nullptr;
 };
 
 class TPageControl : public TWinControl {
 public:
   using TWinControl::TWinControl;
+  // Its pages may outlive its list of them (they go with their owner).
+  ~TPageControl() override;
   std::string ClassName() const override { return "TPageControl"; }
   int PageCount() const { return static_cast<int>(FPages.size()); }
   TTabSheet* Pages(int i) const { return FPages.at(static_cast<size_t>(i)); }

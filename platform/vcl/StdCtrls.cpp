@@ -272,6 +272,11 @@ void TCheckBox::SetChecked(bool v) {
   TCheckBoxState s = v ? cbChecked : cbUnchecked;
   if (s == FState) return;
   FState = s;
+  // Radio buttons of one parent are one group: checking one clears the others.
+  if (s == cbChecked && dynamic_cast<TRadioButton*>(this) && Parent())
+    for (size_t i = 0; i < Parent()->ControlCount(); ++i)
+      if (auto* other = dynamic_cast<TRadioButton*>(Parent()->Controls(i)); other && other != this)
+        other->SetChecked(false);
   DispatchEvent([&] {
     if (OnClick) OnClick(this);
   });

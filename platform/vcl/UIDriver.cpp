@@ -138,6 +138,9 @@ T* PickByCaption(const std::vector<T*>& matches, const std::string& typed, const
 
 TControl& FindControl(TCustomForm& form, const std::string& typed) {
   if (auto* c = dynamic_cast<TControl*>(form.FindComponent(typed))) return *c;
+  // Controls of pages the form holds belong to those pages.
+  for (TControl* c : form.AllControls())
+    if (!c->Name.empty() && rtl::SameText(c->Name, typed)) return *c;
   std::vector<TControl*> matches;
   for (TControl* c : form.AllControls())
     if (!c->EffectiveCaption().empty() && SameCaption(c->EffectiveCaption(), typed)) matches.push_back(c);

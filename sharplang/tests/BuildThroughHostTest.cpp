@@ -51,4 +51,21 @@ TEST_F(CsBuildThroughHost, GermanResourcesGetTheirSatellite) {
   EXPECT_TRUE(fs::exists(Dir + "/Localised/bin/Debug/de/Localised.resources.dll"));
 }
 
+TEST_F(CsBuildThroughHost, OptionsDialogAnsweredFromAFileChangesTheBuild) {
+  testsupport::WriteFile(Root / "answers.txt", "form TDotNetOptionForm\n  set cbWarning = 0\n  set cbUnsafe = True\n"
+                                               "  set rbLangISO1 = True\n  ok\nend\n");
+  auto r = testsupport::RunProgram({std::string(SUITE_BINARY_DIR) + "/bin/idehost", "--package",
+                                    std::string(SUITE_BINARY_DIR) + "/packages/sharplang.so", "--settings", Settings,
+                                    "--open", Dir + "/Broken/Broken.csproj", "--project-options", "--answers",
+                                    Root / "answers.txt", "--build"});
+  EXPECT_NE(r.Out.find("Project options saved to " + Dir + "/Broken/Broken.csproj"), std::string::npos) << r.Out << r.Err;
+  std::string file = testsupport::ReadFile(Dir + "/Broken/Broken.csproj");
+  EXPECT_NE(file.find("<WarningLevel>0</WarningLevel>"), std::string::npos) << file;
+  EXPECT_NE(file.find("<AllowUnsafeBlocks>True</AllowUnsafeBlocks>"), std::string::npos);
+  EXPECT_NE(file.find("<LangVersion>ISO-1</LangVersion>"), std::string::npos);
+  // Warning level 0: the #warning is not reported any more, the errors are.
+  EXPECT_EQ(r.Out.find("C# Warning:"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("C# Error:"), std::string::npos) << r.Out;
+}
+
 }  // namespace
