@@ -174,7 +174,8 @@ public:
   bool GetModified() const { return FModified || Buffer.IsModified(); }
   // Tells the notifiers (and the host) that the module changed.
   void Modified();
-  // Takes the new name; the file on disk is written by the next Save.
+  // Takes the new name (and clears the new-file flag); the file on disk is
+  // written by the next Save.
   void Rename(const std::string& newName);
   // Writes the buffer (and the form) to disk unless a notifier refuses;
   // clears the new-file flag and the modified marks. Answers false when a
