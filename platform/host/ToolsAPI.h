@@ -123,6 +123,9 @@ struct IOTAProject : com::IInterface {
   virtual com::IPtr<IOTAModuleInfo> GetModule(int index) = 0;
   // "Orvane.Personality", "NimbrelPlusPlus.Personality", ...
   virtual std::string GetPersonality() = 0;
+  // The parameterless change notification: the project was changed (its
+  // notifiers hear Modified). A project without notifiers ignores it.
+  virtual void MarkModified() {}
 };
 
 // What the first follow-up call on a new module yields: the module's source
@@ -148,6 +151,13 @@ struct IOTAModule : com::IInterface {
   virtual com::IPtr<IOTAEditor> PrimaryEditor() = 0;
   // The second follow-up operation: makes the module the current one.
   virtual void Activate() = 0;
+  // Registers a notifier; answers its index for RemoveNotifier (-1: the
+  // module takes no notifiers).
+  virtual int AddNotifier(IOTANotifier* notifier) {
+    (void)notifier;
+    return -1;
+  }
+  virtual void RemoveNotifier(int index) { (void)index; }
 };
 
 // ---- creators
