@@ -282,8 +282,9 @@ TBaseProject::TBaseProject(TBaseProject* owner, IProjectCreator* creator, const 
                            IMSProjectFile* projectFile)
     : KindText(kindText), MSProjectFile(projectFile) {
   (void)owner;
+  (void)creator;
   (void)flag;
-  if (creator) FileName = rtl::ExpandFileName(creator->GetProjectFileName());
+  if (projectFile) FileName = rtl::ExpandFileName(projectFile->GetFileName());
   if (int k = ProjectKindFromName(kindText); k >= 0) Kind = k;
   FModified = true;  // a new project is unsaved
 }
@@ -788,38 +789,23 @@ TEventOf<TBaseProject*, const std::string&>& EvProjectModuleRemoved() {
   return e;
 }
 
-namespace {
-class TProjectCreator : public com::TInterfaced<IProjectCreator> {
-public:
-  explicit TProjectCreator(std::string fileName) : FFileName(std::move(fileName)) {}
-  std::string GetProjectFileName() override { return FFileName; }
-
-private:
-  std::string FFileName;
-};
-}  // namespace
-
-com::IPtr<IProjectCreator> NewProjectCreator(const std::string& fileName) {
-  return com::IPtr<IProjectCreator>(new TProjectCreator(fileName));
-}
-
 com::IPtr<TBaseProject> CreateNewProject(const std::string& fileName, const std::string& personality,
-                                         const std::string& kind, bool msbuild) {
+                                         const std::string& kind, bool msbuild, IProjectCreator* creator) {
   std::string full = rtl::ExpandFileName(fileName);
-  com::IPtr<IProjectCreator> creator = NewProjectCreator(full);
   com::IPtr<TBaseProject> project;
   com::IPtr<TMSProjectFile> file;
   if (msbuild) file = new TMSProjectFile(full);
   if (msbuild) {
     if (auto trait = GetPersonalityTrait<IProjectCreationTraitEx>(personality))
-      project = trait->CreateProjectEx(creator.get(), kind, file.get(), nullptr);
+      project = trait->CreateProjectEx(creator, kind, file.get(), nullptr);
   } else if (auto trait = GetPersonalityTrait<IProjectCreationTrait>(personality)) {
-    project = trait->CreateProject(creator.get(), kind);
+    project = trait->CreateProject(creator, kind);
   }
   if (!project) {
-    project = new TBaseProject(nullptr, creator.get(), kind, false, file.get());
+    project = new TBaseProject(nullptr, creator, kind, false, file.get());
     project->Personality = personality;
   }
+  project->FileName = full;
   if (project->Personality.empty()) project->Personality = personality;
   if (!project->MSProjectFile && !project->Document) project->Document = xml::NewXMLDocument();
   project->Construct();

@@ -372,19 +372,8 @@ struct IContainerIdOverride : com::IInterface {
   virtual void OverrideContainerId(const std::string& containerId, std::string& id) = 0;
 };
 
-// The creating constructor's arguments: the host's project creator.
-struct IProjectCreator : com::IInterface {
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{3E1F6A20-5C4B-4D7E-8A19-2B6C0D9E7F07}");
-  // The new project's file name (full).
-  virtual std::string GetProjectFileName() = 0;
-};
-
-// A project notifier that also hears about files being renamed.
-struct IModuleNotifier : IOTANotifier {
-  using Base = IOTANotifier;
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{3E1F6A20-5C4B-4D7E-8A19-2B6C0D9E7F08}");
-  virtual void ModuleRenamed(const std::string& newName) = 0;
-};
+// The host's project creator (Creators.h).
+struct IProjectCreator;
 
 class TProjectContainer;
 class TProjectTreeModel;
@@ -400,12 +389,13 @@ class TProjectTreeModel;
 class TBaseProject
     : public com::TForwardingInterfaced<IOTAProject, IOTAModule, ICustomProject, ICustomProjectGroupProject,
                                         IProjectUnitList, IProjectFileEntries, IProjectUsesList, IProjectUsesEntries,
-                                        IProjectModuleHandlerHost>,
+                                        IProjectModuleHandlerHost, IOTAModuleNotifiers>,
       public TModuleHandlerProject {
 public:
   TBaseProject(std::string fileName, std::string personality);
-  // Creating: a new project for the host's creator (its file name), of a
-  // kind text, in the MSBuild form when `projectFile` is given.
+  // Creating: a new project for the host's creator, of a kind text, in the
+  // MSBuild form when `projectFile` is given (its file name is the
+  // project's; else the caller names the file).
   TBaseProject(TBaseProject* owner, IProjectCreator* creator, const std::string& kindText, bool flag,
                IMSProjectFile* projectFile);
   // Opening: the project of an existing file whose document (the older XML
@@ -630,12 +620,11 @@ struct IProjectCreationTraitEx : com::IInterface {
                                                 IMSProjectFile* projectFile, xml::TXMLDocument* document) = 0;
 };
 
-// A creator that only names the new project's file.
-com::IPtr<IProjectCreator> NewProjectCreator(const std::string& fileName);
 // A new project of a personality and kind through its creation traits (the
 // MSBuild form when `msbuild`), else a TBaseProject; nothing is written yet.
+// The creator may be nil.
 com::IPtr<TBaseProject> CreateNewProject(const std::string& fileName, const std::string& personality,
-                                         const std::string& kind, bool msbuild);
+                                         const std::string& kind, bool msbuild, IProjectCreator* creator = nullptr);
 
 // Makes the project object of a personality for a project file.
 using TProjectClassFactory = std::function<com::IPtr<TBaseProject>(const std::string& fileName)>;

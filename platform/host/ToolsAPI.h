@@ -151,13 +151,15 @@ struct IOTAModule : com::IInterface {
   virtual com::IPtr<IOTAEditor> PrimaryEditor() = 0;
   // The second follow-up operation: makes the module the current one.
   virtual void Activate() = 0;
-  // Registers a notifier; answers its index for RemoveNotifier (-1: the
-  // module takes no notifiers).
-  virtual int AddNotifier(IOTANotifier* notifier) {
-    (void)notifier;
-    return -1;
-  }
-  virtual void RemoveNotifier(int index) { (void)index; }
+};
+
+// The module face through which notifiers are added (IOTAModule's
+// notifier operations).
+struct IOTAModuleNotifiers : com::IInterface {
+  static constexpr rtl::TGUID IID = rtl::MakeGUID("{2C7D41A0-5E8B-4F13-9A6C-0B3E8D1F4A27}");
+  // Answers the index to remove it with.
+  virtual int AddNotifier(IOTANotifier* notifier) = 0;
+  virtual void RemoveNotifier(int index) = 0;
 };
 
 // ---- creators
