@@ -135,12 +135,6 @@ std::string MakeRelativeDir(const std::string& baseFileName, const std::string& 
   return rtl::StringReplace(r, "/", "\\", {rtl::rfReplaceAll});
 }
 
-std::string QualifyPath(const std::string& baseFileName, const std::string& fileName) {
-  std::string n = Native(fileName);
-  if (n.empty() || n[0] == '/') return n;
-  return rtl::ExpandFileName(rtl::ExtractFilePath(rtl::ExpandFileName(baseFileName)) + n);
-}
-
 bool RemoveDirectoryFromPathsString(std::string& paths, const std::string& dir) {
   std::vector<std::string> parts = rtl::SplitString(paths, ";");
   std::string wanted = rtl::ExcludeTrailingPathDelimiter(Native(dir));

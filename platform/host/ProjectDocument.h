@@ -75,8 +75,7 @@ void AddUpgradedMessageReplaceAssemblyReference(const std::string& oldFile, cons
 // parts as project files store them; an absolute name on another root
 // stays absolute.
 std::string MakeRelativeDir(const std::string& baseFileName, const std::string& fileName);
-// The name made absolute against the base file's folder; either separator.
-std::string QualifyPath(const std::string& baseFileName, const std::string& fileName);
+// (QualifyPath, the other way round, is in DotNetOptions.h.)
 // (RootMacro and ExpandRootMacro are in PascalKernel.h.)
 // Removes a folder from a ';'-separated path (file-name comparison); false
 // when it was not there.

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "platform/host/CustomProject.h"
+#include "platform/host/DotNetOptions.h"
 #include "platform/host/ProjectDocument.h"
 #include "platform/host/ProjectGroup.h"
 #include "platform/host/ProjectTree.h"
@@ -225,7 +226,7 @@ TEST(ProjectPathsTest, RelativeAndQualifiedNames) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MakeRelativeDir(c.Base, c.File), c.Relative);
-    EXPECT_EQ(QualifyPath(c.Base, c.Relative), c.File);
+    EXPECT_EQ(QualifyPath(c.Relative, c.Base), c.File);
   }
   std::string path = "a;/x/lib/;b";
   EXPECT_TRUE(RemoveDirectoryFromPathsString(path, "/x/LIB"));
