@@ -16,6 +16,7 @@
 #pragma once
 #include <string>
 #include "platform/com/Interfaces.h"
+#include "platform/host/ComponentPalette.h"
 #include "platform/host/EnvironmentServices.h"
 #include "platform/host/MessageServices.h"
 #include "platform/host/ModuleServices.h"
@@ -29,7 +30,8 @@ class THostServices : public com::TInterfacedObject,
                       public TEnvironmentServices,
                       public TMessageServices,
                       public TPersonalityServices,
-                      public TWizardServices {
+                      public TWizardServices,
+                      public TPaletteServices {
 public:
   THostServices();
   ~THostServices() override;
