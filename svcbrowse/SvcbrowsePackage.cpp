@@ -1,5 +1,6 @@
 // The svcbrowse package's entry: its units in initialization order.
 #include "platform/host/Package.h"
+#include "svcbrowse/UDDIBrowserForm.h"
 
 RTL_DECLARE_RESOURCE_TABLE(svcbrowse)
 
@@ -8,6 +9,8 @@ IDE_PACKAGE_ENTRY {
       {"SvcbrowseConst", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"ProxyTools", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"DiscoResultsIntf", nullptr, nullptr, nullptr, nullptr, nullptr},
+      {"WsdlParser", nullptr, nullptr, nullptr, nullptr, nullptr},
+      {"UDDIBrowserForm", svcbrowse::UDDIBrowserFormInitialization, nullptr, nullptr, nullptr, nullptr},
   };
   static const host::TPackageInfo info = host::MakePackageInfo("svcbrowse", units, rtl::resources::svcbrowse());
   return &info;
