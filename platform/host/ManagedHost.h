@@ -43,6 +43,48 @@ struct IInteropNetProject : com::IInterface {
   static constexpr rtl::TGUID IID = rtl::MakeGUID("{7D0E2B51-3C84-4A9F-8E61-5B2A9C0D4E25}");
   // The text the peer holds under a name.
   virtual com::HRESULT GetNamedValue(const std::string& name, std::string& value) = 0;
+  // The resolution of references; a peer that does not resolve answers
+  // E_NOTIMPL. Each answers whether it succeeded in `ok`.
+  // The folder of a .NET Framework version ("1.1", "2.0").
+  virtual com::HRESULT GetFrameworkDirectory(const std::string& version, std::string& dir) {
+    (void)version;
+    dir.clear();
+    return com::E_NOTIMPL;
+  }
+  // The file a reference stands for, with two texts of the assembly.
+  virtual com::HRESULT ResolveAssembly(const std::string& path, bool upgrade, const std::string& assemblyName,
+                                       std::string& resolved, std::string& text1, std::string& text2, bool& ok) {
+    (void)path, (void)upgrade, (void)assemblyName, (void)resolved, (void)text1, (void)text2;
+    ok = false;
+    return com::E_NOTIMPL;
+  }
+  // The interop wrapper of a COM type library (the three identity texts).
+  virtual com::HRESULT ImportTypeLibrary(const std::string& id1, const std::string& id2, const std::string& id3,
+                                         std::string& wrapperName, std::string& wrapperPath, bool& notCopied,
+                                         bool flag, bool& ok) {
+    (void)id1, (void)id2, (void)id3, (void)wrapperName, (void)wrapperPath, (void)flag;
+    notCopied = false;
+    ok = false;
+    return com::E_NOTIMPL;
+  }
+  virtual com::HRESULT ImportActiveXControl(const std::string& id1, const std::string& id2, const std::string& id3,
+                                            std::string& wrapperName, std::string& wrapperPath, bool flag, bool& ok) {
+    (void)id1, (void)id2, (void)id3, (void)wrapperName, (void)wrapperPath, (void)flag;
+    ok = false;
+    return com::E_NOTIMPL;
+  }
+  virtual com::HRESULT IsNotCopiedLocally(const std::string& path, bool& notCopied) {
+    (void)path;
+    notCopied = false;
+    return com::E_NOTIMPL;
+  }
+  // Whether the managed Pascal compiler made the assembly, and its package.
+  virtual com::HRESULT GetOrvaneAssemblyInfo(const std::string& path, std::string& packageName, bool& isOrvane) {
+    (void)path;
+    packageName.clear();
+    isOrvane = false;
+    return com::E_NOTIMPL;
+  }
 };
 
 struct IInteropProjectProvider : com::IInterface {
