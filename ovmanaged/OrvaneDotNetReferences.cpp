@@ -130,12 +130,12 @@ bool TOrvaneDotNetProjectFileInfo::UpdateAssemblyFileEntry(host::TAssemblyFileEn
     std::string wrapperName, wrapperPath;
     try {
       if (rtl::SameText(entry->WrapperTool, "aximp")) {
-        com::OleCheck(peer->ImportActiveXControl(entry->TypeLibGUID, entry->TypeLibVersion, entry->TypeLibLocale,
-                                                 wrapperName, wrapperPath, false, ok));
+        com::OleCheck(peer->ImportActiveXControl(entry->TypeLibGUID, entry->TypeLibVersion, entry->TypeLibLocale, 0,
+                                                 wrapperName, wrapperPath, ok));
         notCopied = false;
       } else {
-        com::OleCheck(peer->ImportTypeLibrary(entry->TypeLibGUID, entry->TypeLibVersion, entry->TypeLibLocale,
-                                              wrapperName, wrapperPath, notCopied, false, ok));
+        com::OleCheck(peer->ImportTypeLibrary(entry->TypeLibGUID, entry->TypeLibVersion, entry->TypeLibLocale, 0,
+                                              wrapperName, wrapperPath, notCopied, ok));
       }
     } catch (const std::exception&) {
       ok = false;

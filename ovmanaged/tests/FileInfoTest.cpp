@@ -44,8 +44,8 @@ public:
     text2 = ok ? "v2.0.50727" : std::string();
     return com::S_OK;
   }
-  com::HRESULT ImportTypeLibrary(const std::string& guid, const std::string&, const std::string&, std::string& name,
-                                 std::string& path, bool& notCopied, bool, bool& ok) override {
+  com::HRESULT ImportTypeLibrary(const std::string& guid, const std::string&, const std::string&, int, std::string& name,
+                                 std::string& path, bool& notCopied, bool& ok) override {
     Calls.push_back("TypeLib " + guid);
     ok = !Wrapper.empty();
     path = Wrapper;
@@ -53,8 +53,8 @@ public:
     notCopied = true;  // a primary interop assembly
     return com::S_OK;
   }
-  com::HRESULT ImportActiveXControl(const std::string& guid, const std::string&, const std::string&, std::string& name,
-                                    std::string& path, bool, bool& ok) override {
+  com::HRESULT ImportActiveXControl(const std::string& guid, const std::string&, const std::string&, int,
+                                    std::string& name, std::string& path, bool& ok) override {
     Calls.push_back("ActiveX " + guid);
     ok = !Wrapper.empty();
     path = Wrapper;
@@ -65,6 +65,8 @@ public:
     notCopied = !SharedFolder.empty() && rtl::SameFileName(rtl::ExtractFilePath(path), SharedFolder);
     return com::S_OK;
   }
+  com::HRESULT CheckAssembly(const std::string&) override { return com::S_OK; }
+  com::HRESULT ReferencesChanged() override { return com::S_OK; }
   com::HRESULT GetOrvaneAssemblyInfo(const std::string& path, std::string& package, bool& isOrvane) override {
     isOrvane = rtl::ExtractFileName(path) == "Mine.dll";
     package = isOrvane ? "MinePkg" : std::string();
