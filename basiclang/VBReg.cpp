@@ -1,4 +1,6 @@
 #include "basiclang/VBReg.h"
+#include "basiclang/VBCreators.h"
+#include "basiclang/VBGallery.h"
 #include "basiclang/VBHighlighter.h"
 #include "basiclang/VBProject.h"
 #include "platform/host/LanguageSupport.h"
@@ -26,6 +28,7 @@ void Initialization() {
 
 void Finalization() {
   if (gUnitCount == 0 || --gUnitCount != 0) return;
+  ReleaseTemplateFilter();
   delete gStartup;
   gStartup = nullptr;
 }
@@ -33,6 +36,7 @@ void Finalization() {
 void IDERegister() {
   com::IPtr<TVBPersonalityTraits> traits(new TVBPersonalityTraits());
   dotnetlang::RegisterLanguagePersonality(VBLanguage, traits.get(), true);
+  RegisterGallery();
   delete gStartup;
   gStartup = new dotnetlang::TProductStartup(VBLanguage, &MainFormCreated);
   host::RegisterSourceModuleSaveFilter(sVBSourceFilter);

@@ -1,6 +1,8 @@
 #include "sharplang/CSReg.h"
 #include "platform/host/LanguageSupport.h"
 #include "platform/host/PascalKernel.h"
+#include "sharplang/CSGallery.h"
+#include "sharplang/CSPartialClasses.h"
 #include "sharplang/CSProject.h"
 
 namespace sharplang {
@@ -23,10 +25,12 @@ dotnetlang::TProductStartup* ProductStartup() { return gStartup; }
 void Initialization() {
   if (gUnitCount++ != 0) return;
   host::RegisterProjectExtension(CSharpLanguage.ProjectExt);
+  AddCsGauntletHandler();
 }
 
 void Finalization() {
   if (gUnitCount == 0 || --gUnitCount != 0) return;
+  RemoveCsGauntletHandler();
   delete gStartup;
   gStartup = nullptr;
 }
@@ -35,6 +39,7 @@ void IDERegister() {
   host::RegisterDotNetProjectSupport(true);
   com::IPtr<TCSharpPersonalityTraits> traits(new TCSharpPersonalityTraits());
   dotnetlang::RegisterLanguagePersonality(CSharpLanguage, traits.get(), false);
+  RegisterGallery();
   delete gStartup;
   gStartup = new dotnetlang::TProductStartup(CSharpLanguage, &MainFormCreated);
   host::RegisterSourceModuleSaveFilter(sCSharpSourceFilter);

@@ -68,6 +68,8 @@ public:
   std::string FileName;
   // The container that holds it in the project tree.
   std::string ContainerId;
+  // The file it belongs under (a form's design file under the form), or "".
+  std::string DependentUpon;
   // Attributes of the project file this entry kind reads (the base reads none).
   virtual void Read(xml::TXMLNode& node) { (void)node; }
   virtual void Write(xml::TXMLNode& node) const { (void)node; }
