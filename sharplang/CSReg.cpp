@@ -1,6 +1,7 @@
 #include "sharplang/CSReg.h"
 #include "platform/host/LanguageSupport.h"
 #include "platform/host/PascalKernel.h"
+#include "sharplang/CSEditorServices.h"
 #include "sharplang/CSGallery.h"
 #include "sharplang/CSPartialClasses.h"
 #include "sharplang/CSProject.h"
@@ -17,7 +18,7 @@ namespace {
 dotnetlang::TProductStartup* gStartup = nullptr;
 int gUnitCount = 0;
 
-void MainFormCreated() {}
+void MainFormCreated() { CSharpCFileHandler::RegisterHandler(); }
 }  // namespace
 
 dotnetlang::TProductStartup* ProductStartup() { return gStartup; }

@@ -2,7 +2,9 @@
 #include "platform/host/Package.h"
 #include "sharplang/CSCompIntf.h"
 #include "sharplang/CSProject.h"
+#include "sharplang/CSEditorServices.h"
 #include "sharplang/CSReg.h"
+#include "sharplang/CSharpModuleExplorer.h"
 
 RTL_DECLARE_RESOURCE_TABLE(sharplang)
 
@@ -12,6 +14,10 @@ IDE_PACKAGE_ENTRY {
       {"CSReg", CSReg::Initialization, CSReg::Finalization, nullptr, CSReg::IDERegister, nullptr},
       {"CSCompIntf", nullptr, nullptr, nullptr, CSCompIntf::IDERegister, nullptr},
       {"CSProject", nullptr, CSProject::Finalization, nullptr, CSProject::IDERegister, nullptr},
+      {"CSharpModuleExplorer", nullptr, CSharpModuleExplorer::Finalization, nullptr, nullptr, nullptr},
+      {"CSharpCFileHandler", nullptr, CSharpCFileHandler::Finalization, nullptr, nullptr, nullptr},
+      {"CSharpTemplateScript", nullptr, CSharpTemplateScript::Finalization, nullptr, CSharpTemplateScript::IDERegister,
+       nullptr},
   };
   static const host::TPackageInfo info = host::MakePackageInfo("sharplang", units, rtl::resources::sharplang());
   return &info;
