@@ -16,6 +16,7 @@ namespace CSReg {
 
 namespace {
 dotnetlang::TProductStartup* gStartup = nullptr;
+TVSModuleHandler* gModuleHandler = nullptr;
 int gUnitCount = 0;
 
 void MainFormCreated() { CSharpCFileHandler::RegisterHandler(); }
@@ -25,6 +26,8 @@ dotnetlang::TProductStartup* ProductStartup() { return gStartup; }
 
 void Initialization() {
   if (gUnitCount++ != 0) return;
+  gModuleHandler = new TVSModuleHandler();
+  host::RegisterOpenHandler(gModuleHandler);
   host::RegisterProjectExtension(CSharpLanguage.ProjectExt);
   AddCsGauntletHandler();
 }
@@ -32,6 +35,9 @@ void Initialization() {
 void Finalization() {
   if (gUnitCount == 0 || --gUnitCount != 0) return;
   RemoveCsGauntletHandler();
+  host::UnregisterOpenHandler(gModuleHandler);
+  delete gModuleHandler;
+  gModuleHandler = nullptr;
   delete gStartup;
   gStartup = nullptr;
 }
