@@ -16,7 +16,9 @@
 #pragma once
 #include <string>
 #include "platform/com/Interfaces.h"
+#include "platform/host/ComponentPalette.h"
 #include "platform/host/EnvironmentServices.h"
+#include "platform/host/Highlighters.h"
 #include "platform/host/MessageServices.h"
 #include "platform/host/ModuleServices.h"
 #include "platform/host/PersonalityServices.h"
@@ -29,7 +31,9 @@ class THostServices : public com::TInterfacedObject,
                       public TEnvironmentServices,
                       public TMessageServices,
                       public TPersonalityServices,
-                      public TWizardServices {
+                      public TWizardServices,
+                      public TPaletteServices,
+                      public THighlightServices {
 public:
   THostServices();
   ~THostServices() override;

@@ -10,30 +10,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/rtl/TypInfo.h"
 
 namespace soap {
 
-enum TTypeKind : uint8_t {
-  tkUnknown,
-  tkInteger,
-  tkChar,
-  tkEnumeration,
-  tkFloat,
-  tkString,  // short string
-  tkSet,
-  tkClass,
-  tkMethod,
-  tkWChar,
-  tkLString,  // single-byte long string
-  tkWString,  // wide string
-  tkVariant,
-  tkArray,
-  tkRecord,
-  tkInterface,
-  tkInt64,
-  tkDynArray,
-  tkUString,  // the native (UTF-16) string
-};
+using TTypeKind = rtl::TTypeKind;
+using enum rtl::TTypeKind;
 
 // The kind's name as the runtime spells it ("tkInteger", ...).
 const char* TypeKindName(TTypeKind kind);
