@@ -441,6 +441,13 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
     }
     return Furthest;
   };
+  // Whether a node is skipped, asked once per node: the sort comes back to a
+  // type many times.
+  std::vector<char> Skip(N, 0);  // 0 not asked yet, 1 kept, 2 skipped
+  auto Skipped = [&](size_t X) {
+    if (!Skip[X]) Skip[X] = SkipType && SkipType(Initial[X]) ? 2 : 1;
+    return Skip[X] == 2;
+  };
   size_t i = 0, c = 0;
   bool AnchorSet = false;
   size_t a = 0;
@@ -449,7 +456,7 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
     if (c > N) {
       // A long chain declared the wrong way round, or a cycle.
       const size_t P = FindPlaceable(L.Head(), TSortList::None, N, FurthestOf,
-                                     [&](size_t X) { return SkipType && SkipType(Initial[X]); });
+                                     Skipped);
       if (P != TSortList::None) {
         Final.push_back(L.PlaceNode(P));
       } else {
@@ -467,7 +474,7 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
       c = 0;
       Anchor = T.get();
     }
-    if (SkipType && SkipType(T)) {
+    if (Skipped(Head)) {
       Final.push_back(L.PlaceHead());
       ++i;
       continue;

@@ -288,7 +288,7 @@ class TNameHash {
 public:
   TNameHash(bool caseSensitive, size_t expected) : FNames(caseSensitive, expected) {}
   // Appends "2", "3", ... when the item's name is taken, then takes it.
-  void MakeUnique(const IPtr<IWSDLItem>& item) {
+  void MakeUnique(IWSDLItem* item) {
     const std::string& name = item->GetLangName();
     if (FNames.Insert(name)) return;
     // Every suffix below the one last given to this name is still taken:
@@ -438,7 +438,7 @@ void TWSDLWriter::MapTypes(const IWSDLTypeArray& Types) {
   }
 }
 
-void TWSDLWriter::ValidateName(const IPtr<IWSDLItem>& Item, const TNameScope* Scope,
+void TWSDLWriter::ValidateName(IWSDLItem* Item, const TNameScope* Scope,
                                const TMemberTypeIndex* MemberTypes, int Index) {
   if (!IsValidIdent(Item->GetName())) Item->SetLangName(GetValidIdent(Item->GetName()));
   IPtr<IWSDLPart> part;
@@ -504,7 +504,7 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
       }
     }
     if (k == wtNotDefined || k == wtDuplicate || SkipType(t, false)) continue;
-    ValidateName(t, nullptr, nullptr, -1);
+    ValidateName(t.get(), nullptr, nullptr, -1);
     if (k == wtClass) {
       const auto& members = t->GetMembers();
       memberTypes.clear();
@@ -516,7 +516,7 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
       scope.Clear();
       for (size_t i = 0; i < members.size(); ++i) {
         ValidatePart(members[i]);
-        ValidateName(members[i], &scope, remap ? &memberTypes : nullptr, static_cast<int>(i));
+        ValidateName(members[i].get(), &scope, remap ? &memberTypes : nullptr, static_cast<int>(i));
         const auto& lang = members[i]->GetLangName();
         scope.Add(lang);
         scope.Add("F" + lang);
@@ -524,7 +524,7 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
     } else if (k == wtEnumeration) {
       enums.push_back(t.get());
     }
-    taken.MakeUnique(t);
+    taken.MakeUnique(t.get());
   }
   for (IWSDLType* t : enums) {
     const auto& values = t->GetEnumValues();
@@ -533,14 +533,14 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
     TNameHash own(IsCaseSensitive(), values.size());
     for (const IPtr<IWSDLItem>& v : values) {
       if (Opt(wfValidateEnumMembers)) {
-        ValidateName(v, nullptr, nullptr, -1);
-        if (!Opt(wfUseScopedEnumeration)) taken.MakeUnique(v);
+        ValidateName(v.get(), nullptr, nullptr, -1);
+        if (!Opt(wfUseScopedEnumeration)) taken.MakeUnique(v.get());
       } else if (!IsValidIdent(v->GetName())) {
         // A value is any text of the document; unvalidated it still has to
         // be an identifier, or it would be written into the code as it is.
         v->SetLangName(GetValidIdent(v->GetName()));
       }
-      own.MakeUnique(v);
+      own.MakeUnique(v.get());
     }
   }
 }
@@ -548,14 +548,14 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
 void TWSDLWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
   const bool caseSensitive = IsCaseSensitive();
   for (const IPtr<IWSDLPortType>& pt : PortTypes) {
-    ValidateName(pt, nullptr, nullptr, -1);
+    ValidateName(pt.get(), nullptr, nullptr, -1);
     const auto& ops = pt->GetOperations();
     TNameScope xmlNames(false), langNames(caseSensitive), overloaded(false);
     for (const IPtr<IWSDLOperation>& op : ops) {
       const std::string xml = op->GetName();
       if (!xmlNames.Contains(xml)) {
         xmlNames.Add(xml);
-        ValidateName(op, nullptr, nullptr, -1);
+        ValidateName(op.get(), nullptr, nullptr, -1);
         std::string lang = op->GetLangName();
         if (lang != xml && !op->IsOverloaded() && langNames.Contains(lang)) {
           lang = langNames.Unique(lang, 1);
@@ -563,12 +563,12 @@ void TWSDLWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
         }
         langNames.Add(lang);
       } else {
-        ValidateName(op, nullptr, nullptr, -1);
+        ValidateName(op.get(), nullptr, nullptr, -1);
         overloaded.Add(xml);
       }
       TNameScope partNames(caseSensitive);
       for (const IPtr<IWSDLPart>& part : op->GetParts()) {
-        ValidateName(part, nullptr, nullptr, -1);
+        ValidateName(part.get(), nullptr, nullptr, -1);
         ValidatePart(part);
         std::string lang = part->GetLangName();
         if (partNames.Contains(lang)) {

@@ -187,7 +187,9 @@ void TWSDLPasWriter::ShortenLongNames() {
       return Names;
     }
   };
-  auto shorten = [](const IPtr<IWSDLItem>& item, TScope& scope) {
+  // Plain pointers: an interface pointer made for each call would count a
+  // reference on every item of the unit.
+  auto shorten = [](IWSDLItem* item, TScope& scope) {
     const std::string& name = item->GetLangName();
     if (name.size() <= LongestName) return;
     auto& names = scope.Get();
@@ -210,31 +212,31 @@ void TWSDLPasWriter::ShortenLongNames() {
   };
   const bool scopedValues = Global_WSDLGenFlags.Contains(wfUseScopedEnumeration);
   for (const IPtr<IWSDLType>& t : FImporter->GetTypes()) {
-    shorten(t, global);
+    shorten(t.get(), global);
     TScope own;
     own.Gather = [&t](TScope& s) {
       for (const IPtr<IWSDLPart>& m : t->GetMembers()) s.Take(m->GetLangName());
     };
-    for (const IPtr<IWSDLPart>& m : t->GetMembers()) shorten(m, own);
+    for (const IPtr<IWSDLPart>& m : t->GetMembers()) shorten(m.get(), own);
     TScope values;
     values.Gather = [&t](TScope& s) {
       for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) s.Take(v->GetLangName());
     };
-    for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) shorten(v, scopedValues ? values : global);
+    for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) shorten(v.get(), scopedValues ? values : global);
   }
   for (const IPtr<IWSDLPortType>& pt : FImporter->GetPortTypes()) {
-    shorten(pt, global);
+    shorten(pt.get(), global);
     TScope ops;
     ops.Gather = [&pt](TScope& s) {
       for (const IPtr<IWSDLOperation>& op : pt->GetOperations()) s.Take(op->GetLangName());
     };
     for (const IPtr<IWSDLOperation>& op : pt->GetOperations()) {
-      shorten(op, ops);
+      shorten(op.get(), ops);
       TScope parts;
       parts.Gather = [&op](TScope& s) {
         for (const IPtr<IWSDLPart>& p : op->GetParts()) s.Take(p->GetLangName());
       };
-      for (const IPtr<IWSDLPart>& p : op->GetParts()) shorten(p, parts);
+      for (const IPtr<IWSDLPart>& p : op->GetParts()) shorten(p.get(), parts);
     }
   }
 }
