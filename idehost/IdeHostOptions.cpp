@@ -10,6 +10,10 @@ struct TOption {
   std::function<void(TIdeHostOptions&, const std::string&)> Apply;
 };
 
+TOption NetDesignStep(const char* name, bool takesValue = true) {
+  return {takesValue, [name](TIdeHostOptions& o, const std::string& v) { o.DotNetDesignSteps.push_back({name, v}); }};
+}
+
 TOption DesignStep(const char* name) {
   return {true, [name](TIdeHostOptions& o, const std::string& v) { o.DesignSteps.push_back({name, v}); }};
 }
@@ -39,6 +43,11 @@ const std::map<std::string, TOption>& Options() {
       {"--set", DesignStep("--set")},
       {"--edit-property", DesignStep("--edit-property")},
       {"--show", DesignStep("--show")},
+      {"--net-open", NetDesignStep("--net-open")},
+      {"--net-components", NetDesignStep("--net-components", false)},
+      {"--net-properties", NetDesignStep("--net-properties")},
+      {"--net-set", NetDesignStep("--net-set")},
+      {"--net-close", NetDesignStep("--net-close")},
       {"--designer", {true, [](TIdeHostOptions& o, const std::string& v) { o.Designer = rtl::LowerCase(v); }}},
       {"--list-menu", {false, [](TIdeHostOptions& o, const std::string&) { o.ListMenu = true; }}},
       {"--run-menu", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunMenu = v; }}},
@@ -206,6 +215,18 @@ for --run-gallery):
                        run the property editor's dialog
   --show DATASET       print a dataset's state and records
                        At the end the forms that changed are named.
+
+VCL for .NET form designer (the formbridge package, its design assembly
+Varnel.Studio.Vcl.Design.dll beside it; run in the order given):
+  --net-open FILE      open a .nfm form file into its designer
+  --net-components     list the components of every open form
+  --net-properties COMP
+                       select the component (COMP or FORM.COMP) and list its
+                       properties with their values and types
+  --net-set COMP.PROP=TEXT
+                       set a property of the component through the designer
+  --net-close FORM     close the form of that root name
+                       At the end the open forms that changed are named.
 
 Other:
   -h, --help           show this text
