@@ -211,7 +211,21 @@ HRESULT TDesignEnvironmentStub::DesignersChanged() {
 
 // ---- TInteropDesignerModule
 
-TInteropDesignerModule::TInteropDesignerModule(IInterface* module) { com::Supports(module, FModule); }
+com::IPtr<TInteropDesignerModule> TInteropDesignerModule::Create(IInterface* module) {
+  com::IPtr<TInteropDesignerModule> self(new TInteropDesignerModule);
+  com::Supports(module, self->FModule);
+  if (com::Supports(module, self->FNotifiers))
+    self->FNotifierIndex = self->FNotifiers->AddNotifier(static_cast<host::IModuleNotifier*>(self.get()));
+  return self;
+}
+
+void TInteropDesignerModule::Destroyed() {
+  com::IPtr<TInteropDesignerModule> self(this);  // the module may hold the last reference
+  if (FNotifiers && FNotifierIndex >= 0) FNotifiers->RemoveNotifier(FNotifierIndex);
+  FNotifierIndex = -1;
+  FNotifiers = nullptr;
+  FModule = nullptr;
+}
 
 template <class F>
 HRESULT TInteropDesignerModule::WithModule(F&& body) {

@@ -3,6 +3,7 @@
 // module.
 #pragma once
 #include "formbridge/DotNetDesigner.h"
+#include "platform/host/Creators.h"
 #include "platform/host/StubIDispatch.h"
 
 namespace formbridge {
@@ -60,12 +61,23 @@ private:
 // The host designer of a managed root (nil when the root is not in the map).
 com::IPtr<cd::IDesigner> DesignerOfRoot(IInteropRoot* root);
 
-class TInteropDesignerModule : public host::TStubIDispatch<IInteropDesignerModule> {
+// The host module as the assembly's designer module; it also listens to
+// the module, until the module reports itself destroyed.
+class TInteropDesignerModule : public host::TStubIDispatch<IInteropDesignerModule, host::IModuleNotifier> {
 public:
-  explicit TInteropDesignerModule(IInterface* module);
+  // Registers itself as a notifier of the module (when it takes notifiers).
+  static com::IPtr<TInteropDesignerModule> Create(IInterface* module);
   cd::IDesignerModule* HostModule() const { return FModule.get(); }
-  // The module reported itself destroyed: every position answers empty.
-  void ModuleDestroyed() { FModule = nullptr; }
+
+  // IOTANotifier, IModuleNotifier: only the destruction matters.
+  void AfterSave() override {}
+  void BeforeSave() override {}
+  void Modified() override {}
+  bool CheckOverwrite() override { return true; }
+  void ModuleRenamed(const std::string&) override {}
+  // Removes the registration and lets the module go; from then on every
+  // position answers empty values.
+  void Destroyed() override;
 
   HRESULT Method1(VARIANT_BOOL flag) override;
   HRESULT Method2(BSTR value, IInteropEventInfo* info) override;
@@ -96,9 +108,12 @@ public:
 
 private:
   // Runs the body with the host module; does nothing when it is gone.
+  TInteropDesignerModule() = default;
   template <class F>
   HRESULT WithModule(F&& body);
   com::IPtr<cd::IDesignerModule> FModule;
+  com::IPtr<host::IOTAModuleNotifiers> FNotifiers;
+  int FNotifierIndex = -1;
 };
 
 }  // namespace formbridge

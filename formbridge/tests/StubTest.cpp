@@ -178,6 +178,7 @@ TEST_F(TDesignerStubs, RootsFromCreatorsAndNewRootsAreMappedStubs) {
   Designer()->GetStreamStrings(text, names);
   EXPECT_EQ(names.Count(), 2);
   EXPECT_EQ(names[1], "B: TButton");
+  module->NotifyDestroyed();  // as the host does when the module closes
 }
 
 TEST_F(TDesignerStubs, EditCommandsAndOptionsGoToTheAssembly) {
@@ -217,13 +218,26 @@ TEST_F(TDesignerStubs, FailuresCrossTheBoundaryBothWays) {
   EXPECT_TRUE(com::Failed(env->Method6(&out)));
   EXPECT_EQ(out, nullptr);
   // A module that reported itself gone answers empty values, and "destroying".
-  com::IPtr<TInteropDesignerModule> module(new TInteropDesignerModule(form.Module.get()));
-  module->ModuleDestroyed();
+  com::IPtr<TInteropDesignerModule> module = TInteropDesignerModule::Create(form.Module.get());
+  module->Destroyed();
   VARIANT_BOOL destroying = com::VARIANT_FALSE, readOnly = com::VARIANT_TRUE;
   EXPECT_EQ(module->Method24(&destroying), com::S_OK);
   EXPECT_EQ(module->Method6(&readOnly), com::S_OK);
   EXPECT_TRUE(destroying);
   EXPECT_FALSE(readOnly);
+}
+
+TEST_F(TDesignerStubs, TheDesignerModuleListensToTheHostModuleUntilItGoes) {
+  Start();
+  cd::TOpenForm& form = Open("Form1.nfm");
+  com::IPtr<cd::TFormModule> module(
+      static_cast<cd::TFormModule*>(static_cast<cd::IDesignerModule*>(com::QueryIntf<cd::IDesignerModule>(form.Module).get())));
+  EXPECT_EQ(module->NotifierCount(), 1);
+  // The assembly's edits reach the host module through it.
+  Control()->EditProperty("Form1", "Button1", "Caption", "Stop");
+  EXPECT_EQ(module->ModifiedCount, 1);
+  cd::FormEditor().Close(form);
+  EXPECT_EQ(module->NotifierCount(), 0) << "the destroyed module let its listener go";
 }
 
 TEST_F(TDesignerStubs, TopLevelObjectsKeepOneProxyPerObject) {

@@ -1,10 +1,12 @@
 // The host's interop interfaces that managed design code shares with the
 // host: name callbacks, properties as the .NET object inspector reads them,
-// string sources and disposal. Dual (IDispatch-based); methods follow the
+// string sources (disposal is ManagedHost.h's IInteropDisposable). Dual
+// (IDispatch-based); methods follow the
 // COM result convention.
 #pragma once
 #include "platform/com/ActiveX.h"
 #include "platform/com/OleAuto.h"
+#include "platform/host/ManagedHost.h"  // IInteropDisposable
 
 namespace host {
 
@@ -62,16 +64,6 @@ struct IInteropStrings : IDispatch {
 
 protected:
   ~IInteropStrings() = default;
-};
-
-// A managed object that holds resources until it is disposed.
-struct IInteropDisposable : IDispatch {
-  using Base = IDispatch;
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{C1D7F3A2-8E46-4B95-B0C3-5A9E2D6F7184}");
-  virtual HRESULT Dispose() = 0;
-
-protected:
-  ~IInteropDisposable() = default;
 };
 
 }  // namespace host
