@@ -1,5 +1,6 @@
 // The svcbrowse package's entry: its units in initialization order.
 #include "platform/host/Package.h"
+#include "svcbrowse/SvcbrowseReg.h"
 #include "svcbrowse/UDDIBrowserForm.h"
 
 RTL_DECLARE_RESOURCE_TABLE(svcbrowse)
@@ -11,6 +12,10 @@ IDE_PACKAGE_ENTRY {
       {"DiscoResultsIntf", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"WsdlParser", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"UDDIBrowserForm", svcbrowse::UDDIBrowserFormInitialization, nullptr, nullptr, nullptr, nullptr},
+      {"WebRefEntries", nullptr, nullptr, nullptr, nullptr, nullptr},
+      {"SoapProject", nullptr, nullptr, nullptr, nullptr, nullptr},
+      {"SvcbrowseCmds", nullptr, nullptr, nullptr, nullptr, nullptr},
+      {"SvcbrowseReg", nullptr, svcbrowse::SvcbrowseRegFinalization, nullptr, svcbrowse::IDERegister, nullptr},
   };
   static const host::TPackageInfo info = host::MakePackageInfo("svcbrowse", units, rtl::resources::svcbrowse());
   return &info;

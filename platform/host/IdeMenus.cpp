@@ -29,6 +29,7 @@ const TMenuSpec kMainMenu[] = {
     {1, "EditPasteItem", "&Paste"},
     {0, "ProjectMenu", "&Project"},
     {1, "ProjectAddItem", "&Add to Project..."},
+    {1, "ProjectRemoveItem", "&Remove from Project..."},
     {1, "ProjectBuildItem", "&Build"},
     {1, "ProjectOptionsItem", "&Options..."},
     {0, "RunMenu", "&Run"},

@@ -306,4 +306,13 @@ com::IPtr<IOTAModule> TModuleServices::CreateModule(IToolsModuleCreator* creator
   return open;
 }
 
+bool TModuleServices::ReloadFile(const std::string& fileName) {
+  for (const auto& m : FModules)
+    if (rtl::SameFileName(m->GetFileName(), fileName)) {
+      Calls.push_back("ReloadFile " + fileName);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace host

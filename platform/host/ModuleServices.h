@@ -20,7 +20,7 @@ public:
 
 class TModule;
 
-class TModuleServices : public THostServiceUnit<IOTAModuleServices, IIdeModuleServices> {
+class TModuleServices : public THostServiceUnit<IOTAModuleServices, IIdeModuleServices, IOTAActionServices> {
 public:
   // ---- what the host answers (set by its owner)
   com::IPtr<IOTAProject> ActiveProject;
@@ -69,6 +69,9 @@ public:
   com::IPtr<IOTAModule> GetModule(int index) override;
   void GetNewModuleName(const std::string& prefix, std::string& unitIdent, std::string& fileName,
                         std::string& className) override;
+
+  // IOTAActionServices: recorded in Calls as "ReloadFile <file>".
+  bool ReloadFile(const std::string& fileName) override;
 
   // Writes a file the host creates or replaces, recorded for Rollback.
   // Through a temporary file in the same folder, so a failed write leaves

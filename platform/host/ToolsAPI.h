@@ -225,6 +225,13 @@ struct IIdeEnvironmentServices : com::IInterface {
   virtual std::string GetSettingsDirectory() = 0;
 };
 
+// The host's actions on files.
+struct IOTAActionServices : com::IInterface {
+  static constexpr rtl::TGUID IID = rtl::MakeGUID("{6B1C8E0A-3F41-4B8E-9E2C-1A7D5C0F2B22}");
+  // Reads an open module's file again from disk; false when none is open.
+  virtual bool ReloadFile(const std::string& fileName) = 0;
+};
+
 // The message view.
 struct IIdeMessageServices : com::IInterface {
   static constexpr rtl::TGUID IID = rtl::MakeGUID("{6B1C8E0A-3F41-4B8E-9E2C-1A7D5C0F2B21}");
