@@ -1,0 +1,787 @@
+#include "formbridge/DesignEnvironmentStub.h"
+#include <algorithm>
+#include "formbridge/BridgeMaps.h"
+#include "formbridge/ComponentPaletteBridge.h"
+#include "formbridge/NativeControlWrapper.h"
+#include "platform/com/AxCtrls.h"
+#include "platform/com/HandleTable.h"
+#include "platform/host/HelpSystem.h"
+#include "platform/host/ManagedHost.h"
+#include "platform/host/ViewDialog.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
+
+namespace formbridge {
+
+using com::IPtr;
+using com::OleCheck;
+using com::WideString;
+
+namespace {
+
+std::string Str(BSTR s) { return com::OleStrToString(s); }
+
+template <class T>
+void SetOut(T** out, T* value) {
+  if (!out) return;
+  *out = value;
+  if (value) value->AddRef();
+}
+
+// The host designer of a managed root (its stub as IDesigner), nil when the
+// root is not in the root map.
+IPtr<cd::IDesigner> DesignerOfRoot(IInteropRoot* root) {
+  IPtr<cd::IRoot> host = RootFromManaged(root);
+  return host ? host->GetDesigner() : nullptr;
+}
+
+// The text of a host file as a stream for the assembly, dated with the
+// file's age when it has one.
+IPtr<IStream> FileStream(host::IOTAFile* file) {
+  if (!file) return nullptr;
+  auto text = std::make_unique<rtl::TStringStream>(*host::SourceOf(file));
+  rtl::TDateTime age = file->GetAge();
+  int32_t time = age >= 0 ? int32_t(rtl::DateTimeToUnix(age)) : 0;
+  IPtr<cd::TDatedStreamAdapter> adapter(new cd::TDatedStreamAdapter(std::move(text), time));
+  return IPtr<IStream>(static_cast<cd::IRootStream*>(adapter.get()));
+}
+
+// Relays each name to the assembly's callback.
+cd::TGetStrProc Relay(IInteropGetStr* proc) {
+  return [proc](const std::string& s) {
+    if (proc) OleCheck(proc->GetStr(WideString(s).c_bstr()));
+  };
+}
+
+}  // namespace
+
+// ---- the designer list
+
+HRESULT TDesignEnvironmentStub::RemoveDesigner(IInteropComponentDesigner* designer) {
+  return Stub([&] {
+    if (IPtr<cd::IComponentDesigner> d = DesignerFromManaged(designer)) cd::Designers()->Remove(d.get());
+  });
+}
+
+HRESULT TDesignEnvironmentStub::DesignerChanged(IInteropComponentDesigner* designer) {
+  return Stub([&] {
+    if (IPtr<cd::IComponentDesigner> d = DesignerFromManaged(designer)) cd::Designers()->DesignerChanged(d.get());
+  });
+}
+
+HRESULT TDesignEnvironmentStub::RootDestroyed(IInteropRoot* root) {
+  return Stub([&] {
+    if (!root) return;
+    WideString name;
+    OleCheck(root->GetRootName(name.put()));
+    if (IPtr<cd::IRoot> host = TakeRootByName(name.str())) cd::Designers()->RootDestroyed(host.get());
+  });
+}
+
+HRESULT TDesignEnvironmentStub::DesignersChanged() {
+  return Stub([&] {
+    if (cd::IComponentDesigners* list = cd::Designers()) list->DesignersChanged();
+  });
+}
+
+// ---- the environment
+
+HRESULT TDesignEnvironmentStub::Method1() { return Stub([&] { FEnvironment->ResetCompClass(); }); }
+HRESULT TDesignEnvironmentStub::Method2(BSTR s1, BSTR s2) {
+  return Stub([&] { FEnvironment->ShowHelpKeyword(Str(s1), Str(s2)); });
+}
+HRESULT TDesignEnvironmentStub::Method3(int32_t value) {
+  return Stub([&] { FEnvironment->SetDesignerMode(uint8_t(value & 0xFF)); });
+}
+HRESULT TDesignEnvironmentStub::Method4() { return Stub([&] { FEnvironment->BeginDesignerUpdate(); }); }
+HRESULT TDesignEnvironmentStub::Method5() { return Stub([&] { FEnvironment->EndDesignerUpdate(); }); }
+HRESULT TDesignEnvironmentStub::Method6(BSTR* value) {
+  com::ClearOutString(value);
+  return Stub([&] { com::SetOutString(value, FEnvironment->GetProjectName()); });
+}
+HRESULT TDesignEnvironmentStub::Method7(BSTR* value) {
+  com::ClearOutString(value);
+  return Stub([&] { com::SetOutString(value, FEnvironment->GetProjectDirectory()); });
+}
+HRESULT TDesignEnvironmentStub::Method8(VARIANT_BOOL flag, BSTR* value) {
+  com::ClearOutString(value);
+  return Stub([&] { com::SetOutString(value, FEnvironment->GetSearchPath(com::FromVariantBool(flag))); });
+}
+HRESULT TDesignEnvironmentStub::Method9(BSTR* value) {
+  com::ClearOutString(value);
+  return Stub([&] { com::SetOutString(value, FEnvironment->GetLanguageName()); });
+}
+HRESULT TDesignEnvironmentStub::Method10(VARIANT_BOOL* value) {
+  return Stub([&] {
+    if (value) *value = com::ToVariantBool(FEnvironment->GetSnapToGrid());
+  });
+}
+
+HRESULT TDesignEnvironmentStub::GetSelectedPaletteItem(IInteropComponentPaletteItem** item) {
+  if (item) *item = nullptr;
+  return Stub([&] {
+    if (!item) return;
+    IPtr<host::IPaletteServices> services;
+    if (!com::Supports(host::VarnelIDEServices, services)) return;
+    IPtr<IInterface> tool = services->GetSelectedTool();
+    IPtr<IDotNetPaletteItem> dotNet;
+    IPtr<host::IComponentTemplate> componentTemplate;
+    if (com::Supports(tool, dotNet)) {
+      *item = dotNet->GetManagedItem().Detach();
+    } else if (com::Supports(tool, componentTemplate)) {
+      if (TInteropComponentPaletteManager* m = PaletteManager()) {
+        IPtr<IInteropComponentTemplateItem> t(new TDotNetComponentTemplateItem(componentTemplate));
+        *item = m->ItemFromTemplate(t.get()).Detach();
+      }
+    }
+  });
+}
+
+HRESULT TDesignEnvironmentStub::Method12(int32_t* value) {
+  return Stub([&] {
+    if (value) *value = FEnvironment->GetGridSize();
+  });
+}
+
+HRESULT TDesignEnvironmentStub::GetDesignOptions(TInteropDesignOptions* options) {
+  return Stub([&] {
+    if (!options) return;
+    cd::TDesignOptions o;
+    FEnvironment->GetDesignOptions(o);
+    const int32_t fields[10] = {com::ToVariantBool(o.DisplayGrid),
+                                com::ToVariantBool(o.SnapToGrid),
+                                com::ToVariantBool(o.ShowComponentCaptions),
+                                o.GridSizeX,
+                                o.GridSizeY,
+                                com::ToVariantBool(o.ShowDesignerHints),
+                                com::ToVariantBool(o.ShowExtendedHints),
+                                com::ToVariantBool(o.ShowNonVisualComponents),
+                                com::ToVariantBool(o.EmbeddedDesigner),
+                                com::ToVariantBool(o.AutoCreateForms)};
+    std::copy(std::begin(fields), std::end(fields), options->Fields);
+  });
+}
+
+HRESULT TDesignEnvironmentStub::Method14(TInteropRect* rect) {
+  return Stub([&] {
+    if (!rect) return;
+    cd::TRect r = FEnvironment->GetWorkArea();
+    *rect = {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
+  });
+}
+
+HRESULT TDesignEnvironmentStub::Method15(int32_t* first, int32_t* second) {
+  return Stub([&] {
+    int32_t x = 0, y = 0;
+    FEnvironment->GetDesignerOffset(x, y);
+    if (first) *first = x;
+    if (second) *second = y;
+  });
+}
+
+HRESULT TDesignEnvironmentStub::Method16(uint8_t code, IInterface* object) {
+  return Stub([&] {
+    IPtr<host::IActivatable> a(new TInteropActivatable(object));
+    FEnvironment->ActivateObject(code, a.get());
+  });
+}
+
+HRESULT TDesignEnvironmentStub::Method17(BSTR value, VARIANT_BOOL flag) {
+  return Stub([&] { FEnvironment->ShowStatus(Str(value), com::FromVariantBool(flag)); });
+}
+HRESULT TDesignEnvironmentStub::Method18() { return Stub([&] { FEnvironment->ModalStarted(); }); }
+HRESULT TDesignEnvironmentStub::Method19() { return Stub([&] { FEnvironment->ModalEnded(); }); }
+HRESULT TDesignEnvironmentStub::Method20(BSTR value) { return Stub([&] { FEnvironment->OpenUnit(Str(value)); }); }
+HRESULT TDesignEnvironmentStub::Method21(BSTR value, BSTR* result) {
+  com::ClearOutString(result);
+  return Stub([&] { com::SetOutString(result, FEnvironment->ExpandMacros(Str(value))); });
+}
+HRESULT TDesignEnvironmentStub::Method22(VARIANT_BOOL* value) {
+  return Stub([&] {
+    if (value) *value = com::ToVariantBool(FEnvironment->GetAutoCreateForms());
+  });
+}
+
+HRESULT TDesignEnvironmentStub::ItemDeleted(IInteropRoot* root, IInteropDesignObject* item) {
+  return Stub([&] {
+    TDesignPersistent persistent(item);
+    cd::DesignNotificationItemDeleted(DesignerOfRoot(root).get(), &persistent);
+  });
+}
+
+HRESULT TDesignEnvironmentStub::SelectionChanged(IInteropRoot* root, IInteropDesignerSelections* selections) {
+  return Stub([&] {
+    IPtr<cd::IDesigner> designer = DesignerOfRoot(root);
+    if (!designer) return;
+    IPtr<host::IDesignerSelections> s(new TDesignerSelectionsStub(selections));
+    cd::DesignNotificationSelectionChanged(designer.get(), s.get());
+  });
+}
+
+HRESULT TDesignEnvironmentStub::DesignerOpened(IInteropRoot* root, VARIANT_BOOL resurrecting) {
+  return Stub([&] {
+    cd::DesignNotificationDesignerOpened(DesignerOfRoot(root).get(), com::FromVariantBool(resurrecting));
+  });
+}
+
+HRESULT TDesignEnvironmentStub::DesignerClosed(IInteropRoot* root, VARIANT_BOOL goingDormant) {
+  return Stub([&] {
+    cd::DesignNotificationDesignerClosed(DesignerOfRoot(root).get(), com::FromVariantBool(goingDormant));
+  });
+}
+
+HRESULT TDesignEnvironmentStub::ItemsModified(IInteropRoot* root) {
+  return Stub([&] { cd::DesignNotificationItemsModified(DesignerOfRoot(root).get()); });
+}
+
+HRESULT TDesignEnvironmentStub::RegisterPropertyFilter(BSTR category, BSTR filterName, IInteropPropertyFilter* filter) {
+  return Stub([&] {
+    TFilterEntry entry{Str(category), std::make_unique<TVCLDotNetPropertyFilter>(Str(filterName), filter)};
+    if (host::TPropertyCategoryList* list = host::PropertyCategoryList())
+      if (host::TPropertyCategory* c = list->FindCategory(entry.Category)) c->AddFilter(entry.Filter.get());
+    PropertyFilters().push_back(std::move(entry));
+  });
+}
+
+HRESULT TDesignEnvironmentStub::CreateFormDesignerWrapper(IInteropFormDesignerWrapper* wrapper) {
+  return Stub([&] { new TInteropFormDesignerWrapper(wrapper); });
+}
+
+HRESULT TDesignEnvironmentStub::DestroyFormDesignerWrapper(int32_t key) {
+  return Stub([&] {
+    for (TInteropFormDesignerWrapper* w : FormDesignerWrappers())
+      if (key != 0 && com::Handles().Find(key) == static_cast<const void*>(w->Managed())) {
+        delete w;
+        return;
+      }
+  });
+}
+
+HRESULT TDesignEnvironmentStub::Method31(BSTR s1, BSTR s2, IStream* stream, IInteropStrings* strings) {
+  return Stub([&] {
+    rtl::TMemoryStream memory;
+    if (stream) memory.WriteString(com::ReadRemaining(stream));
+    memory.SetPosition(0);
+    rtl::TStringList list;
+    if (strings) {
+      int32_t n = 0;
+      OleCheck(strings->GetCount(&n));
+      for (int32_t i = 0; i < n; ++i) {
+        WideString s;
+        OleCheck(strings->GetString(i, s.put()));
+        list.Add(s.str());
+      }
+    }
+    FEnvironment->AddFormResource(Str(s1), Str(s2), list, memory);
+  });
+}
+
+HRESULT TDesignEnvironmentStub::GetActiveFormHandle(int32_t* handle) {
+  return Stub([&] {
+    if (handle) *handle = WindowHandleOf(ActiveForm());
+  });
+}
+
+HRESULT TDesignEnvironmentStub::GetMainFormHandle(int32_t* handle) {
+  return Stub([&] {
+    if (handle) *handle = WindowHandleOf(MainForm());
+  });
+}
+
+// ---- the designer module
+
+IPtr<TInteropDesignerModule> TInteropDesignerModule::Create(IPtr<cd::IDesignerModule> module) {
+  IPtr<TInteropDesignerModule> m(new TInteropDesignerModule(std::move(module)));
+  IPtr<host::IOTAModuleNotifiers> notifiers;
+  if (com::Supports(m->FModule, notifiers))
+    m->FNotifierIndex = notifiers->AddNotifier(static_cast<host::IModuleNotifier*>(m.get()));
+  return m;
+}
+
+TInteropDesignerModule::~TInteropDesignerModule() = default;
+
+void TInteropDesignerModule::Destroyed() {
+  IPtr<cd::IDesignerModule> module = std::move(FModule);
+  IPtr<TInteropDesignerModule> self(this);  // the module drops its reference below
+  IPtr<host::IOTAModuleNotifiers> notifiers;
+  if (FNotifierIndex >= 0 && com::Supports(module, notifiers)) notifiers->RemoveNotifier(FNotifierIndex);
+  FNotifierIndex = -1;
+}
+
+template <class F>
+HRESULT TInteropDesignerModule::WithModule(F&& body) {
+  return Stub([&] {
+    if (IPtr<cd::IDesignerModule> m = FModule) body(*m);
+  });
+}
+
+HRESULT TInteropDesignerModule::Method1(VARIANT_BOOL flag) {
+  return WithModule([&](cd::IDesignerModule& m) { m.SetDesignerActive(com::FromVariantBool(flag)); });
+}
+HRESULT TInteropDesignerModule::Method2(BSTR value, IInteropEventInfo* info) {
+  return WithModule([&](cd::IDesignerModule& m) {
+    IPtr<host::IEventInfo> e(new TEventInfoStub(info));
+    m.CreateMethod(Str(value), e.get());
+  });
+}
+HRESULT TInteropDesignerModule::Method3() {
+  return WithModule([&](cd::IDesignerModule& m) { m.SaveModule(); });
+}
+HRESULT TInteropDesignerModule::Method4(BSTR value, BSTR* result) {
+  com::ClearOutString(result);
+  return WithModule([&](cd::IDesignerModule& m) { com::SetOutString(result, m.GetMethodName(Str(value))); });
+}
+HRESULT TInteropDesignerModule::Method5(IInteropEventInfo* info, IInteropGetStr* proc) {
+  return WithModule([&](cd::IDesignerModule& m) {
+    IPtr<host::IEventInfo> e(new TEventInfoStub(info));
+    FGetStr = proc;
+    struct TClear {
+      IPtr<IInteropGetStr>& F;
+      ~TClear() { F = nullptr; }
+    } clear{FGetStr};
+    m.GetMethods(e.get(), Relay(proc));
+  });
+}
+HRESULT TInteropDesignerModule::Method6(VARIANT_BOOL* value) {
+  if (value) *value = com::VARIANT_FALSE;
+  return WithModule([&](cd::IDesignerModule& m) {
+    if (value) *value = com::ToVariantBool(m.GetReadOnly());
+  });
+}
+HRESULT TInteropDesignerModule::Method7() {
+  return WithModule([&](cd::IDesignerModule& m) { m.Modified(); });
+}
+HRESULT TInteropDesignerModule::Method8(BSTR value, VARIANT_BOOL* result) {
+  if (result) *result = com::VARIANT_FALSE;
+  return WithModule([&](cd::IDesignerModule& m) {
+    if (result) *result = com::ToVariantBool(m.MethodExists(Str(value)));
+  });
+}
+HRESULT TInteropDesignerModule::Method9(IInteropCompInfo* info, BSTR s1, BSTR s2) {
+  return WithModule([&](cd::IDesignerModule& m) {
+    IPtr<host::IComponentInfo> c(new TCompInfoStub(info));
+    m.ValidateComponent(c.get(), Str(s1), Str(s2));
+  });
+}
+HRESULT TInteropDesignerModule::ComponentRenamed(IInteropCompInfo* info, BSTR newName) {
+  return WithModule([&](cd::IDesignerModule& m) {
+    IPtr<host::IComponentInfo> c(new TCompInfoStub(info));
+    m.ComponentRenamed(c.get(), Str(newName));
+    if (!info) return;
+    WideString name;
+    OleCheck(info->GetComponentName(name.put()));
+    RenameRoot(name.str(), Str(newName));
+  });
+}
+HRESULT TInteropDesignerModule::Method11(BSTR s1, BSTR s2) {
+  return WithModule([&](cd::IDesignerModule& m) { m.RenameMethod(Str(s1), Str(s2)); });
+}
+HRESULT TInteropDesignerModule::Method12(BSTR value) {
+  return WithModule([&](cd::IDesignerModule& m) { m.ShowMethod(Str(value)); });
+}
+HRESULT TInteropDesignerModule::Method13(IInteropGetStr* proc) {
+  return WithModule([&](cd::IDesignerModule& m) {
+    FGetStr = proc;
+    struct TClear {
+      IPtr<IInteropGetStr>& F;
+      ~TClear() { F = nullptr; }
+    } clear{FGetStr};
+    m.GetProjectModules(Relay(proc));
+  });
+}
+HRESULT TInteropDesignerModule::Method14(BSTR value) {
+  return WithModule([&](cd::IDesignerModule& m) { m.AddUsesUnit(Str(value)); });
+}
+HRESULT TInteropDesignerModule::Method15() {
+  return WithModule([&](cd::IDesignerModule& m) { m.ShowSource(); });
+}
+HRESULT TInteropDesignerModule::Method16() {
+  return WithModule([&](cd::IDesignerModule& m) { m.ShowForm(); });
+}
+HRESULT TInteropDesignerModule::Method17(BSTR value, BSTR* result) {
+  com::ClearOutString(result);
+  return WithModule([&](cd::IDesignerModule& m) { com::SetOutString(result, m.GetAncestorClass(Str(value))); });
+}
+HRESULT TInteropDesignerModule::Method18(SAFEARRAY* text, SAFEARRAY* strings, SAFEARRAY** result) {
+  return WithModule([&](cd::IDesignerModule& m) {
+    rtl::TStringList in, out;
+    for (const std::string& s : com::SafeArrayToStrings(strings)) in.Add(s);
+    m.ConvertText(com::TextArrayToString(text), in, out);
+    std::vector<std::string> lines;
+    for (int i = 0; i < out.Count(); ++i) lines.push_back(out[i]);
+    com::StringsToSafeArray(lines, result);
+  });
+}
+HRESULT TInteropDesignerModule::Method19(int32_t* value) {
+  return Stub([&] {
+    if (value) *value = 0;
+  });
+}
+HRESULT TInteropDesignerModule::Method20(VARIANT_BOOL* value) {
+  if (value) *value = com::VARIANT_FALSE;
+  return WithModule([&](cd::IDesignerModule& m) {
+    if (value) *value = com::ToVariantBool(m.GetInherited());
+  });
+}
+HRESULT TInteropDesignerModule::Method21(BSTR* value) {
+  com::ClearOutString(value);
+  return WithModule([&](cd::IDesignerModule& m) { com::SetOutString(value, m.GetFileName()); });
+}
+HRESULT TInteropDesignerModule::Method22(BSTR s1, BSTR s2, BSTR s3, IInteropEventInfo* info) {
+  return WithModule([&](cd::IDesignerModule& m) {
+    IPtr<host::IEventInfo> e(new TEventInfoStub(info));
+    m.CreateEventMethod(Str(s1), Str(s2), e.get(), Str(s3));
+  });
+}
+HRESULT TInteropDesignerModule::Method23(VARIANT_BOOL* value) {
+  if (value) *value = com::VARIANT_FALSE;
+  return WithModule([&](cd::IDesignerModule& m) {
+    if (value) *value = com::ToVariantBool(m.GetModuleReadOnly());
+  });
+}
+HRESULT TInteropDesignerModule::Method24(VARIANT_BOOL* value) {
+  if (value) *value = com::VARIANT_TRUE;
+  return WithModule([&](cd::IDesignerModule& m) {
+    if (value) *value = com::ToVariantBool(m.GetDestroying());
+  });
+}
+HRESULT TInteropDesignerModule::Method25() {
+  return WithModule([&](cd::IDesignerModule& m) { m.Activate(); });
+}
+HRESULT TInteropDesignerModule::GetModule(IInterface** module) {
+  if (module) *module = nullptr;
+  return WithModule([&](cd::IDesignerModule& m) {
+    IPtr<host::IOTAModule> ota;
+    if (module && com::Supports(&m, ota)) *module = host::CreateInteropModule(ota.get()).Detach();
+  });
+}
+
+// ---- form creators
+
+TInteropFormCreator::TInteropFormCreator(cd::IFormSourceCreator* creator) {
+  if (!creator) return;
+  FMainForm = creator->GetMainForm();
+  FFormName = creator->GetFormName();
+  FAncestorName = creator->GetAncestorName();
+  FFormFile = creator->NewFormFile();
+  IPtr<IFormSourceCreatorFiles> files;
+  if (com::Supports(creator, files)) FSecondFile = files->NewSecondFile();
+  if (FFormFile) {
+    std::string text = *host::SourceOf(FFormFile.get());
+    std::string line = rtl::Trim(text.substr(0, text.find_first_of("\r\n")));
+    size_t colon = line.find(':');
+    if (colon != std::string::npos) FFormClass = rtl::Trim(line.substr(colon + 1));
+  }
+}
+
+HRESULT TInteropFormCreator::Method1(BSTR* value) {
+  com::ClearOutString(value);
+  return Stub([&] { com::SetOutString(value, FFormName); });
+}
+HRESULT TInteropFormCreator::Method2(VARIANT_BOOL* value) {
+  return Stub([&] {
+    if (value) *value = com::ToVariantBool(FMainForm);
+  });
+}
+HRESULT TInteropFormCreator::Method3(BSTR* value) {
+  com::ClearOutString(value);
+  return Stub([&] { com::SetOutString(value, FAncestorName); });
+}
+HRESULT TInteropFormCreator::Method4(BSTR* value) {
+  com::ClearOutString(value);
+  return Stub([&] { com::SetOutString(value, FFormClass); });
+}
+HRESULT TInteropFormCreator::GetFormStream(IStream** stream) {
+  if (stream) *stream = nullptr;
+  return Stub([&] {
+    if (stream) *stream = FileStream(FFormFile.get()).Detach();
+  });
+}
+HRESULT TInteropFormCreator::Method6(IStream** stream) {
+  if (stream) *stream = nullptr;
+  return Stub([&] {
+    if (stream) *stream = FileStream(FSecondFile.get()).Detach();
+  });
+}
+
+// ---- activation and help
+
+void TInteropActivatable::Activate() {
+  IPtr<formbridge::IActivatable> a;
+  if (FManaged && com::Supports(FManaged, a)) OleCheck(a->Activate());
+}
+
+HRESULT TInteropHelpHandler::HandleHelp(uint16_t command, int32_t data, VARIANT_BOOL* handled) {
+  if (handled) *handled = com::VARIANT_FALSE;
+  return Stub([&] {
+    IPtr<host::IHelpSystem> help;
+    if (!host::GetHelpSystem(help) || command != 1) return;
+    help->ShowContextHelp(data, "");
+    if (handled) *handled = com::VARIANT_TRUE;
+  });
+}
+
+// ---- event and component infos
+
+int32_t TEventInfoStub::GetParamCount() {
+  int32_t n = 0;
+  OleCheck(FInfo->Method1(&n));
+  return n;
+}
+int32_t TEventInfoStub::GetResultKind() {
+  int32_t n = 0;
+  OleCheck(FInfo->Method2(&n));
+  return n;
+}
+std::string TEventInfoStub::GetParamName(int32_t index) {
+  WideString s;
+  OleCheck(FInfo->Method3(index, s.put()));
+  return s.str();
+}
+std::string TEventInfoStub::GetParamType(int32_t index) {
+  WideString s;
+  OleCheck(FInfo->Method4(index, s.put()));
+  return s.str();
+}
+uint8_t TEventInfoStub::GetParamFlags(int32_t index) {
+  int32_t n = 0;
+  OleCheck(FInfo->Method5(index, &n));
+  return uint8_t(n & 0x3F);
+}
+std::string TEventInfoStub::GetResultType() {
+  WideString s;
+  OleCheck(FInfo->Method6(s.put()));
+  return s.str();
+}
+
+void TCompInfoStub::SetIndex(int32_t index) { OleCheck(FInfo->Method1(index)); }
+std::string TCompInfoStub::GetName() {
+  WideString s;
+  OleCheck(FInfo->GetName(s.put()));
+  return s.str();
+}
+int32_t TCompInfoStub::GetEventCount() {
+  int32_t n = 0;
+  OleCheck(FInfo->Method3(&n));
+  return n;
+}
+IPtr<host::IEventInfo> TCompInfoStub::GetEventInfo(int32_t index) {
+  IPtr<IInteropEventInfo> e;
+  OleCheck(FInfo->GetEventInfo(index, e.out()));
+  return e ? IPtr<host::IEventInfo>(new TEventInfoStub(e)) : nullptr;
+}
+std::string TCompInfoStub::GetEventName(int32_t index) {
+  WideString s;
+  OleCheck(FInfo->Method5(index, s.put()));
+  return s.str();
+}
+std::string TCompInfoStub::GetEventValue(int32_t index) {
+  WideString s;
+  OleCheck(FInfo->Method6(index, s.put()));
+  return s.str();
+}
+IPtr<host::IDesignObject> TCompInfoStub::GetDesignObject() {
+  IPtr<IInteropDesignObject> o;
+  OleCheck(FInfo->GetDesignObject(o.out()));
+  return TInteropDesignObject::Wrap(o.get());
+}
+std::string TCompInfoStub::GetComponentName() {
+  if (!FInfo) return {};
+  WideString s;
+  OleCheck(FInfo->GetComponentName(s.put()));
+  return s.str();
+}
+int32_t TCompInfoStub::GetChildCount() {
+  int32_t n = 0;
+  OleCheck(FInfo->Method9(&n));
+  return n;
+}
+IPtr<host::IComponentInfo> TCompInfoStub::GetChild(int32_t index) {
+  IPtr<IInteropCompInfo> c;
+  OleCheck(FInfo->GetChild(index, c.out()));
+  return c ? IPtr<host::IComponentInfo>(new TCompInfoStub(c)) : nullptr;
+}
+
+// ---- classes, design objects, selections
+
+IPtr<host::IClassInfo> TInteropClass::Wrap(IInteropClass* cls) {
+  return cls ? IPtr<host::IClassInfo>(new TInteropClass(cls)) : nullptr;
+}
+bool TInteropClass::InheritsFrom(const std::string& className) {
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(FClass->Method1(WideString(className).c_bstr(), &b));
+  return com::FromVariantBool(b);
+}
+std::string TInteropClass::GetClassName() {
+  WideString s;
+  OleCheck(FClass->GetClassName(s.put()));
+  return s.str();
+}
+std::string TInteropClass::GetUnitName() {
+  WideString s;
+  OleCheck(FClass->Method4(s.put()));
+  return s.str();
+}
+IPtr<host::IClassInfo> TInteropClass::GetParentClass() {
+  IPtr<IInteropClass> p;
+  OleCheck(FClass->GetParentClass(p.out()));
+  return Wrap(p.get());
+}
+
+IPtr<host::IDesignObject> TInteropDesignObject::Wrap(IInteropDesignObject* object) {
+  return object ? IPtr<host::IDesignObject>(new TInteropDesignObject(object)) : nullptr;
+}
+bool TInteropDesignObject::SameAs(IInteropDesignObject* other) {
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(FObject->Equals(other, &b));
+  return com::FromVariantBool(b);
+}
+bool TInteropDesignObject::EqualsPersistent(rtl::TPersistent* other) {
+  auto* p = dynamic_cast<TDesignPersistent*>(other);
+  return p && SameAs(p->Managed());
+}
+bool TInteropDesignObject::Equals(host::IDesignObject* other) {
+  IPtr<IManagedDesignObject> m;
+  return com::Supports(other, m) && SameAs(m->GetManagedDesignObject().get());
+}
+IPtr<host::IClassInfo> TInteropDesignObject::GetClassInfo() {
+  IPtr<IInteropClass> c;
+  OleCheck(FObject->GetClass(c.out()));
+  return TInteropClass::Wrap(c.get());
+}
+std::string TInteropDesignObject::GetName() {
+  WideString s;
+  OleCheck(FObject->Method3(s.put()));
+  return s.str();
+}
+int32_t TInteropDesignObject::GetFlags() {
+  int32_t n = 0;
+  OleCheck(FObject->Method4(&n));
+  return n;
+}
+std::string TInteropDesignObject::GetNamePath() {
+  WideString s;
+  OleCheck(FObject->Method5(s.put()));
+  return s.str();
+}
+bool TInteropDesignObject::GetIsComponent() {
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(FObject->Method6(&b));
+  return com::FromVariantBool(b);
+}
+std::string TInteropDesignObject::GetDisplayName() {
+  WideString s;
+  OleCheck(FObject->Method7(s.put()));
+  return s.str();
+}
+
+bool TDesignerSelectionsStub::Equals(host::IDesignerSelections* other) {
+  IPtr<IManagedSelections> m;
+  if (!com::Supports(other, m)) return false;
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(FSelections->Equals(m->GetManagedSelections().get(), &b));
+  return com::FromVariantBool(b);
+}
+IPtr<host::IDesignObject> TDesignerSelectionsStub::GetItem(int32_t index) {
+  IPtr<IInteropDesignObject> o;
+  OleCheck(FSelections->GetItem(index, o.out()));
+  return TInteropDesignObject::Wrap(o.get());
+}
+int32_t TDesignerSelectionsStub::GetCount() {
+  int32_t n = 0;
+  OleCheck(FSelections->GetCount(&n));
+  return n;
+}
+
+// ---- property filters
+
+bool TVCLDotNetPropertyFilter::Match(rtl::TPersistent* object, host::IProperty* property) {
+  auto* p = dynamic_cast<TDesignPersistent*>(object);
+  if (!p || !property || !FFilter) return false;
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(FFilter->Filter(p->Managed(), property, &b));
+  return com::FromVariantBool(b);
+}
+
+std::vector<TFilterEntry>& PropertyFilters() {
+  static std::vector<TFilterEntry> filters;
+  return filters;
+}
+
+void ReleasePropertyFilters() {
+  for (TFilterEntry& e : PropertyFilters())
+    if (host::TPropertyCategoryList* list = host::PropertyCategoryList())
+      if (host::TPropertyCategory* c = list->FindCategory(e.Category)) c->RemoveFilter(e.Filter.get());
+  PropertyFilters().clear();
+}
+
+// ---- embedded form designers
+
+std::vector<TInteropFormDesignerWrapper*>& FormDesignerWrappers() {
+  static std::vector<TInteropFormDesignerWrapper*> wrappers;
+  return wrappers;
+}
+
+void ReleaseFormDesignerWrappers() {
+  while (!FormDesignerWrappers().empty()) delete FormDesignerWrappers().back();
+}
+
+TInteropFormDesignerWrapper::TInteropFormDesignerWrapper(IPtr<IInteropFormDesignerWrapper> wrapper)
+    : FWrapper(std::move(wrapper)) {
+  FormDesignerWrappers().push_back(this);
+}
+
+TInteropFormDesignerWrapper::~TInteropFormDesignerWrapper() {
+  auto& list = FormDesignerWrappers();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  IPtr<host::IInteropDisposable> disposable;
+  if (com::Supports(FWrapper, disposable)) disposable->Dispose();
+}
+
+IPtr<IInteropNativeVCLWinControl> TInteropFormDesignerWrapper::ControlWrapper(vcl::TComponent* component) {
+  auto* control = dynamic_cast<vcl::TWinControl*>(component);
+  if (!FControl || FControl->Control() != control) FControl = new TInteropVCLWinControlWrapper(control);
+  return IPtr<IInteropNativeVCLWinControl>(FControl.get());
+}
+
+void TInteropFormDesignerWrapper::SetDesignedControl(vcl::TComponent* component) {
+  OleCheck(FWrapper->Method1(ControlWrapper(component).get()));
+}
+void TInteropFormDesignerWrapper::UpdateDesigner() { OleCheck(FWrapper->Method3()); }
+bool TInteropFormDesignerWrapper::SetModule(host::IOTAModule* module) {
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(FWrapper->Method4(host::CreateNetOtaModule(module).get(), &b));
+  return com::FromVariantBool(b);
+}
+bool TInteropFormDesignerWrapper::ContainsControl(vcl::TComponent* component) {
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(FWrapper->Method5(ControlWrapper(component).get(), &b));
+  return com::FromVariantBool(b);
+}
+cd::TEditStates TInteropFormDesignerWrapper::GetEditState() {
+  IPtr<IInteropEditHandler> h;
+  if (!com::Supports(FWrapper, h)) return {};
+  uint16_t bits = 0;
+  OleCheck(h->GetEditState(&bits));
+  return cd::EditStatesFromBits(bits);
+}
+bool TInteropFormDesignerWrapper::EditAction(int32_t action) {
+  IPtr<IInteropEditHandler> h;
+  if (!com::Supports(FWrapper, h)) return false;
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(h->EditAction(action, &b));
+  return com::FromVariantBool(b);
+}
+IPtr<IInterface> TInteropFormDesignerWrapper::GetDesignerExtension() {
+  IPtr<IInterface> v;
+  OleCheck(FWrapper->Method6(v.out()));
+  IPtr<IInterface> extension;
+  if (v) {
+    void* p = nullptr;
+    if (v->QueryInterface(host::IID_IDesignerExtension, &p) == com::S_OK && p)
+      extension = IPtr<IInterface>::Attach(static_cast<IInterface*>(p));
+  }
+  return extension;
+}
+
+}  // namespace formbridge

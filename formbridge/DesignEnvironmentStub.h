@@ -1,0 +1,332 @@
+// The host as the design assembly calls it back: the design environment
+// and designer list, the module behind each root, form creators, native
+// controls, activation and help; and the small stubs that show the
+// assembly's component infos, event infos, selections, classes, design
+// objects, property filters and embedded designers to the host.
+#pragma once
+#include <string>
+#include <vector>
+#include "formbridge/Varnel_Studio_Vcl_Design_TLB.h"
+#include "platform/host/ComponentDesigner.h"
+#include "platform/host/DesignObjects.h"
+#include "platform/host/FormEditorIntf.h"
+#include "platform/host/StubIDispatch.h"
+
+namespace formbridge {
+
+namespace cd = host::ComponentDesigner;
+
+// The bridge faces that hand the managed object back.
+struct IManagedSelections : IInterface {
+  using Base = IInterface;
+  static constexpr TGUID IID = MakeGUID("{826F3EC1-E031-4533-B65A-9D7CF00F67CD}");
+  virtual com::IPtr<IInteropDesignerSelections> GetManagedSelections() = 0;
+
+protected:
+  ~IManagedSelections() = default;
+};
+struct IManagedDesignObject : IInterface {
+  using Base = IInterface;
+  static constexpr TGUID IID = MakeGUID("{74CC09FF-0CF5-40F9-9931-443CEDB69108}");
+  virtual com::IPtr<IInteropDesignObject> GetManagedDesignObject() = 0;
+
+protected:
+  ~IManagedDesignObject() = default;
+};
+struct IManagedActivatable : IInterface {
+  using Base = IInterface;
+  static constexpr TGUID IID = MakeGUID("{E4F6BFB9-E3B2-45F1-9CE0-D42E6D2C7D3E}");
+  virtual com::IPtr<IInterface> GetManagedObject() = 0;
+
+protected:
+  ~IManagedActivatable() = default;
+};
+
+class TDesignEnvironmentStub : public host::TStubIDispatch<IInteropDesignEnvironment, IInteropComponentDesigners> {
+public:
+  explicit TDesignEnvironmentStub(com::IPtr<cd::IDesignEnvironment> environment)
+      : FEnvironment(std::move(environment)) {}
+
+  // IInteropComponentDesigners
+  HRESULT RemoveDesigner(IInteropComponentDesigner* designer) override;
+  HRESULT DesignerChanged(IInteropComponentDesigner* designer) override;
+  HRESULT RootDestroyed(IInteropRoot* root) override;
+  HRESULT DesignersChanged() override;
+  // IInteropDesignEnvironment
+  HRESULT Method1() override;
+  HRESULT Method2(BSTR s1, BSTR s2) override;
+  HRESULT Method3(int32_t value) override;
+  HRESULT Method4() override;
+  HRESULT Method5() override;
+  HRESULT Method6(BSTR* value) override;
+  HRESULT Method7(BSTR* value) override;
+  HRESULT Method8(VARIANT_BOOL flag, BSTR* value) override;
+  HRESULT Method9(BSTR* value) override;
+  HRESULT Method10(VARIANT_BOOL* value) override;
+  HRESULT GetSelectedPaletteItem(IInteropComponentPaletteItem** item) override;
+  HRESULT Method12(int32_t* value) override;
+  HRESULT GetDesignOptions(TInteropDesignOptions* options) override;
+  HRESULT Method14(TInteropRect* rect) override;
+  HRESULT Method15(int32_t* first, int32_t* second) override;
+  HRESULT Method16(uint8_t code, IInterface* object) override;
+  HRESULT Method17(BSTR value, VARIANT_BOOL flag) override;
+  HRESULT Method18() override;
+  HRESULT Method19() override;
+  HRESULT Method20(BSTR value) override;
+  HRESULT Method21(BSTR value, BSTR* result) override;
+  HRESULT Method22(VARIANT_BOOL* value) override;
+  HRESULT ItemDeleted(IInteropRoot* root, IInteropDesignObject* item) override;
+  HRESULT SelectionChanged(IInteropRoot* root, IInteropDesignerSelections* selections) override;
+  HRESULT DesignerOpened(IInteropRoot* root, VARIANT_BOOL resurrecting) override;
+  HRESULT DesignerClosed(IInteropRoot* root, VARIANT_BOOL goingDormant) override;
+  HRESULT ItemsModified(IInteropRoot* root) override;
+  HRESULT RegisterPropertyFilter(BSTR category, BSTR filterName, IInteropPropertyFilter* filter) override;
+  HRESULT CreateFormDesignerWrapper(IInteropFormDesignerWrapper* wrapper) override;
+  HRESULT DestroyFormDesignerWrapper(int32_t key) override;
+  HRESULT Method31(BSTR s1, BSTR s2, IStream* stream, IInteropStrings* strings) override;
+  HRESULT GetActiveFormHandle(int32_t* handle) override;
+  HRESULT GetMainFormHandle(int32_t* handle) override;
+
+  cd::IDesignEnvironment* Environment() const { return FEnvironment.get(); }
+
+private:
+  com::IPtr<cd::IDesignEnvironment> FEnvironment;
+};
+
+// The module behind one root, for the assembly; a notifier of the module
+// until the module reports itself destroyed.
+class TInteropDesignerModule : public host::TStubIDispatch<IInteropDesignerModule, host::IModuleNotifier> {
+public:
+  static com::IPtr<TInteropDesignerModule> Create(com::IPtr<cd::IDesignerModule> module);
+  ~TInteropDesignerModule() override;
+  bool Gone() const { return !FModule; }
+
+  // IInteropDesignerModule
+  HRESULT Method1(VARIANT_BOOL flag) override;
+  HRESULT Method2(BSTR value, IInteropEventInfo* info) override;
+  HRESULT Method3() override;
+  HRESULT Method4(BSTR value, BSTR* result) override;
+  HRESULT Method5(IInteropEventInfo* info, IInteropGetStr* proc) override;
+  HRESULT Method6(VARIANT_BOOL* value) override;
+  HRESULT Method7() override;
+  HRESULT Method8(BSTR value, VARIANT_BOOL* result) override;
+  HRESULT Method9(IInteropCompInfo* info, BSTR s1, BSTR s2) override;
+  HRESULT ComponentRenamed(IInteropCompInfo* info, BSTR newName) override;
+  HRESULT Method11(BSTR s1, BSTR s2) override;
+  HRESULT Method12(BSTR value) override;
+  HRESULT Method13(IInteropGetStr* proc) override;
+  HRESULT Method14(BSTR value) override;
+  HRESULT Method15() override;
+  HRESULT Method16() override;
+  HRESULT Method17(BSTR value, BSTR* result) override;
+  HRESULT Method18(SAFEARRAY* text, SAFEARRAY* strings, SAFEARRAY** result) override;
+  HRESULT Method19(int32_t* value) override;
+  HRESULT Method20(VARIANT_BOOL* value) override;
+  HRESULT Method21(BSTR* value) override;
+  HRESULT Method22(BSTR s1, BSTR s2, BSTR s3, IInteropEventInfo* info) override;
+  HRESULT Method23(VARIANT_BOOL* value) override;
+  HRESULT Method24(VARIANT_BOOL* value) override;
+  HRESULT Method25() override;
+  HRESULT GetModule(IInterface** module) override;
+  // IModuleNotifier
+  void AfterSave() override {}
+  void BeforeSave() override {}
+  void Destroyed() override;
+  void Modified() override {}
+  bool CheckOverwrite() override { return true; }
+  void ModuleRenamed(const std::string&) override {}
+
+private:
+  explicit TInteropDesignerModule(com::IPtr<cd::IDesignerModule> module) : FModule(std::move(module)) {}
+  // Runs the body with the module, or answers S_OK doing nothing when it is gone.
+  template <class F>
+  HRESULT WithModule(F&& body);
+  com::IPtr<cd::IDesignerModule> FModule;
+  int FNotifierIndex = -1;
+  com::IPtr<IInteropGetStr> FGetStr;  // set only during an enumeration
+};
+
+// A host form source creator as the assembly reads it.
+class TInteropFormCreator : public host::TStubIDispatch<IInteropFormCreator> {
+public:
+  explicit TInteropFormCreator(cd::IFormSourceCreator* creator);
+  HRESULT Method1(BSTR* value) override;
+  HRESULT Method2(VARIANT_BOOL* value) override;
+  HRESULT Method3(BSTR* value) override;
+  HRESULT Method4(BSTR* value) override;
+  HRESULT GetFormStream(IStream** stream) override;
+  HRESULT Method6(IStream** stream) override;
+
+private:
+  bool FMainForm = false;
+  std::string FFormName, FAncestorName, FFormClass;
+  com::IPtr<host::IOTAFile> FFormFile, FSecondFile;
+};
+
+// A creator's optional second file.
+struct IFormSourceCreatorFiles : IInterface {
+  using Base = IInterface;
+  static constexpr TGUID IID = MakeGUID("{6AC3AC2B-EDED-11D2-AAD2-00C04FB16FBC}");
+  virtual com::IPtr<host::IOTAFile> NewSecondFile() = 0;
+
+protected:
+  ~IFormSourceCreatorFiles() = default;
+};
+
+// A managed object the host activates.
+class TInteropActivatable : public com::TInterfaced<IManagedActivatable, host::IActivatable> {
+public:
+  explicit TInteropActivatable(com::IPtr<IInterface> managed) : FManaged(std::move(managed)) {}
+  com::IPtr<IInterface> GetManagedObject() override { return FManaged; }
+  void Activate() override;
+
+private:
+  com::IPtr<IInterface> FManaged;
+};
+
+// Routes the assembly's help requests to the host's help system.
+class TInteropHelpHandler : public host::TStubIDispatch<IInteropHandleHelp> {
+public:
+  HRESULT HandleHelp(uint16_t command, int32_t data, VARIANT_BOOL* handled) override;
+};
+
+// ---- the host's views of managed objects
+
+class TEventInfoStub : public com::TInterfaced<host::IEventInfo> {
+public:
+  explicit TEventInfoStub(com::IPtr<IInteropEventInfo> info) : FInfo(std::move(info)) {}
+  IInteropEventInfo* Managed() const { return FInfo.get(); }
+  int32_t GetParamCount() override;
+  int32_t GetResultKind() override;
+  std::string GetParamName(int32_t index) override;
+  std::string GetParamType(int32_t index) override;
+  uint8_t GetParamFlags(int32_t index) override;
+  std::string GetResultType() override;
+
+private:
+  com::IPtr<IInteropEventInfo> FInfo;
+};
+
+class TCompInfoStub : public com::TInterfaced<host::IComponentInfo> {
+public:
+  explicit TCompInfoStub(com::IPtr<IInteropCompInfo> info) : FInfo(std::move(info)) {}
+  IInteropCompInfo* Managed() const { return FInfo.get(); }
+  void SetIndex(int32_t index) override;
+  std::string GetName() override;
+  int32_t GetEventCount() override;
+  int32_t GetFlags() override { return 0; }
+  com::IPtr<host::IEventInfo> GetEventInfo(int32_t index) override;
+  std::string GetEventName(int32_t index) override;
+  std::string GetEventValue(int32_t index) override;
+  com::IPtr<host::IDesignObject> GetDesignObject() override;
+  std::string GetComponentName() override;
+  int32_t GetChildCount() override;
+  com::IPtr<host::IComponentInfo> GetChild(int32_t index) override;
+
+private:
+  com::IPtr<IInteropCompInfo> FInfo;
+};
+
+class TInteropClass : public com::TInterfaced<host::IClassInfo> {
+public:
+  explicit TInteropClass(com::IPtr<IInteropClass> cls) : FClass(std::move(cls)) {}
+  static com::IPtr<host::IClassInfo> Wrap(IInteropClass* cls);
+  bool InheritsFrom(const std::string& className) override;
+  std::string GetClassName() override;
+  std::string GetUnitName() override;
+  com::IPtr<host::IClassInfo> GetParentClass() override;
+
+private:
+  com::IPtr<IInteropClass> FClass;
+};
+
+// A managed design object as a class-library persistent, for one notification.
+class TDesignPersistent : public rtl::TPersistent {
+public:
+  explicit TDesignPersistent(com::IPtr<IInteropDesignObject> object) : FObject(std::move(object)) {}
+  std::string ClassName() const override { return "TDesignPersistent"; }
+  IInteropDesignObject* Managed() const { return FObject.get(); }
+
+private:
+  com::IPtr<IInteropDesignObject> FObject;
+};
+
+class TInteropDesignObject : public com::TInterfaced<IManagedDesignObject, host::IDesignObject> {
+public:
+  explicit TInteropDesignObject(com::IPtr<IInteropDesignObject> object) : FObject(std::move(object)) {}
+  static com::IPtr<host::IDesignObject> Wrap(IInteropDesignObject* object);
+  com::IPtr<IInteropDesignObject> GetManagedDesignObject() override { return FObject; }
+  bool EqualsPersistent(rtl::TPersistent* other) override;
+  bool Equals(host::IDesignObject* other) override;
+  com::IPtr<host::IClassInfo> GetClassInfo() override;
+  std::string GetName() override;
+  int32_t GetFlags() override;
+  std::string GetNamePath() override;
+  bool GetIsComponent() override;
+  std::string GetDisplayName() override;
+
+private:
+  bool SameAs(IInteropDesignObject* other);
+  com::IPtr<IInteropDesignObject> FObject;
+};
+
+class TDesignerSelectionsStub : public com::TInterfaced<IManagedSelections, host::IDesignerSelections> {
+public:
+  explicit TDesignerSelectionsStub(com::IPtr<IInteropDesignerSelections> s) : FSelections(std::move(s)) {}
+  com::IPtr<IInteropDesignerSelections> GetManagedSelections() override { return FSelections; }
+  int32_t Add(host::IDesignObject*) override { return -1; }
+  bool Equals(host::IDesignerSelections* other) override;
+  com::IPtr<IInterface> GetRoot() override { return nullptr; }
+  com::IPtr<host::IDesignObject> GetItem(int32_t index) override;
+  int32_t GetCount() override;
+
+private:
+  com::IPtr<IInteropDesignerSelections> FSelections;
+};
+
+class TVCLDotNetPropertyFilter : public host::TPropertyFilter {
+public:
+  TVCLDotNetPropertyFilter(const std::string& name, com::IPtr<IInteropPropertyFilter> filter)
+      : host::TPropertyFilter(name, -2), FFilter(std::move(filter)) {}
+  bool Match(rtl::TPersistent* object, host::IProperty* property) override;
+
+private:
+  com::IPtr<IInteropPropertyFilter> FFilter;
+};
+
+// The registered filters by category (freed at unload).
+struct TFilterEntry {
+  std::string Category;
+  std::unique_ptr<TVCLDotNetPropertyFilter> Filter;
+};
+std::vector<TFilterEntry>& PropertyFilters();
+// Takes every filter off its category and frees it.
+void ReleasePropertyFilters();
+
+class TInteropVCLWinControlWrapper;
+
+class TInteropFormDesignerWrapper : public host::TFormDesignerWrapper {
+public:
+  explicit TInteropFormDesignerWrapper(com::IPtr<IInteropFormDesignerWrapper> wrapper);
+  ~TInteropFormDesignerWrapper() override;
+  IInteropFormDesignerWrapper* Managed() const { return FWrapper.get(); }
+
+  void SetDesignedControl(vcl::TComponent* component) override;
+  void UpdateDesigner() override;
+  bool SetModule(host::IOTAModule* module) override;
+  bool ContainsControl(vcl::TComponent* component) override;
+  cd::TEditStates GetEditState() override;
+  bool EditAction(int32_t action) override;
+  com::IPtr<IInterface> GetDesignerExtension() override;
+
+private:
+  com::IPtr<IInteropNativeVCLWinControl> ControlWrapper(vcl::TComponent* component);
+  com::IPtr<IInteropFormDesignerWrapper> FWrapper;
+  com::IPtr<TInteropVCLWinControlWrapper> FControl;
+};
+
+// The live wrappers (made on first use, freed at unload).
+std::vector<TInteropFormDesignerWrapper*>& FormDesignerWrappers();
+void ReleaseFormDesignerWrappers();
+
+}  // namespace formbridge
