@@ -4,6 +4,7 @@
 #include <ostream>
 #include <utility>
 #include "idehost/DesignGestures.h"
+#include "idehost/EditorGestures.h"
 #include "idehost/IdeHostGestures.h"
 #include "platform/comwiz/MtsSupport.h"
 #include "platform/dotnet/ManagedCompiler.h"
@@ -88,6 +89,7 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
   if (options.ListMenu) ListMenu(*this, options);
   if (!options.OpenProject.empty()) OpenAndBuildProject(*this, options);
   if (!options.DesignSteps.empty()) RunDesignGestures(*this, options);
+  if (!options.HighlightFile.empty()) HighlightFile(*this, options);
 }
 
 void TIdeHost::UnloadPackages() {

@@ -43,6 +43,7 @@ const std::map<std::string, TOption>& Options() {
       {"--list-menu", {false, [](TIdeHostOptions& o, const std::string&) { o.ListMenu = true; }}},
       {"--run-menu", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunMenu = v; }}},
       {"--menu", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunMenu = v; }}},
+      {"--highlight", {true, [](TIdeHostOptions& o, const std::string& v) { o.HighlightFile = v; }}},
       {"--transaction-server", {false, [](TIdeHostOptions& o, const std::string&) { o.TransactionServer = true; }}},
   };
   return options;
@@ -181,6 +182,12 @@ Gestures:
                        executable, which compiles with Free Pascal (fpc)
   --settings DIR       the folder where tools keep their settings files; the
                        default is $IDESUITE_SETTINGS, else ~/.config/idesuite
+
+Editor:
+  --highlight FILE     print the file's lines as the editor highlights them:
+                       each line, then its spans (columns, token class, text)
+                       by the highlighter of the file's editor type (.vb:
+                       Visual Basic, from the basiclang package)
 
 Form designer (run in the order given; components are named as on the first
 form opened, or FORM.NAME for one on another form; dialogs are answered as

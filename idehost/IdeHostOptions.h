@@ -31,6 +31,7 @@ struct TIdeHostOptions {
   bool ListMenu = false;              // --list-menu
   std::string RunMenu;                // --run-menu
   bool TransactionServer = false;     // --transaction-server
+  std::string HighlightFile;          // --highlight
   // Form designer gestures (--open-form, --verbs, --run-verb, ...): option
   // and value, in the order given.
   std::vector<std::pair<std::string, std::string>> DesignSteps;

@@ -126,6 +126,9 @@ public:
   // ([Environment] ShowCommandLine of the host's settings file, AppSettings.h).
   bool ShowCommandLine = false;
 
+  // The extensions an editor type opens ("cs"; EditorOptions.h).
+  std::string GetExtensionsForTypeID(const std::string& typeId);
+
 private:
   struct TEntry {
     int Id;

@@ -18,6 +18,7 @@
 #include "platform/com/Interfaces.h"
 #include "platform/host/ComponentPalette.h"
 #include "platform/host/EnvironmentServices.h"
+#include "platform/host/Highlighters.h"
 #include "platform/host/MessageServices.h"
 #include "platform/host/ModuleServices.h"
 #include "platform/host/PersonalityServices.h"
@@ -31,7 +32,8 @@ class THostServices : public com::TInterfacedObject,
                       public TMessageServices,
                       public TPersonalityServices,
                       public TWizardServices,
-                      public TPaletteServices {
+                      public TPaletteServices,
+                      public THighlightServices {
 public:
   THostServices();
   ~THostServices() override;

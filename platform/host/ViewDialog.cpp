@@ -15,19 +15,11 @@ TViewDialog::TViewDialog(vcl::TComponent* owner) : vcl::TForm(owner) {
   ViewList = new vcl::TListBox(this);
   ViewList->Name = "ViewList";
   ViewList->SetParent(this);
-  auto button = [this](const char* name, const char* caption, vcl::TModalResult result) {
-    auto* b = new vcl::TButton(this);
-    b->Name = name;
-    b->Caption = caption;
-    b->ModalResult = result;
-    b->SetParent(this);
-    return b;
-  };
-  OKButton = button("OKButton", "OK", vcl::mrOk);
+  OKButton = vcl::NewDialogButton(this, "OKButton", "OK", vcl::mrOk);
   OKButton->Default = true;
-  CancelButton = button("CancelButton", "Cancel", vcl::mrCancel);
+  CancelButton = vcl::NewDialogButton(this, "CancelButton", "Cancel", vcl::mrCancel);
   CancelButton->Cancel = true;
-  HelpButton = button("HelpButton", "&Help", vcl::mrNone);
+  HelpButton = vcl::NewDialogButton(this, "HelpButton", "&Help", vcl::mrNone);
   HelpButton->OnClick = [this](rtl::TObject*) { vcl::Application->HelpContext(HelpContext); };
 }
 

@@ -461,4 +461,13 @@ std::string TCheckListBox::Describe() const {
   return s;
 }
 
+TButton* NewDialogButton(TWinControl* form, const char* name, const char* caption, TModalResult result) {
+  auto* b = new TButton(form);
+  b->Name = name;
+  b->Caption = caption;
+  b->ModalResult = result;
+  b->SetParent(form);
+  return b;
+}
+
 }  // namespace vcl

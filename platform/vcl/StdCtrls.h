@@ -122,6 +122,9 @@ public:
   std::string GetValueText() const override { return EffectiveCaption(); }
   void SetValueText(const std::string&) override {}
 };
+
+// A button of a dialog built in code: owned by and placed on the form.
+TButton* NewDialogButton(TWinControl* form, const char* name, const char* caption, TModalResult result);
 using TBitBtn = TButton;
 using TSpeedButton = TButton;
 
