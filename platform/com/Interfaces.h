@@ -72,6 +72,11 @@ public:
     reset();
     return reinterpret_cast<void**>(&FPtr);
   }
+  // The same, typed, for out parameters of contract methods (T**).
+  T** out() {
+    reset();
+    return &FPtr;
+  }
   // Takes over a reference without adding one.
   static IPtr Attach(T* p) {
     IPtr r;
