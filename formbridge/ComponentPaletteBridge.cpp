@@ -23,8 +23,8 @@ TInteropComponentPaletteManager* GPaletteManager = nullptr;
 IPtr<IInteropRoot> ActiveManagedRoot() {
   IPtr<cd::IComponentDesigner> designer = cd::ActiveDesigner();
   IPtr<cd::IRoot> root = designer ? designer->GetActiveRoot() : nullptr;
-  IPtr<IDotNetManagedRoot> managed;
-  return com::Supports(root, managed) ? managed->GetManagedRoot() : nullptr;
+  IPtr<IManagedRoot> managed;
+  return com::Supports(root, managed) ? IPtr<IInteropRoot>(managed->GetManagedRoot()) : nullptr;
 }
 
 IPtr<cd::IRoot> ActiveRoot() {
@@ -74,8 +74,8 @@ vcl::TFormatEtc DotNetFormatEtc() {
   return {DotNetComponentClipFormat(), nullptr, vcl::DVASPECT_CONTENT, 0, vcl::TYMED_HGLOBAL};
 }
 
-TInteropComponentPaletteManager* PaletteManager() { return GPaletteManager; }
-void SetPaletteManager(TInteropComponentPaletteManager* manager) { GPaletteManager = manager; }
+TInteropComponentPaletteManager* ActivePaletteBridge() { return GPaletteManager; }
+void SetActivePaletteBridge(TInteropComponentPaletteManager* manager) { GPaletteManager = manager; }
 
 // ---- the palette manager
 
@@ -254,17 +254,19 @@ host::TPaletteItemDelegate* TDotNetFramePalettePageItem::GetDelegate() {
 
 IPtr<IInteropComponentPaletteItem> TDotNetPaletteItemDelegateBase::ManagedItem() const {
   IPtr<IDotNetPaletteItem> item;
-  return FItem && com::Supports(static_cast<host::IPaletteItem*>(FItem), item) ? item->GetManagedItem() : nullptr;
+  return FItem && com::Supports(static_cast<host::IPaletteItem*>(FItem), item)
+             ? IPtr<IInteropComponentPaletteItem>(item->GetManagedItem())
+             : nullptr;
 }
 
 void TDotNetPaletteItemDelegateBase::DesignerChanged(IInterface* designer) {
   if (!FItem) return;
   if (designer) {
-    IPtr<IDotNetManagedDesigner> bridge;
+    IPtr<IManagedDesignerObject> bridge;
     bool shown = false;
     if (com::Supports(designer, bridge))
       if (IPtr<IInteropComponentPaletteItem> item = ManagedItem()) {
-        IPtr<IInterface> managed = bridge->GetManagedObject();
+        IPtr<IInterface> managed = bridge->GetManagedDesignerObject();
         VARIANT_BOOL b = com::VARIANT_FALSE;
         OleCheck(item->Method2(managed.get(), &b));
         shown = com::FromVariantBool(b);

@@ -6,43 +6,12 @@
 #pragma once
 #include <memory>
 #include <string>
+#include "formbridge/BridgeIntf.h"
 #include "formbridge/Varnel_Studio_Vcl_Design_TLB.h"
 #include "platform/host/ComponentPalette.h"
 #include "platform/host/StubIDispatch.h"
 
 namespace formbridge {
-
-// Answered by the bridge's palette items: the managed item behind them.
-struct IDotNetPaletteItem : IInterface {
-  using Base = IInterface;
-  static constexpr TGUID IID = MakeGUID("{963542A5-C4B7-4A0B-8C14-51311A70CD10}");
-  virtual com::IPtr<IInteropComponentPaletteItem> GetManagedItem() = 0;
-  virtual void SetManagedItem(IInteropComponentPaletteItem* item) = 0;
-
-protected:
-  ~IDotNetPaletteItem() = default;
-};
-
-// Answered by a bridge root: the managed root it presents.
-struct IDotNetManagedRoot : IInterface {
-  using Base = IInterface;
-  static constexpr TGUID IID = MakeGUID("{DB33472C-11F0-4FD6-9747-4F874097626A}");
-  virtual com::IPtr<IInteropRoot> GetManagedRoot() = 0;
-
-protected:
-  ~IDotNetManagedRoot() = default;
-};
-
-// Answered by a bridge designer: the managed object palette items test
-// whether they show for it.
-struct IDotNetManagedDesigner : IInterface {
-  using Base = IInterface;
-  static constexpr TGUID IID = MakeGUID("{D605D0F0-6D79-474E-9AEA-0828D4B70152}");
-  virtual com::IPtr<IInterface> GetManagedObject() = 0;
-
-protected:
-  ~IDotNetManagedDesigner() = default;
-};
 
 // The clipboard format of a dragged .NET item: its class name as UTF-16 text.
 inline constexpr const char* DotNetComponentFormat = "Orvane Component";
@@ -80,8 +49,8 @@ private:
 };
 
 // The palette manager of the running bridge (set by InitializeDesigner), or nil.
-TInteropComponentPaletteManager* PaletteManager();
-void SetPaletteManager(TInteropComponentPaletteManager* manager);
+TInteropComponentPaletteManager* ActivePaletteBridge();
+void SetActivePaletteBridge(TInteropComponentPaletteManager* manager);
 
 // A host component template as a managed template item.
 class TDotNetComponentTemplateItem : public host::TStubIDispatch<IInteropComponentTemplateItem> {
@@ -111,7 +80,7 @@ public:
   uint32_t AddRef() override { return host::TComponentPalettePageItem::AddRef(); }
   uint32_t Release() override { return host::TComponentPalettePageItem::Release(); }
 
-  com::IPtr<IInteropComponentPaletteItem> GetManagedItem() override { return FManagedItem; }
+  IInteropComponentPaletteItem* GetManagedItem() override { return FManagedItem.get(); }
   void SetManagedItem(IInteropComponentPaletteItem* item) override { FManagedItem = item; }
   // Drops the item on the active form.
   void Activate() override;
@@ -138,7 +107,7 @@ public:
   uint32_t AddRef() override { return host::TFramePalettePageItem::AddRef(); }
   uint32_t Release() override { return host::TFramePalettePageItem::Release(); }
 
-  com::IPtr<IInteropComponentPaletteItem> GetManagedItem() override { return FManagedItem; }
+  IInteropComponentPaletteItem* GetManagedItem() override { return FManagedItem.get(); }
   void SetManagedItem(IInteropComponentPaletteItem* item) override { FManagedItem = item; }
   void Activate() override;
   host::TPaletteItemDelegate* GetDelegate() override;

@@ -127,9 +127,9 @@ HRESULT TDesignEnvironmentStub::GetSelectedPaletteItem(IInteropComponentPaletteI
     IPtr<IDotNetPaletteItem> dotNet;
     IPtr<host::IComponentTemplate> componentTemplate;
     if (com::Supports(tool, dotNet)) {
-      *item = dotNet->GetManagedItem().Detach();
+      *item = IPtr<IInteropComponentPaletteItem>(dotNet->GetManagedItem()).Detach();
     } else if (com::Supports(tool, componentTemplate)) {
-      if (TInteropComponentPaletteManager* m = PaletteManager()) {
+      if (TInteropComponentPaletteManager* m = ActivePaletteBridge()) {
         IPtr<IInteropComponentTemplateItem> t(new TDotNetComponentTemplateItem(componentTemplate));
         *item = m->ItemFromTemplate(t.get()).Detach();
       }
@@ -181,7 +181,7 @@ HRESULT TDesignEnvironmentStub::Method15(int32_t* first, int32_t* second) {
 
 HRESULT TDesignEnvironmentStub::Method16(uint8_t code, IInterface* object) {
   return Stub([&] {
-    IPtr<host::IActivatable> a(new TInteropActivatable(object));
+    IPtr<cd::IActivatable> a(new TInteropActivatable(object));
     FEnvironment->ActivateObject(code, a.get());
   });
 }
@@ -213,7 +213,7 @@ HRESULT TDesignEnvironmentStub::SelectionChanged(IInteropRoot* root, IInteropDes
   return Stub([&] {
     IPtr<cd::IDesigner> designer = DesignerOfRoot(root);
     if (!designer) return;
-    IPtr<host::IDesignerSelections> s(new TDesignerSelectionsStub(selections));
+    IPtr<cd::IDesignerSelections> s(new TDesignerSelectionsStub(selections));
     cd::DesignNotificationSelectionChanged(designer.get(), s.get());
   });
 }
@@ -320,7 +320,7 @@ HRESULT TInteropDesignerModule::Method1(VARIANT_BOOL flag) {
 }
 HRESULT TInteropDesignerModule::Method2(BSTR value, IInteropEventInfo* info) {
   return WithModule([&](cd::IDesignerModule& m) {
-    IPtr<host::IEventInfo> e(new TEventInfoStub(info));
+    IPtr<cd::IEventInfo> e(new TEventInfoStub(info));
     m.CreateMethod(Str(value), e.get());
   });
 }
@@ -333,7 +333,7 @@ HRESULT TInteropDesignerModule::Method4(BSTR value, BSTR* result) {
 }
 HRESULT TInteropDesignerModule::Method5(IInteropEventInfo* info, IInteropGetStr* proc) {
   return WithModule([&](cd::IDesignerModule& m) {
-    IPtr<host::IEventInfo> e(new TEventInfoStub(info));
+    IPtr<cd::IEventInfo> e(new TEventInfoStub(info));
     FGetStr = proc;
     struct TClear {
       IPtr<IInteropGetStr>& F;
@@ -359,13 +359,13 @@ HRESULT TInteropDesignerModule::Method8(BSTR value, VARIANT_BOOL* result) {
 }
 HRESULT TInteropDesignerModule::Method9(IInteropCompInfo* info, BSTR s1, BSTR s2) {
   return WithModule([&](cd::IDesignerModule& m) {
-    IPtr<host::IComponentInfo> c(new TCompInfoStub(info));
+    IPtr<cd::IComponentInfo> c(new TCompInfoStub(info));
     m.ValidateComponent(c.get(), Str(s1), Str(s2));
   });
 }
 HRESULT TInteropDesignerModule::ComponentRenamed(IInteropCompInfo* info, BSTR newName) {
   return WithModule([&](cd::IDesignerModule& m) {
-    IPtr<host::IComponentInfo> c(new TCompInfoStub(info));
+    IPtr<cd::IComponentInfo> c(new TCompInfoStub(info));
     m.ComponentRenamed(c.get(), Str(newName));
     if (!info) return;
     WideString name;
@@ -429,7 +429,7 @@ HRESULT TInteropDesignerModule::Method21(BSTR* value) {
 }
 HRESULT TInteropDesignerModule::Method22(BSTR s1, BSTR s2, BSTR s3, IInteropEventInfo* info) {
   return WithModule([&](cd::IDesignerModule& m) {
-    IPtr<host::IEventInfo> e(new TEventInfoStub(info));
+    IPtr<cd::IEventInfo> e(new TEventInfoStub(info));
     m.CreateEventMethod(Str(s1), Str(s2), e.get(), Str(s3));
   });
 }
@@ -464,7 +464,7 @@ TInteropFormCreator::TInteropFormCreator(cd::IFormSourceCreator* creator) {
   FFormName = creator->GetFormName();
   FAncestorName = creator->GetAncestorName();
   FFormFile = creator->NewFormFile();
-  IPtr<IFormSourceCreatorFiles> files;
+  IPtr<cd::IFormSourceCreatorFile2> files;
   if (com::Supports(creator, files)) FSecondFile = files->NewSecondFile();
   if (FFormFile) {
     std::string text = *host::SourceOf(FFormFile.get());
@@ -523,12 +523,12 @@ HRESULT TInteropHelpHandler::HandleHelp(uint16_t command, int32_t data, VARIANT_
 
 // ---- event and component infos
 
-int32_t TEventInfoStub::GetParamCount() {
+int32_t TEventInfoStub::GetMethodKind() {
   int32_t n = 0;
   OleCheck(FInfo->Method1(&n));
   return n;
 }
-int32_t TEventInfoStub::GetResultKind() {
+int32_t TEventInfoStub::GetParamCount() {
   int32_t n = 0;
   OleCheck(FInfo->Method2(&n));
   return n;
@@ -554,33 +554,33 @@ std::string TEventInfoStub::GetResultType() {
   return s.str();
 }
 
-void TCompInfoStub::SetIndex(int32_t index) { OleCheck(FInfo->Method1(index)); }
-std::string TCompInfoStub::GetName() {
+void TCompInfoStub::SetFocusIndex(int32_t index) { OleCheck(FInfo->Method1(index)); }
+std::string TCompInfoStub::GetClassName() {
   WideString s;
   OleCheck(FInfo->GetName(s.put()));
   return s.str();
 }
-int32_t TCompInfoStub::GetEventCount() {
+int32_t TCompInfoStub::GetPropertyCount() {
   int32_t n = 0;
   OleCheck(FInfo->Method3(&n));
   return n;
 }
-IPtr<host::IEventInfo> TCompInfoStub::GetEventInfo(int32_t index) {
+IPtr<cd::IEventInfo> TCompInfoStub::GetEventInfo(int32_t index) {
   IPtr<IInteropEventInfo> e;
   OleCheck(FInfo->GetEventInfo(index, e.out()));
-  return e ? IPtr<host::IEventInfo>(new TEventInfoStub(e)) : nullptr;
+  return e ? IPtr<cd::IEventInfo>(new TEventInfoStub(e)) : nullptr;
 }
-std::string TCompInfoStub::GetEventName(int32_t index) {
+std::string TCompInfoStub::GetPropertyName(int32_t index) {
   WideString s;
   OleCheck(FInfo->Method5(index, s.put()));
   return s.str();
 }
-std::string TCompInfoStub::GetEventValue(int32_t index) {
+std::string TCompInfoStub::GetPropertyValue(int32_t index) {
   WideString s;
   OleCheck(FInfo->Method6(index, s.put()));
   return s.str();
 }
-IPtr<host::IDesignObject> TCompInfoStub::GetDesignObject() {
+IPtr<cd::IDesignObject> TCompInfoStub::GetDesignObject() {
   IPtr<IInteropDesignObject> o;
   OleCheck(FInfo->GetDesignObject(o.out()));
   return TInteropDesignObject::Wrap(o.get());
@@ -596,16 +596,16 @@ int32_t TCompInfoStub::GetChildCount() {
   OleCheck(FInfo->Method9(&n));
   return n;
 }
-IPtr<host::IComponentInfo> TCompInfoStub::GetChild(int32_t index) {
+IPtr<cd::IComponentInfo> TCompInfoStub::GetChild(int32_t index) {
   IPtr<IInteropCompInfo> c;
   OleCheck(FInfo->GetChild(index, c.out()));
-  return c ? IPtr<host::IComponentInfo>(new TCompInfoStub(c)) : nullptr;
+  return c ? IPtr<cd::IComponentInfo>(new TCompInfoStub(c)) : nullptr;
 }
 
 // ---- classes, design objects, selections
 
-IPtr<host::IClassInfo> TInteropClass::Wrap(IInteropClass* cls) {
-  return cls ? IPtr<host::IClassInfo>(new TInteropClass(cls)) : nullptr;
+IPtr<cd::IDesignClass> TInteropClass::Wrap(IInteropClass* cls) {
+  return cls ? IPtr<cd::IDesignClass>(new TInteropClass(cls)) : nullptr;
 }
 bool TInteropClass::InheritsFrom(const std::string& className) {
   VARIANT_BOOL b = com::VARIANT_FALSE;
@@ -622,14 +622,14 @@ std::string TInteropClass::GetUnitName() {
   OleCheck(FClass->Method4(s.put()));
   return s.str();
 }
-IPtr<host::IClassInfo> TInteropClass::GetParentClass() {
+IPtr<cd::IDesignClass> TInteropClass::GetParentClass() {
   IPtr<IInteropClass> p;
   OleCheck(FClass->GetParentClass(p.out()));
   return Wrap(p.get());
 }
 
-IPtr<host::IDesignObject> TInteropDesignObject::Wrap(IInteropDesignObject* object) {
-  return object ? IPtr<host::IDesignObject>(new TInteropDesignObject(object)) : nullptr;
+IPtr<cd::IDesignObject> TInteropDesignObject::Wrap(IInteropDesignObject* object) {
+  return object ? IPtr<cd::IDesignObject>(new TInteropDesignObject(object)) : nullptr;
 }
 bool TInteropDesignObject::SameAs(IInteropDesignObject* other) {
   VARIANT_BOOL b = com::VARIANT_FALSE;
@@ -640,26 +640,26 @@ bool TInteropDesignObject::EqualsPersistent(rtl::TPersistent* other) {
   auto* p = dynamic_cast<TDesignPersistent*>(other);
   return p && SameAs(p->Managed());
 }
-bool TInteropDesignObject::Equals(host::IDesignObject* other) {
+bool TInteropDesignObject::Equals(cd::IDesignObject* other) {
   IPtr<IManagedDesignObject> m;
-  return com::Supports(other, m) && SameAs(m->GetManagedDesignObject().get());
+  return com::Supports(other, m) && SameAs(m->GetManagedDesignObject());
 }
-IPtr<host::IClassInfo> TInteropDesignObject::GetClassInfo() {
+IPtr<cd::IDesignClass> TInteropDesignObject::GetClassType() {
   IPtr<IInteropClass> c;
   OleCheck(FObject->GetClass(c.out()));
   return TInteropClass::Wrap(c.get());
 }
-std::string TInteropDesignObject::GetName() {
+std::string TInteropDesignObject::GetClassName() {
   WideString s;
   OleCheck(FObject->Method3(s.put()));
   return s.str();
 }
-int32_t TInteropDesignObject::GetFlags() {
+int32_t TInteropDesignObject::GetComponentIndex() {
   int32_t n = 0;
   OleCheck(FObject->Method4(&n));
   return n;
 }
-std::string TInteropDesignObject::GetNamePath() {
+std::string TInteropDesignObject::GetComponentName() {
   WideString s;
   OleCheck(FObject->Method5(s.put()));
   return s.str();
@@ -669,20 +669,20 @@ bool TInteropDesignObject::GetIsComponent() {
   OleCheck(FObject->Method6(&b));
   return com::FromVariantBool(b);
 }
-std::string TInteropDesignObject::GetDisplayName() {
+std::string TInteropDesignObject::GetNamePath() {
   WideString s;
   OleCheck(FObject->Method7(s.put()));
   return s.str();
 }
 
-bool TDesignerSelectionsStub::Equals(host::IDesignerSelections* other) {
+bool TDesignerSelectionsStub::Equals(cd::IDesignerSelections* other) {
   IPtr<IManagedSelections> m;
   if (!com::Supports(other, m)) return false;
   VARIANT_BOOL b = com::VARIANT_FALSE;
-  OleCheck(FSelections->Equals(m->GetManagedSelections().get(), &b));
+  OleCheck(FSelections->Equals(m->GetManagedSelections(), &b));
   return com::FromVariantBool(b);
 }
-IPtr<host::IDesignObject> TDesignerSelectionsStub::GetItem(int32_t index) {
+IPtr<cd::IDesignObject> TDesignerSelectionsStub::GetItem(int32_t index) {
   IPtr<IInteropDesignObject> o;
   OleCheck(FSelections->GetItem(index, o.out()));
   return TInteropDesignObject::Wrap(o.get());

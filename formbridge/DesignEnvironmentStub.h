@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "formbridge/BridgeIntf.h"
 #include "formbridge/Varnel_Studio_Vcl_Design_TLB.h"
 #include "platform/host/ComponentDesigner.h"
 #include "platform/host/DesignObjects.h"
@@ -15,32 +16,6 @@
 namespace formbridge {
 
 namespace cd = host::ComponentDesigner;
-
-// The bridge faces that hand the managed object back.
-struct IManagedSelections : IInterface {
-  using Base = IInterface;
-  static constexpr TGUID IID = MakeGUID("{826F3EC1-E031-4533-B65A-9D7CF00F67CD}");
-  virtual com::IPtr<IInteropDesignerSelections> GetManagedSelections() = 0;
-
-protected:
-  ~IManagedSelections() = default;
-};
-struct IManagedDesignObject : IInterface {
-  using Base = IInterface;
-  static constexpr TGUID IID = MakeGUID("{74CC09FF-0CF5-40F9-9931-443CEDB69108}");
-  virtual com::IPtr<IInteropDesignObject> GetManagedDesignObject() = 0;
-
-protected:
-  ~IManagedDesignObject() = default;
-};
-struct IManagedActivatable : IInterface {
-  using Base = IInterface;
-  static constexpr TGUID IID = MakeGUID("{E4F6BFB9-E3B2-45F1-9CE0-D42E6D2C7D3E}");
-  virtual com::IPtr<IInterface> GetManagedObject() = 0;
-
-protected:
-  ~IManagedActivatable() = default;
-};
 
 class TDesignEnvironmentStub : public host::TStubIDispatch<IInteropDesignEnvironment, IInteropComponentDesigners> {
 public:
@@ -163,21 +138,11 @@ private:
   com::IPtr<host::IOTAFile> FFormFile, FSecondFile;
 };
 
-// A creator's optional second file.
-struct IFormSourceCreatorFiles : IInterface {
-  using Base = IInterface;
-  static constexpr TGUID IID = MakeGUID("{6AC3AC2B-EDED-11D2-AAD2-00C04FB16FBC}");
-  virtual com::IPtr<host::IOTAFile> NewSecondFile() = 0;
-
-protected:
-  ~IFormSourceCreatorFiles() = default;
-};
-
 // A managed object the host activates.
-class TInteropActivatable : public com::TInterfaced<IManagedActivatable, host::IActivatable> {
+class TInteropActivatable : public com::TInterfaced<IManagedActivatable, cd::IActivatable> {
 public:
   explicit TInteropActivatable(com::IPtr<IInterface> managed) : FManaged(std::move(managed)) {}
-  com::IPtr<IInterface> GetManagedObject() override { return FManaged; }
+  IInterface* GetManagedObject() override { return FManaged.get(); }
   void Activate() override;
 
 private:
@@ -192,12 +157,12 @@ public:
 
 // ---- the host's views of managed objects
 
-class TEventInfoStub : public com::TInterfaced<host::IEventInfo> {
+class TEventInfoStub : public com::TInterfaced<cd::IEventInfo> {
 public:
   explicit TEventInfoStub(com::IPtr<IInteropEventInfo> info) : FInfo(std::move(info)) {}
   IInteropEventInfo* Managed() const { return FInfo.get(); }
+  int32_t GetMethodKind() override;
   int32_t GetParamCount() override;
-  int32_t GetResultKind() override;
   std::string GetParamName(int32_t index) override;
   std::string GetParamType(int32_t index) override;
   uint8_t GetParamFlags(int32_t index) override;
@@ -207,34 +172,34 @@ private:
   com::IPtr<IInteropEventInfo> FInfo;
 };
 
-class TCompInfoStub : public com::TInterfaced<host::IComponentInfo> {
+class TCompInfoStub : public com::TInterfaced<cd::IComponentInfo> {
 public:
   explicit TCompInfoStub(com::IPtr<IInteropCompInfo> info) : FInfo(std::move(info)) {}
   IInteropCompInfo* Managed() const { return FInfo.get(); }
-  void SetIndex(int32_t index) override;
-  std::string GetName() override;
-  int32_t GetEventCount() override;
+  void SetFocusIndex(int32_t index) override;
+  std::string GetClassName() override;
+  int32_t GetPropertyCount() override;
   int32_t GetFlags() override { return 0; }
-  com::IPtr<host::IEventInfo> GetEventInfo(int32_t index) override;
-  std::string GetEventName(int32_t index) override;
-  std::string GetEventValue(int32_t index) override;
-  com::IPtr<host::IDesignObject> GetDesignObject() override;
+  com::IPtr<cd::IEventInfo> GetEventInfo(int32_t index) override;
+  std::string GetPropertyName(int32_t index) override;
+  std::string GetPropertyValue(int32_t index) override;
+  com::IPtr<cd::IDesignObject> GetDesignObject() override;
   std::string GetComponentName() override;
   int32_t GetChildCount() override;
-  com::IPtr<host::IComponentInfo> GetChild(int32_t index) override;
+  com::IPtr<cd::IComponentInfo> GetChild(int32_t index) override;
 
 private:
   com::IPtr<IInteropCompInfo> FInfo;
 };
 
-class TInteropClass : public com::TInterfaced<host::IClassInfo> {
+class TInteropClass : public com::TInterfaced<cd::IDesignClass> {
 public:
   explicit TInteropClass(com::IPtr<IInteropClass> cls) : FClass(std::move(cls)) {}
-  static com::IPtr<host::IClassInfo> Wrap(IInteropClass* cls);
+  static com::IPtr<cd::IDesignClass> Wrap(IInteropClass* cls);
   bool InheritsFrom(const std::string& className) override;
   std::string GetClassName() override;
   std::string GetUnitName() override;
-  com::IPtr<host::IClassInfo> GetParentClass() override;
+  com::IPtr<cd::IDesignClass> GetParentClass() override;
 
 private:
   com::IPtr<IInteropClass> FClass;
@@ -251,33 +216,33 @@ private:
   com::IPtr<IInteropDesignObject> FObject;
 };
 
-class TInteropDesignObject : public com::TInterfaced<IManagedDesignObject, host::IDesignObject> {
+class TInteropDesignObject : public com::TInterfaced<IManagedDesignObject, cd::IDesignObject> {
 public:
   explicit TInteropDesignObject(com::IPtr<IInteropDesignObject> object) : FObject(std::move(object)) {}
-  static com::IPtr<host::IDesignObject> Wrap(IInteropDesignObject* object);
-  com::IPtr<IInteropDesignObject> GetManagedDesignObject() override { return FObject; }
+  static com::IPtr<cd::IDesignObject> Wrap(IInteropDesignObject* object);
+  IInteropDesignObject* GetManagedDesignObject() override { return FObject.get(); }
   bool EqualsPersistent(rtl::TPersistent* other) override;
-  bool Equals(host::IDesignObject* other) override;
-  com::IPtr<host::IClassInfo> GetClassInfo() override;
-  std::string GetName() override;
-  int32_t GetFlags() override;
-  std::string GetNamePath() override;
+  bool Equals(cd::IDesignObject* other) override;
+  com::IPtr<cd::IDesignClass> GetClassType() override;
+  std::string GetClassName() override;
+  int32_t GetComponentIndex() override;
+  std::string GetComponentName() override;
   bool GetIsComponent() override;
-  std::string GetDisplayName() override;
+  std::string GetNamePath() override;
 
 private:
   bool SameAs(IInteropDesignObject* other);
   com::IPtr<IInteropDesignObject> FObject;
 };
 
-class TDesignerSelectionsStub : public com::TInterfaced<IManagedSelections, host::IDesignerSelections> {
+class TDesignerSelectionsStub : public com::TInterfaced<IManagedSelections, cd::IDesignerSelections> {
 public:
   explicit TDesignerSelectionsStub(com::IPtr<IInteropDesignerSelections> s) : FSelections(std::move(s)) {}
-  com::IPtr<IInteropDesignerSelections> GetManagedSelections() override { return FSelections; }
-  int32_t Add(host::IDesignObject*) override { return -1; }
-  bool Equals(host::IDesignerSelections* other) override;
+  IInteropDesignerSelections* GetManagedSelections() override { return FSelections.get(); }
+  int32_t Add(IInterface*) override { return -1; }
+  bool Equals(cd::IDesignerSelections* other) override;
   com::IPtr<IInterface> GetRoot() override { return nullptr; }
-  com::IPtr<host::IDesignObject> GetItem(int32_t index) override;
+  com::IPtr<cd::IDesignObject> GetItem(int32_t index) override;
   int32_t GetCount() override;
 
 private:

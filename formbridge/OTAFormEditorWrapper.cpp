@@ -448,9 +448,9 @@ com::IPtr<host::IOTAComponent> TOTAFormEditorWrapper::GetCurrentComponent() {
 com::IPtr<host::IOTAComponent> TOTAFormEditorWrapper::CreateComponent(host::IOTAComponent* container,
                                                                       const std::string& typeName, int x, int y,
                                                                       int width, int height) {
-  com::IPtr<IOTAManagedComponentHolder> holder;
+  com::IPtr<IManagedComponent> holder;
   if (!com::Supports(container, holder)) return nullptr;
-  com::IPtr<mtlb::IOTAComponent> parent = holder->GetManagedComponent();
+  com::IPtr<mtlb::IOTAComponent> parent = com::QueryIntf<mtlb::IOTAComponent>(holder->GetManagedComponent());
   com::WideString t(typeName);
   return WrappedResult([&](mtlb::IOTAComponent** out) {
     return FFormEditor->CreateComponent(parent.get(), t.c_bstr(), x, y, width, height, out);

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "formbridge/BridgeIntf.h"
 #include "formbridge/Varnel_Studio_Vcl_Design_TLB.h"
 #include "platform/com/ActiveX.h"
 #include "platform/com/OleAuto.h"
@@ -25,18 +26,8 @@ bool PropBufferToVariant(const void* buffer, int typeKind, com::OleVariant& valu
 // The type kind of a managed type-kind number.
 inline int PropTypeKind(int32_t managedKind) { return managedKind & 0x7F; }
 
-// Answered by component wrappers: the managed component inside.
-struct IOTAManagedComponentHolder : IInterface {
-  using Base = IInterface;
-  static constexpr TGUID IID = MakeGUID("{DC72CAF3-854F-4C3C-A133-1F0D103D3B4F}");
-  virtual com::IPtr<mtlb::IOTAComponent> GetManagedComponent() = 0;
-
-protected:
-  ~IOTAManagedComponentHolder() = default;
-};
-
 class TOTAComponentWrapper
-    : public com::TAutoIntfObject<mtlb::IOTAGetChildCallback, IOTAManagedComponentHolder, host::IOTAComponent> {
+    : public com::TAutoIntfObject<mtlb::IOTAGetChildCallback, IManagedComponent, host::IOTAComponent> {
 public:
   explicit TOTAComponentWrapper(com::IPtr<mtlb::IOTAComponent> component);
   // A new wrapper as the native component; none for none.
@@ -44,8 +35,8 @@ public:
 
   // IOTAGetChildCallback
   HRESULT GetChild(VARIANT param, mtlb::IOTAComponent* component, VARIANT_BOOL* continueEnum) override;
-  // IOTAManagedComponentHolder
-  com::IPtr<mtlb::IOTAComponent> GetManagedComponent() override { return FComponent; }
+  // IManagedComponent
+  IInterface* GetManagedComponent() override { return FComponent.get(); }
   // host::IOTAComponent
   std::string GetComponentType() override;
   com::IPtr<IInterface> GetComponentHandle() override;

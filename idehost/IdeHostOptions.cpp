@@ -39,6 +39,13 @@ const std::map<std::string, TOption>& Options() {
       {"--set", DesignStep("--set")},
       {"--edit-property", DesignStep("--edit-property")},
       {"--show", DesignStep("--show")},
+      {"--list-palette", {false, [](TIdeHostOptions& o, const std::string&) { o.DesignSteps.push_back({"--list-palette", ""}); }}},
+      {"--palette-drop", DesignStep("--palette-drop")},
+      {"--form-components", DesignStep("--form-components")},
+      {"--get-prop", DesignStep("--get-prop")},
+      {"--set-prop", DesignStep("--set-prop")},
+      {"--copy", DesignStep("--copy")},
+      {"--paste", DesignStep("--paste")},
       {"--designer", {true, [](TIdeHostOptions& o, const std::string& v) { o.Designer = rtl::LowerCase(v); }}},
       {"--list-menu", {false, [](TIdeHostOptions& o, const std::string&) { o.ListMenu = true; }}},
       {"--run-menu", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunMenu = v; }}},
@@ -206,6 +213,23 @@ for --run-gallery):
                        run the property editor's dialog
   --show DATASET       print a dataset's state and records
                        At the end the forms that changed are named.
+
+Palette and form editor (run in the same order, over the forms of the
+designers that packages add, such as VCL for .NET forms; components are
+named COMP on the active form, or FORM.COMP):
+  --list-palette       list the palette's pages and items (class, id, hidden)
+  --palette-drop ITEM[@X,Y]
+                       drop the palette item (its name, class or id) on the
+                       active form; with @X,Y it is dragged there as
+                       "Orvane Component" data
+  --form-components FORM
+                       list the form's components through its form editor
+  --get-prop COMP.PROP | COMP#N
+                       print a property by name or by index, with its kind
+  --set-prop COMP.PROP=VALUE | COMP#N=VALUE
+                       set a property by name or by index
+  --copy COMP          copy the component to the clipboard
+  --paste FORM         paste the clipboard's component onto the form
 
 Other:
   -h, --help           show this text

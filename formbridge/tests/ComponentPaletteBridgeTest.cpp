@@ -94,9 +94,9 @@ public:
 struct TOtherDesigner : com::TInterfaced<host::IPaletteDropTarget> {
   uint32_t GetWindowHandle() override { return 0; }
 };
-struct TBridgeDesigner : com::TInterfaced<IDotNetManagedDesigner> {
+struct TBridgeDesigner : com::TInterfaced<IManagedDesignerObject> {
   IPtr<IInterface> Managed{new TOtherDesigner};
-  IPtr<IInterface> GetManagedObject() override { return Managed; }
+  IPtr<IInterface> GetManagedDesignerObject() override { return Managed; }
 };
 
 class PaletteBridgeTest : public testsupport::THostTest {
@@ -105,12 +105,12 @@ protected:
     THostTest::SetUp();
     Managed = new TFakePaletteManager;
     Manager = TInteropComponentPaletteManager::CreateOver(IPtr<IInterface>(Managed->AsInterface()));
-    SetPaletteManager(Manager.get());
+    SetActivePaletteBridge(Manager.get());
     Palette = host::ComponentPaletteManager();
   }
   void TearDown() override {
     if (Manager) Manager->ShutDown();
-    SetPaletteManager(nullptr);
+    SetActivePaletteBridge(nullptr);
     Manager = nullptr;
     Managed = nullptr;
     THostTest::TearDown();
@@ -136,7 +136,7 @@ TEST_F(PaletteBridgeTest, TheAssemblysComponentsBecomeHiddenHostItemsNamedByThei
   ASSERT_TRUE(DotNet("Button"));
   EXPECT_EQ(DotNet("Button")->GetComponentClass(), "Vcl.Button");
   EXPECT_FALSE(DotNet("Button")->GetVisible());
-  EXPECT_EQ(DotNet("Button")->GetManagedItem().get(), Managed->Items["Vcl.Button"].get());
+  EXPECT_EQ(DotNet("Button")->GetManagedItem(), Managed->Items["Vcl.Button"].get());
   ASSERT_TRUE(DotNet("Panel"));
   EXPECT_FALSE(DotNet("Panel")->GetManagedItem());
 
@@ -144,7 +144,7 @@ TEST_F(PaletteBridgeTest, TheAssemblysComponentsBecomeHiddenHostItemsNamedByThei
   Managed->Items["Panel"] = new TFakeItem("Panel", 77);
   Managed->Register("Panel", "Panel", "Panel.Id");
   EXPECT_EQ(Palette->FindPage("Standard")->Items.size(), 3u);
-  EXPECT_EQ(DotNet("Panel")->GetManagedItem().get(), Managed->Items["Panel"].get());
+  EXPECT_EQ(DotNet("Panel")->GetManagedItem(), Managed->Items["Panel"].get());
   EXPECT_EQ(DotNet("Panel")->GetImage(24)->Handle, 77u);
   EXPECT_EQ(DotNet("Button")->GetImage(24)->Name, "default");  // no bitmap: the host's picture
 

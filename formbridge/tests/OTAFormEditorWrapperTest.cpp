@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 #include "formbridge/OTAFormEditorWrapper.h"
+#include "platform/host/OTAValueBuffer.h"
 #include "platform/rtl/RawTypes.h"
 
 using namespace formbridge;
@@ -124,26 +125,9 @@ public:
   HRESULT Delete(VARIANT_BOOL* r) override { return Select(0, r); }
 };
 
-// A buffer of every layout: the raw bytes, or the string and variant objects.
-struct TPropBuffer {
-  alignas(16) uint8_t Raw[rtl::ShortStringSize + 16];
-  std::string Ansi;
-  std::u16string Wide;
-  VARIANT Var;
-  TPropBuffer() {
-    std::memset(Raw, 0xEE, sizeof Raw);
-    com::VariantInit(&Var);
-  }
-  ~TPropBuffer() { com::VariantClear(&Var); }
-  void* For(int kind) {
-    switch (kind) {
-      case rtl::tkLString: return &Ansi;
-      case rtl::tkWString:
-      case rtl::tkMethod: return &Wide;
-      case rtl::tkVariant: return &Var;
-      default: return Raw;
-    }
-  }
+// A buffer of every layout, its raw bytes marked so that an overrun shows.
+struct TPropBuffer : host::TOTAValueBuffer {
+  TPropBuffer() { std::memset(Raw, 0xEE, sizeof Raw); }
 };
 
 // The layout's bytes of a buffer, for comparing two of them.

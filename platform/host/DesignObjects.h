@@ -1,8 +1,5 @@
-// The host's faces of objects a designer shows it: component and event
-// infos, selections, classes and design objects, activatable objects; the
-// property categories with their filters; and the embedded form designer
-// wrapper a designer hosts its surface in. Operations are in slot order;
-// those whose use is the designer's own carry plain names.
+// The inspector's property categories with their filters, and the embedded
+// form designer wrapper a designer hosts its surface in.
 #pragma once
 #include <memory>
 #include <string>
@@ -13,69 +10,6 @@
 #include "platform/rtl/Classes.h"
 
 namespace host {
-
-struct IEventInfo;
-struct IDesignObject;
-
-struct IComponentInfo : com::IInterface {
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{AF859551-7401-11D1-9FBC-0020AF3D82DA}");
-  virtual void SetIndex(int32_t index) = 0;                                       // 1
-  virtual std::string GetName() = 0;                                              // 2
-  virtual int32_t GetEventCount() = 0;                                            // 3
-  virtual int32_t GetFlags() = 0;                                                 // 4
-  virtual com::IPtr<IEventInfo> GetEventInfo(int32_t index) = 0;                  // 5
-  virtual std::string GetEventName(int32_t index) = 0;                            // 6
-  virtual std::string GetEventValue(int32_t index) = 0;                           // 7
-  virtual com::IPtr<IDesignObject> GetDesignObject() = 0;                         // 8
-  virtual std::string GetComponentName() = 0;                                     // 9
-  virtual int32_t GetChildCount() = 0;                                            // 10
-  virtual com::IPtr<IComponentInfo> GetChild(int32_t index) = 0;                  // 11
-};
-
-struct IEventInfo : com::IInterface {
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{C3A5B0FD-37C6-486B-AD29-642C51928787}");
-  virtual int32_t GetParamCount() = 0;                      // 1
-  virtual int32_t GetResultKind() = 0;                      // 2
-  virtual std::string GetParamName(int32_t index) = 0;      // 3
-  virtual std::string GetParamType(int32_t index) = 0;      // 4
-  virtual uint8_t GetParamFlags(int32_t index) = 0;         // 5: a set of 6 bits
-  virtual std::string GetResultType() = 0;                  // 6
-};
-
-struct IClassInfo : com::IInterface {
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{94CD802C-3E83-4C38-AB36-1CD9DB196519}");
-  virtual bool InheritsFrom(const std::string& className) = 0;
-  virtual std::string GetClassName() = 0;
-  virtual std::string GetUnitName() = 0;
-  virtual com::IPtr<IClassInfo> GetParentClass() = 0;
-};
-
-struct IDesignObject : com::IInterface {
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{B1648433-D671-4D5E-B49F-26740D4EB360}");
-  virtual bool EqualsPersistent(rtl::TPersistent* other) = 0;
-  virtual bool Equals(IDesignObject* other) = 0;
-  virtual com::IPtr<IClassInfo> GetClassInfo() = 0;
-  virtual std::string GetName() = 0;
-  virtual int32_t GetFlags() = 0;
-  virtual std::string GetNamePath() = 0;
-  virtual bool GetIsComponent() = 0;
-  virtual std::string GetDisplayName() = 0;
-};
-
-struct IDesignerSelections : com::IInterface {
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{7ED7BF30-E349-11D3-AB4A-00C04FB17A72}");
-  virtual int32_t Add(IDesignObject* item) = 0;
-  virtual bool Equals(IDesignerSelections* other) = 0;
-  virtual com::IPtr<com::IInterface> GetRoot() = 0;
-  virtual com::IPtr<IDesignObject> GetItem(int32_t index) = 0;
-  virtual int32_t GetCount() = 0;
-};
-
-// An object the host activates (an in-place editor, say).
-struct IActivatable : com::IInterface {
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{F00AA4BD-3459-43E9-ACB2-97DBD1663AFF}");
-  virtual void Activate() = 0;
-};
 
 // ---- property categories
 
