@@ -2,6 +2,8 @@
 #include "ovmanaged/OrvaneDotNetAssemblyCompiler.h"
 #include "ovmanaged/PasDotNetOptions.h"
 #include "platform/host/ConsoleProcess.h"
+#include "ovmanaged/PasDotNetCreators.h"
+#include "platform/host/Creators.h"
 #include "platform/host/GalleryCategories.h"
 #include "platform/host/Icons.h"
 #include "platform/host/IdeIntf.h"
@@ -186,12 +188,19 @@ void TPascalDotNetPersonalityTraits::SetOptionField(int index, const std::string
   if (PasDotNetEnvOptions) PasDotNetEnvOptions->LibraryOpts.SavePropValues();
 }
 void TPascalDotNetPersonalityTraits::FilterPages(rtl::TStrings&) {}
-com::IPtr<com::IInterface> TPascalDotNetPersonalityTraits::GetUnitCreator(const std::string&) { return nullptr; }
-com::IPtr<com::IInterface> TPascalDotNetPersonalityTraits::GetFormCreator(const std::string&, const std::string&,
-                                                                          const std::string&) {
-  return nullptr;
+com::IPtr<com::IInterface> TPascalDotNetPersonalityTraits::GetUnitCreator(const std::string& fileName) {
+  return com::IPtr<com::IInterface>(static_cast<host::ISourceCreator*>(new PasDotNetCreators::TNewDotNetUnitCreator(fileName)));
 }
-com::IPtr<com::IInterface> TPascalDotNetPersonalityTraits::GetTextCreator(const std::string&) { return nullptr; }
+com::IPtr<com::IInterface> TPascalDotNetPersonalityTraits::GetFormCreator(const std::string& fileName,
+                                                                          const std::string& formName,
+                                                                          const std::string& ancestor) {
+  return com::IPtr<com::IInterface>(static_cast<host::ISourceCreator*>(
+      new PasDotNetCreators::TDotNetVCLFormCreator(fileName, formName, ancestor)));
+}
+com::IPtr<com::IInterface> TPascalDotNetPersonalityTraits::GetTextCreator(const std::string& fileName) {
+  PasDotNetCreators::TNewTextFile item;
+  return com::IPtr<com::IInterface>(item.DoGetModuleCreator(fileName).get());
+}
 com::IPtr<com::IInterface> TPascalDotNetPersonalityTraits::GetApplicationCreator(const std::string&) {
   return nullptr;
 }
@@ -368,6 +377,8 @@ void IDERegister() {
   RegisterTraits();
   RegisterOrvaneAssemblyEntries();
   RegisterPasDotNetEnvironmentOptions();
+  host::RegisterProjectFileExtension(OrvaneDotNetPersonality, ".oproj");
+  PasDotNetCreators::RegisterGalleryItems();
   gStartup->AddHandlers();
 }
 

@@ -120,6 +120,13 @@ struct ICompilerEx : ICompiler {
   virtual TSymbol GetAncestor(TSymbol symbol) = 0;
 };
 
+// A compiler that follows a project: the host tells it which one.
+struct ISetProject : com::IInterface {
+  static constexpr rtl::TGUID IID = rtl::MakeGUID("{5E0C4A1B-7F23-4D98-B6A1-3C2E9F0D7B14}");
+  // None forgets the project followed so far.
+  virtual void SetProject(IOTAProject* project) = 0;
+};
+
 // One message a compile reported.
 struct TCompilerMessage {
   int Kind = 0;  // dotnet::TMsgKind

@@ -133,17 +133,6 @@ std::string GetToggleFormUnitCaption() { return "Toggle Form/Unit"; }
 void ToggleFormUnit() { ++gToggles; }
 int ToggleFormUnitCalls() { return gToggles; }
 
-std::string MakeUniqueModuleName(const std::string& base, bool /*addNumber*/, const std::string& ext,
-                                 bool /*inProject*/, bool /*checkDisk*/) {
-  com::IPtr<IIdeModuleServices> modules;
-  std::string ident, fileName = ext, cls;
-  if (com::Supports(VarnelIDEServices, modules)) {
-    modules->GetNewModuleName(base, ident, fileName, cls);
-    return fileName;
-  }
-  return rtl::IncludeTrailingPathDelimiter(rtl::GetCurrentDir()) + base + "1" + ext;
-}
-
 std::string ExtractModuleName(const std::string& fileName) {
   return rtl::ChangeFileExt(rtl::ExtractFileName(fileName), "");
 }

@@ -87,11 +87,6 @@ void ToggleFormUnit();
 int ToggleFormUnitCalls();
 
 // ---- module names
-// A module file name no open module and no module of the active project
-// uses: base + the smallest free number + ext, in the active project's
-// folder (the current folder without one).
-std::string MakeUniqueModuleName(const std::string& base, bool addNumber, const std::string& ext, bool inProject,
-                                 bool checkDisk);
 // The module (unit) name of a file: its name without folder and extension.
 std::string ExtractModuleName(const std::string& fileName);
 

@@ -4,6 +4,7 @@
 // Operations are in slot order. What an operation creates for the host (a
 // creator, a package state) is answered as the interface the host consumes.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -163,6 +164,49 @@ HOST_TRAIT(IModuleCreatorTrait, "{5FD9C339-64D4-48A0-ABBF-659E68BD58E8}")
   virtual com::IPtr<com::IInterface> GetPackageCreator(const std::string& name) = 0;
   virtual com::IPtr<com::IInterface> GetPackageSourceCreator(com::IInterface* packageInfo) = 0;
   virtual com::IPtr<com::IInterface> GetOtherCreator(com::IInterface* a, com::IInterface* b, com::IInterface* c) = 0;
+};
+
+// A set of 8-bit characters, as the editor traits answer them.
+using TAnsiCharSet = std::bitset<256>;
+
+HOST_TRAIT(IBlockCommentTrait, "{0C7FAEE6-6402-4D6B-B9C4-6FC5BFAD34F9}")
+  // Toggles a block comment over the selection of the edit view.
+  virtual void BlockComment(com::IInterface* view) = 0;
+};
+
+// The project-language questions of the host, in slot order.
+HOST_TRAIT(IProjectLanguageTrait, "{04FD0190-B208-4157-9CB5-4A01A2636508}")
+  virtual std::string GetLanguageName() = 0;
+  virtual std::string GetProjectTemplate(const std::string& kind) = 0;
+  virtual bool IsLanguageProject(com::IInterface* project) = 0;
+  virtual bool GetSupportsProjects() = 0;
+  virtual std::string GetUnitTemplate() = 0;
+  virtual std::string GetFormTemplate() = 0;
+  virtual std::string GetItemTemplate(const std::string& kind) = 0;
+  virtual bool IsLanguageModuleProject(com::IInterface* project) = 0;
+  virtual bool GetSupportsModules() = 0;
+  virtual int GetProjectImageIndex() = 0;
+  virtual int GetModuleImageIndex() = 0;
+  virtual void ProjectCreated(com::IInterface* project) = 0;
+};
+
+// The character classes the editor uses for a language, in slot order.
+HOST_TRAIT(IEditorCharSetTrait, "{0DD9FDC6-1850-4B52-A2B8-52512EFEEC8C}")
+  virtual TAnsiCharSet GetQualifiedIdentChars() = 0;
+  virtual TAnsiCharSet GetIdentChars() = 0;
+  virtual TAnsiCharSet GetFileNameChars() = 0;
+  virtual TAnsiCharSet GetMemberSeparators() = 0;
+  virtual TAnsiCharSet GetIdentStartChars() = 0;
+  virtual TAnsiCharSet GetIdentBodyChars() = 0;
+  virtual TAnsiCharSet GetDottedIdentChars() = 0;
+  virtual TAnsiCharSet GetTokenChars() = 0;
+  virtual std::string GetQuoteChars() = 0;
+  virtual bool GetCaseSensitive() = 0;
+};
+
+// The object behind an interface (a project's own object behind its faces).
+HOST_TRAIT(IImplementingObject, "{F9D448F2-50BC-11D1-9FB5-0020AF3D82DA}")
+  virtual rtl::TObject* GetImplementingObject() = 0;
 };
 
 #undef HOST_TRAIT

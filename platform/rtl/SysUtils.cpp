@@ -261,6 +261,18 @@ std::string DecodeExternalText(std::string_view s) {
   return IsValidUTF8(s) ? std::string(s) : AnsiToUtf8(s);
 }
 
+bool IsCharAlphaNumericA(unsigned char c) {
+  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  switch (c) {
+    // The letters and digits of Windows-1252 above ASCII.
+    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
+    case 0xAA: case 0xB2: case 0xB3: case 0xB5: case 0xB9: case 0xBA:
+      return true;
+    default:
+      return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+  }
+}
+
 TVarRec::TVarRec(char16_t v) : VType(vtChar), FStr(Utf16ToUtf8(std::u16string_view(&v, 1))) {}
 TVarRec::TVarRec(const std::u16string& v) : VType(vtString), FStr(Utf16ToUtf8(v)) {}
 

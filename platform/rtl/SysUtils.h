@@ -208,6 +208,9 @@ std::string AnsiToUtf8(std::string_view s);
 std::string Utf8ToAnsi(std::string_view s);
 // Text read from outside: UTF-8 when it is valid UTF-8, ANSI otherwise.
 std::string DecodeExternalText(std::string_view s);
+// Whether the byte is a letter or digit of the ANSI code page (Windows-1252),
+// as the Windows alphanumeric test answers it.
+bool IsCharAlphaNumericA(unsigned char c);
 // Characters (code points) in UTF-8 text.
 size_t Utf8Length(std::string_view s);
 

@@ -1,0 +1,25 @@
+// The Visual Basic personality's registration: its traits, the start-up
+// component and the save filter of its source files.
+#pragma once
+#include "basiclang/VBConst.h"
+#include "dotnetlang/LangTraits.h"
+
+namespace basiclang {
+
+class TVBPersonalityTraits : public dotnetlang::TLangPersonalityTraits {
+public:
+  TVBPersonalityTraits() : TLangPersonalityTraits(VBLanguage) {}
+
+protected:
+  bool IsOwnProjectObject(rtl::TObject* object) override;
+};
+
+namespace VBReg {
+void Initialization();
+void Finalization();
+void IDERegister();
+// The start-up component while the package is registered (tests).
+dotnetlang::TProductStartup* ProductStartup();
+}  // namespace VBReg
+
+}  // namespace basiclang

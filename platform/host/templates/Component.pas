@@ -1,0 +1,14 @@
+unit {{UnitName}};
+
+interface
+
+uses
+  {{Units}};
+
+type
+  {{ClassName}} = class({{AncestorName}})
+  end;
+
+implementation
+
+end.

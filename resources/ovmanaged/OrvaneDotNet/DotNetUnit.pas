@@ -1,0 +1,7 @@
+unit {{UnitName}};
+
+interface
+
+implementation
+
+end.

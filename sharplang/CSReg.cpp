@@ -1,0 +1,45 @@
+#include "sharplang/CSReg.h"
+#include "platform/host/LanguageSupport.h"
+#include "platform/host/PascalKernel.h"
+#include "sharplang/CSProject.h"
+
+namespace sharplang {
+
+bool TCSharpPersonalityTraits::IsOwnProjectObject(rtl::TObject* object) {
+  return dynamic_cast<TCSProject*>(object) != nullptr;
+}
+
+namespace CSReg {
+
+namespace {
+dotnetlang::TProductStartup* gStartup = nullptr;
+int gUnitCount = 0;
+
+void MainFormCreated() {}
+}  // namespace
+
+dotnetlang::TProductStartup* ProductStartup() { return gStartup; }
+
+void Initialization() {
+  if (gUnitCount++ != 0) return;
+  host::RegisterProjectExtension(CSharpLanguage.ProjectExt);
+}
+
+void Finalization() {
+  if (gUnitCount == 0 || --gUnitCount != 0) return;
+  delete gStartup;
+  gStartup = nullptr;
+}
+
+void IDERegister() {
+  host::RegisterDotNetProjectSupport(true);
+  com::IPtr<TCSharpPersonalityTraits> traits(new TCSharpPersonalityTraits());
+  dotnetlang::RegisterLanguagePersonality(CSharpLanguage, traits.get(), false);
+  delete gStartup;
+  gStartup = new dotnetlang::TProductStartup(CSharpLanguage, &MainFormCreated);
+  host::RegisterSourceModuleSaveFilter(sCSharpSourceFilter);
+}
+
+}  // namespace CSReg
+
+}  // namespace sharplang

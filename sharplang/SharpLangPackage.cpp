@@ -1,0 +1,18 @@
+// The sharplang package: its units in dependency order.
+#include "platform/host/Package.h"
+#include "sharplang/CSCompIntf.h"
+#include "sharplang/CSProject.h"
+#include "sharplang/CSReg.h"
+
+RTL_DECLARE_RESOURCE_TABLE(sharplang)
+
+IDE_PACKAGE_ENTRY {
+  using namespace sharplang;
+  static const host::TPackageUnit units[] = {
+      {"CSReg", CSReg::Initialization, CSReg::Finalization, nullptr, CSReg::IDERegister, nullptr},
+      {"CSCompIntf", nullptr, nullptr, nullptr, CSCompIntf::IDERegister, nullptr},
+      {"CSProject", nullptr, CSProject::Finalization, nullptr, CSProject::IDERegister, nullptr},
+  };
+  static const host::TPackageInfo info = host::MakePackageInfo("sharplang", units, rtl::resources::sharplang());
+  return &info;
+}
