@@ -35,17 +35,6 @@ IPtr<cd::IDesigner> DesignerOfRoot(IInteropRoot* root) {
   return host ? host->GetDesigner() : nullptr;
 }
 
-// The text of a host file as a stream for the assembly, dated with the
-// file's age when it has one.
-IPtr<IStream> FileStream(host::IOTAFile* file) {
-  if (!file) return nullptr;
-  auto text = std::make_unique<rtl::TStringStream>(*host::SourceOf(file));
-  rtl::TDateTime age = file->GetAge();
-  int32_t time = age >= 0 ? int32_t(rtl::DateTimeToUnix(age)) : 0;
-  IPtr<cd::TDatedStreamAdapter> adapter(new cd::TDatedStreamAdapter(std::move(text), time));
-  return IPtr<IStream>(static_cast<cd::IRootStream*>(adapter.get()));
-}
-
 // Relays each name to the assembly's callback.
 cd::TGetStrProc Relay(IInteropGetStr* proc) {
   return [proc](const std::string& s) {
@@ -290,12 +279,15 @@ HRESULT TDesignEnvironmentStub::GetMainFormHandle(int32_t* handle) {
 
 // ---- the designer module
 
-IPtr<TInteropDesignerModule> TInteropDesignerModule::Create(IPtr<cd::IDesignerModule> module) {
-  IPtr<TInteropDesignerModule> m(new TInteropDesignerModule(std::move(module)));
+TInteropDesignerModule::TInteropDesignerModule(IInterface* module) {
+  com::Supports(module, FModule);
   IPtr<host::IOTAModuleNotifiers> notifiers;
-  if (com::Supports(m->FModule, notifiers))
-    m->FNotifierIndex = notifiers->AddNotifier(static_cast<host::IModuleNotifier*>(m.get()));
-  return m;
+  if (com::Supports(module, notifiers))
+    FNotifierIndex = notifiers->AddNotifier(static_cast<host::IModuleNotifier*>(this));
+}
+
+IPtr<TInteropDesignerModule> TInteropDesignerModule::Create(IPtr<cd::IDesignerModule> module) {
+  return IPtr<TInteropDesignerModule>(new TInteropDesignerModule(module.get()));
 }
 
 TInteropDesignerModule::~TInteropDesignerModule() = default;
@@ -456,250 +448,13 @@ HRESULT TInteropDesignerModule::GetModule(IInterface** module) {
   });
 }
 
-// ---- form creators
-
-TInteropFormCreator::TInteropFormCreator(cd::IFormSourceCreator* creator) {
-  if (!creator) return;
-  FMainForm = creator->GetMainForm();
-  FFormName = creator->GetFormName();
-  FAncestorName = creator->GetAncestorName();
-  FFormFile = creator->NewFormFile();
-  IPtr<cd::IFormSourceCreatorFile2> files;
-  if (com::Supports(creator, files)) FSecondFile = files->NewSecondFile();
-  if (FFormFile) {
-    std::string text = *host::SourceOf(FFormFile.get());
-    std::string line = rtl::Trim(text.substr(0, text.find_first_of("\r\n")));
-    size_t colon = line.find(':');
-    if (colon != std::string::npos) FFormClass = rtl::Trim(line.substr(colon + 1));
-  }
-}
-
-HRESULT TInteropFormCreator::Method1(BSTR* value) {
-  com::ClearOutString(value);
-  return Stub([&] { com::SetOutString(value, FFormName); });
-}
-HRESULT TInteropFormCreator::Method2(VARIANT_BOOL* value) {
-  return Stub([&] {
-    if (value) *value = com::ToVariantBool(FMainForm);
-  });
-}
-HRESULT TInteropFormCreator::Method3(BSTR* value) {
-  com::ClearOutString(value);
-  return Stub([&] { com::SetOutString(value, FAncestorName); });
-}
-HRESULT TInteropFormCreator::Method4(BSTR* value) {
-  com::ClearOutString(value);
-  return Stub([&] { com::SetOutString(value, FFormClass); });
-}
-HRESULT TInteropFormCreator::GetFormStream(IStream** stream) {
-  if (stream) *stream = nullptr;
-  return Stub([&] {
-    if (stream) *stream = FileStream(FFormFile.get()).Detach();
-  });
-}
-HRESULT TInteropFormCreator::Method6(IStream** stream) {
-  if (stream) *stream = nullptr;
-  return Stub([&] {
-    if (stream) *stream = FileStream(FSecondFile.get()).Detach();
-  });
-}
-
-// ---- activation and help
-
-void TInteropActivatable::Activate() {
-  IPtr<formbridge::IActivatable> a;
-  if (FManaged && com::Supports(FManaged, a)) OleCheck(a->Activate());
-}
-
-HRESULT TInteropHelpHandler::HandleHelp(uint16_t command, int32_t data, VARIANT_BOOL* handled) {
-  if (handled) *handled = com::VARIANT_FALSE;
-  return Stub([&] {
-    IPtr<host::IHelpSystem> help;
-    if (!host::GetHelpSystem(help) || command != 1) return;
-    help->ShowContextHelp(data, "");
-    if (handled) *handled = com::VARIANT_TRUE;
-  });
-}
-
-// ---- event and component infos
-
-int32_t TEventInfoStub::GetMethodKind() {
-  int32_t n = 0;
-  OleCheck(FInfo->Method1(&n));
-  return n;
-}
-int32_t TEventInfoStub::GetParamCount() {
-  int32_t n = 0;
-  OleCheck(FInfo->Method2(&n));
-  return n;
-}
-std::string TEventInfoStub::GetParamName(int32_t index) {
-  WideString s;
-  OleCheck(FInfo->Method3(index, s.put()));
-  return s.str();
-}
-std::string TEventInfoStub::GetParamType(int32_t index) {
-  WideString s;
-  OleCheck(FInfo->Method4(index, s.put()));
-  return s.str();
-}
-uint8_t TEventInfoStub::GetParamFlags(int32_t index) {
-  int32_t n = 0;
-  OleCheck(FInfo->Method5(index, &n));
-  return uint8_t(n & 0x3F);
-}
-std::string TEventInfoStub::GetResultType() {
-  WideString s;
-  OleCheck(FInfo->Method6(s.put()));
-  return s.str();
-}
-
-void TCompInfoStub::SetFocusIndex(int32_t index) { OleCheck(FInfo->Method1(index)); }
-std::string TCompInfoStub::GetClassName() {
-  WideString s;
-  OleCheck(FInfo->GetName(s.put()));
-  return s.str();
-}
-int32_t TCompInfoStub::GetPropertyCount() {
-  int32_t n = 0;
-  OleCheck(FInfo->Method3(&n));
-  return n;
-}
-IPtr<cd::IEventInfo> TCompInfoStub::GetEventInfo(int32_t index) {
-  IPtr<IInteropEventInfo> e;
-  OleCheck(FInfo->GetEventInfo(index, e.out()));
-  return e ? IPtr<cd::IEventInfo>(new TEventInfoStub(e)) : nullptr;
-}
-std::string TCompInfoStub::GetPropertyName(int32_t index) {
-  WideString s;
-  OleCheck(FInfo->Method5(index, s.put()));
-  return s.str();
-}
-std::string TCompInfoStub::GetPropertyValue(int32_t index) {
-  WideString s;
-  OleCheck(FInfo->Method6(index, s.put()));
-  return s.str();
-}
-IPtr<cd::IDesignObject> TCompInfoStub::GetDesignObject() {
-  IPtr<IInteropDesignObject> o;
-  OleCheck(FInfo->GetDesignObject(o.out()));
-  return TInteropDesignObject::Wrap(o.get());
-}
-std::string TCompInfoStub::GetComponentName() {
-  if (!FInfo) return {};
-  WideString s;
-  OleCheck(FInfo->GetComponentName(s.put()));
-  return s.str();
-}
-int32_t TCompInfoStub::GetChildCount() {
-  int32_t n = 0;
-  OleCheck(FInfo->Method9(&n));
-  return n;
-}
-IPtr<cd::IComponentInfo> TCompInfoStub::GetChild(int32_t index) {
-  IPtr<IInteropCompInfo> c;
-  OleCheck(FInfo->GetChild(index, c.out()));
-  return c ? IPtr<cd::IComponentInfo>(new TCompInfoStub(c)) : nullptr;
-}
-
-// ---- classes, design objects, selections
-
-IPtr<cd::IDesignClass> TInteropClass::Wrap(IInteropClass* cls) {
-  return cls ? IPtr<cd::IDesignClass>(new TInteropClass(cls)) : nullptr;
-}
-bool TInteropClass::InheritsFrom(const std::string& className) {
-  VARIANT_BOOL b = com::VARIANT_FALSE;
-  OleCheck(FClass->Method1(WideString(className).c_bstr(), &b));
-  return com::FromVariantBool(b);
-}
-std::string TInteropClass::GetClassName() {
-  WideString s;
-  OleCheck(FClass->GetClassName(s.put()));
-  return s.str();
-}
-std::string TInteropClass::GetUnitName() {
-  WideString s;
-  OleCheck(FClass->Method4(s.put()));
-  return s.str();
-}
-IPtr<cd::IDesignClass> TInteropClass::GetParentClass() {
-  IPtr<IInteropClass> p;
-  OleCheck(FClass->GetParentClass(p.out()));
-  return Wrap(p.get());
-}
-
-IPtr<cd::IDesignObject> TInteropDesignObject::Wrap(IInteropDesignObject* object) {
-  return object ? IPtr<cd::IDesignObject>(new TInteropDesignObject(object)) : nullptr;
-}
-bool TInteropDesignObject::SameAs(IInteropDesignObject* other) {
-  VARIANT_BOOL b = com::VARIANT_FALSE;
-  OleCheck(FObject->Equals(other, &b));
-  return com::FromVariantBool(b);
-}
-bool TInteropDesignObject::EqualsPersistent(rtl::TPersistent* other) {
-  auto* p = dynamic_cast<TDesignPersistent*>(other);
-  return p && SameAs(p->Managed());
-}
-bool TInteropDesignObject::Equals(cd::IDesignObject* other) {
-  IPtr<IManagedDesignObject> m;
-  return com::Supports(other, m) && SameAs(m->GetManagedDesignObject());
-}
-IPtr<cd::IDesignClass> TInteropDesignObject::GetClassType() {
-  IPtr<IInteropClass> c;
-  OleCheck(FObject->GetClass(c.out()));
-  return TInteropClass::Wrap(c.get());
-}
-std::string TInteropDesignObject::GetClassName() {
-  WideString s;
-  OleCheck(FObject->Method3(s.put()));
-  return s.str();
-}
-int32_t TInteropDesignObject::GetComponentIndex() {
-  int32_t n = 0;
-  OleCheck(FObject->Method4(&n));
-  return n;
-}
-std::string TInteropDesignObject::GetComponentName() {
-  WideString s;
-  OleCheck(FObject->Method5(s.put()));
-  return s.str();
-}
-bool TInteropDesignObject::GetIsComponent() {
-  VARIANT_BOOL b = com::VARIANT_FALSE;
-  OleCheck(FObject->Method6(&b));
-  return com::FromVariantBool(b);
-}
-std::string TInteropDesignObject::GetNamePath() {
-  WideString s;
-  OleCheck(FObject->Method7(s.put()));
-  return s.str();
-}
-
-bool TDesignerSelectionsStub::Equals(cd::IDesignerSelections* other) {
-  IPtr<IManagedSelections> m;
-  if (!com::Supports(other, m)) return false;
-  VARIANT_BOOL b = com::VARIANT_FALSE;
-  OleCheck(FSelections->Equals(m->GetManagedSelections(), &b));
-  return com::FromVariantBool(b);
-}
-IPtr<cd::IDesignObject> TDesignerSelectionsStub::GetItem(int32_t index) {
-  IPtr<IInteropDesignObject> o;
-  OleCheck(FSelections->GetItem(index, o.out()));
-  return TInteropDesignObject::Wrap(o.get());
-}
-int32_t TDesignerSelectionsStub::GetCount() {
-  int32_t n = 0;
-  OleCheck(FSelections->GetCount(&n));
-  return n;
-}
-
 // ---- property filters
 
 bool TVCLDotNetPropertyFilter::Match(rtl::TPersistent* object, host::IProperty* property) {
   auto* p = dynamic_cast<TDesignPersistent*>(object);
   if (!p || !property || !FFilter) return false;
   VARIANT_BOOL b = com::VARIANT_FALSE;
-  OleCheck(FFilter->Filter(p->Managed(), property, &b));
+  OleCheck(FFilter->Filter(p->ManagedObject(), property, &b));
   return com::FromVariantBool(b);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "formbridge/BridgeIntf.h"
+#include "formbridge/InfoStubs.h"
 #include "formbridge/Varnel_Studio_Vcl_Design_TLB.h"
 #include "platform/host/ComponentDesigner.h"
 #include "platform/host/DesignObjects.h"
@@ -72,6 +73,9 @@ private:
 // until the module reports itself destroyed.
 class TInteropDesignerModule : public host::TStubIDispatch<IInteropDesignerModule, host::IModuleNotifier> {
 public:
+  // Over the host's module (nil, or one without the designer-module face:
+  // a module that is gone from the start).
+  explicit TInteropDesignerModule(IInterface* module);
   static com::IPtr<TInteropDesignerModule> Create(com::IPtr<cd::IDesignerModule> module);
   ~TInteropDesignerModule() override;
   bool Gone() const { return !FModule; }
@@ -112,141 +116,12 @@ public:
   void ModuleRenamed(const std::string&) override {}
 
 private:
-  explicit TInteropDesignerModule(com::IPtr<cd::IDesignerModule> module) : FModule(std::move(module)) {}
   // Runs the body with the module, or answers S_OK doing nothing when it is gone.
   template <class F>
   HRESULT WithModule(F&& body);
   com::IPtr<cd::IDesignerModule> FModule;
   int FNotifierIndex = -1;
   com::IPtr<IInteropGetStr> FGetStr;  // set only during an enumeration
-};
-
-// A host form source creator as the assembly reads it.
-class TInteropFormCreator : public host::TStubIDispatch<IInteropFormCreator> {
-public:
-  explicit TInteropFormCreator(cd::IFormSourceCreator* creator);
-  HRESULT Method1(BSTR* value) override;
-  HRESULT Method2(VARIANT_BOOL* value) override;
-  HRESULT Method3(BSTR* value) override;
-  HRESULT Method4(BSTR* value) override;
-  HRESULT GetFormStream(IStream** stream) override;
-  HRESULT Method6(IStream** stream) override;
-
-private:
-  bool FMainForm = false;
-  std::string FFormName, FAncestorName, FFormClass;
-  com::IPtr<host::IOTAFile> FFormFile, FSecondFile;
-};
-
-// A managed object the host activates.
-class TInteropActivatable : public com::TInterfaced<IManagedActivatable, cd::IActivatable> {
-public:
-  explicit TInteropActivatable(com::IPtr<IInterface> managed) : FManaged(std::move(managed)) {}
-  IInterface* GetManagedObject() override { return FManaged.get(); }
-  void Activate() override;
-
-private:
-  com::IPtr<IInterface> FManaged;
-};
-
-// Routes the assembly's help requests to the host's help system.
-class TInteropHelpHandler : public host::TStubIDispatch<IInteropHandleHelp> {
-public:
-  HRESULT HandleHelp(uint16_t command, int32_t data, VARIANT_BOOL* handled) override;
-};
-
-// ---- the host's views of managed objects
-
-class TEventInfoStub : public com::TInterfaced<cd::IEventInfo> {
-public:
-  explicit TEventInfoStub(com::IPtr<IInteropEventInfo> info) : FInfo(std::move(info)) {}
-  IInteropEventInfo* Managed() const { return FInfo.get(); }
-  int32_t GetMethodKind() override;
-  int32_t GetParamCount() override;
-  std::string GetParamName(int32_t index) override;
-  std::string GetParamType(int32_t index) override;
-  uint8_t GetParamFlags(int32_t index) override;
-  std::string GetResultType() override;
-
-private:
-  com::IPtr<IInteropEventInfo> FInfo;
-};
-
-class TCompInfoStub : public com::TInterfaced<cd::IComponentInfo> {
-public:
-  explicit TCompInfoStub(com::IPtr<IInteropCompInfo> info) : FInfo(std::move(info)) {}
-  IInteropCompInfo* Managed() const { return FInfo.get(); }
-  void SetFocusIndex(int32_t index) override;
-  std::string GetClassName() override;
-  int32_t GetPropertyCount() override;
-  int32_t GetFlags() override { return 0; }
-  com::IPtr<cd::IEventInfo> GetEventInfo(int32_t index) override;
-  std::string GetPropertyName(int32_t index) override;
-  std::string GetPropertyValue(int32_t index) override;
-  com::IPtr<cd::IDesignObject> GetDesignObject() override;
-  std::string GetComponentName() override;
-  int32_t GetChildCount() override;
-  com::IPtr<cd::IComponentInfo> GetChild(int32_t index) override;
-
-private:
-  com::IPtr<IInteropCompInfo> FInfo;
-};
-
-class TInteropClass : public com::TInterfaced<cd::IDesignClass> {
-public:
-  explicit TInteropClass(com::IPtr<IInteropClass> cls) : FClass(std::move(cls)) {}
-  static com::IPtr<cd::IDesignClass> Wrap(IInteropClass* cls);
-  bool InheritsFrom(const std::string& className) override;
-  std::string GetClassName() override;
-  std::string GetUnitName() override;
-  com::IPtr<cd::IDesignClass> GetParentClass() override;
-
-private:
-  com::IPtr<IInteropClass> FClass;
-};
-
-// A managed design object as a class-library persistent, for one notification.
-class TDesignPersistent : public rtl::TPersistent {
-public:
-  explicit TDesignPersistent(com::IPtr<IInteropDesignObject> object) : FObject(std::move(object)) {}
-  std::string ClassName() const override { return "TDesignPersistent"; }
-  IInteropDesignObject* Managed() const { return FObject.get(); }
-
-private:
-  com::IPtr<IInteropDesignObject> FObject;
-};
-
-class TInteropDesignObject : public com::TInterfaced<IManagedDesignObject, cd::IDesignObject> {
-public:
-  explicit TInteropDesignObject(com::IPtr<IInteropDesignObject> object) : FObject(std::move(object)) {}
-  static com::IPtr<cd::IDesignObject> Wrap(IInteropDesignObject* object);
-  IInteropDesignObject* GetManagedDesignObject() override { return FObject.get(); }
-  bool EqualsPersistent(rtl::TPersistent* other) override;
-  bool Equals(cd::IDesignObject* other) override;
-  com::IPtr<cd::IDesignClass> GetClassType() override;
-  std::string GetClassName() override;
-  int32_t GetComponentIndex() override;
-  std::string GetComponentName() override;
-  bool GetIsComponent() override;
-  std::string GetNamePath() override;
-
-private:
-  bool SameAs(IInteropDesignObject* other);
-  com::IPtr<IInteropDesignObject> FObject;
-};
-
-class TDesignerSelectionsStub : public com::TInterfaced<IManagedSelections, cd::IDesignerSelections> {
-public:
-  explicit TDesignerSelectionsStub(com::IPtr<IInteropDesignerSelections> s) : FSelections(std::move(s)) {}
-  IInteropDesignerSelections* GetManagedSelections() override { return FSelections.get(); }
-  int32_t Add(IInterface*) override { return -1; }
-  bool Equals(cd::IDesignerSelections* other) override;
-  com::IPtr<IInterface> GetRoot() override { return nullptr; }
-  com::IPtr<cd::IDesignObject> GetItem(int32_t index) override;
-  int32_t GetCount() override;
-
-private:
-  com::IPtr<IInteropDesignerSelections> FSelections;
 };
 
 class TVCLDotNetPropertyFilter : public host::TPropertyFilter {

@@ -52,7 +52,8 @@ struct TDesignerMapEntry {
 // Designer stubs by designer name (without regard to case).
 class TDesignerMap {
 public:
-  void Add(cd::IComponentDesigner* designer);
+  // Answers the name it keys the designer under.
+  std::string Add(cd::IComponentDesigner* designer);
   com::IPtr<cd::IComponentDesigner> FromManaged(IInteropComponentDesigner* managed) const;
   // Removes the entry found under the designer's name.
   void Remove(cd::IComponentDesigner* designer);
@@ -102,6 +103,21 @@ T* Managed(const com::IPtr<T>& p, const char* what) {
   if (!p) throw rtl::Exception(std::string("The VCL for .NET ") + what + " is not available");
   return p.get();
 }
+
+// Sets a callback for the length of one enumeration and puts back what was
+// there before, so that a nested enumeration leaves the outer one working.
+template <class T>
+class TCallbackScope {
+public:
+  TCallbackScope(T& slot, T value) : FSlot(slot), FSaved(std::move(slot)) { FSlot = std::move(value); }
+  ~TCallbackScope() { FSlot = std::move(FSaved); }
+  TCallbackScope(const TCallbackScope&) = delete;
+  TCallbackScope& operator=(const TCallbackScope&) = delete;
+
+private:
+  T& FSlot;
+  T FSaved;
+};
 
 // A COM Boolean out of a call.
 inline bool Bool(com::VARIANT_BOOL b) { return com::FromVariantBool(b); }

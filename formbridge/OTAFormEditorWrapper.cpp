@@ -483,4 +483,12 @@ void TOTAFormEditorWrapper::ResetStream() {
   if (auto streams = Streams()) OleCheck(streams->Method4());
 }
 
+com::IPtr<IInterface> NewFormEditorWrapper(IInterface* managedFormEditor, IInterface* module) {
+  com::IPtr<mtlb::IOTAFormEditor> managed;
+  if (!com::Supports(managedFormEditor, managed)) return nullptr;
+  com::IPtr<TOTAFormEditorWrapper> w(
+      new TOTAFormEditorWrapper(managed, com::QueryIntf<host::IOTAModule>(module)));
+  return com::IPtr<IInterface>(static_cast<host::IOTAFormEditor*>(w.get()));
+}
+
 }  // namespace formbridge

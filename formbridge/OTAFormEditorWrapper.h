@@ -115,4 +115,8 @@ private:
   std::vector<com::IPtr<host::IOTANotifier>> FNotifiers;
 };
 
+// The native form editor of a root over its managed form editor (the root
+// stub's factory); nil when the managed editor has no form-editor face.
+com::IPtr<IInterface> NewFormEditorWrapper(IInterface* managedFormEditor, IInterface* module);
+
 }  // namespace formbridge

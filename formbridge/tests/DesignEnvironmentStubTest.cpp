@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "formbridge/ComponentPaletteBridge.h"
 #include "formbridge/DesignEnvironmentStub.h"
+#include "formbridge/InteropHelpHandler.h"
 #include "formbridge/NativeControlWrapper.h"
 #include "platform/com/AxCtrls.h"
 #include "platform/com/HandleTable.h"
@@ -249,7 +250,7 @@ TEST_F(DesignEnvironmentStubTest, TheDesignerModuleRelaysAndAnswersEmptyOnceTheM
 
 TEST_F(DesignEnvironmentStubTest, EventInfosKeepSixFlagBitsAndHelpGoesToTheHelpSystem) {
   IPtr<TEventInfo> info(new TEventInfo);
-  TEventInfoStub e(info);
+  TEventInfoStub e(info.get());
   EXPECT_EQ(e.GetParamFlags(0), 0x3F);
   EXPECT_EQ(e.GetParamName(1), "Sender1");
 

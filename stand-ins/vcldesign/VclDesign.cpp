@@ -1735,6 +1735,11 @@ public:
     State().Failures.clear();
     State().Refused.clear();
   }
+  void Reset() override {
+    ClearFailures();
+    ClearCalls();
+    State().ForcedRootName.clear();
+  }
   void ForceNextRootName(const std::string& name) override { State().ForcedRootName = name; }
   bool EditProperty(const std::string& root, const std::string& component, const std::string& property,
                     const std::string& value) override {

@@ -24,6 +24,9 @@ struct TVclDesignControl {
   // The factory refuses the class (CLASS_E_CLASSNOTAVAILABLE) from now on.
   virtual void RefuseClass(const rtl::TGUID& clsid) = 0;
   virtual void ClearFailures() = 0;
+  // Back to a fresh start: no calls, failures, refusals or forced names
+  // (a closed assembly may stay mapped, with its state).
+  virtual void Reset() = 0;
   // The next root made is named this, whatever its form says (for roots
   // that clash by name).
   virtual void ForceNextRootName(const std::string& name) = 0;
