@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <ostream>
 #include "idehost/IdeHostGestures.h"
-#include "idehost/PaletteGestures.h"
 #include "platform/db/DBClient.h"
 #include "platform/host/DBDesign.h"
 #include "platform/host/FormDesigner.h"
@@ -45,7 +44,6 @@ public:
   TDesignSession(TIdeHost& host) : FHost(host), FOut(host.Out()) {}
 
   void Step(const std::string& option, const std::string& value) {
-    if (RunPaletteGesture(FHost, option, value)) return;
     if (option == "--open-form") return OpenForm(value);
     if (FEnv.Roots().empty()) throw EHostError(option + " needs a form: give --open-form FILE before it");
     if (option == "--verbs") return ListVerbs(value);

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <utility>
 #include "idehost/DesignGestures.h"
+#include "idehost/DotNetDesignGestures.h"
 #include "idehost/EditorGestures.h"
 #include "idehost/IdeHostGestures.h"
 #include "platform/comwiz/MtsSupport.h"
@@ -89,6 +90,7 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
   if (options.ListMenu) ListMenu(*this, options);
   if (!options.OpenProject.empty()) OpenAndBuildProject(*this, options);
   if (!options.DesignSteps.empty()) RunDesignGestures(*this, options);
+  if (!options.DotNetDesignSteps.empty()) RunDotNetDesignGestures(*this, options);
   if (!options.HighlightFile.empty()) HighlightFile(*this, options);
 }
 

@@ -10,6 +10,10 @@ struct TOption {
   std::function<void(TIdeHostOptions&, const std::string&)> Apply;
 };
 
+TOption NetDesignStep(const char* name, bool takesValue = true) {
+  return {takesValue, [name](TIdeHostOptions& o, const std::string& v) { o.DotNetDesignSteps.push_back({name, v}); }};
+}
+
 TOption DesignStep(const char* name) {
   return {true, [name](TIdeHostOptions& o, const std::string& v) { o.DesignSteps.push_back({name, v}); }};
 }
@@ -39,13 +43,18 @@ const std::map<std::string, TOption>& Options() {
       {"--set", DesignStep("--set")},
       {"--edit-property", DesignStep("--edit-property")},
       {"--show", DesignStep("--show")},
-      {"--list-palette", {false, [](TIdeHostOptions& o, const std::string&) { o.DesignSteps.push_back({"--list-palette", ""}); }}},
-      {"--palette-drop", DesignStep("--palette-drop")},
-      {"--form-components", DesignStep("--form-components")},
-      {"--get-prop", DesignStep("--get-prop")},
-      {"--set-prop", DesignStep("--set-prop")},
-      {"--copy", DesignStep("--copy")},
-      {"--paste", DesignStep("--paste")},
+      {"--net-open", NetDesignStep("--net-open")},
+      {"--net-components", NetDesignStep("--net-components", false)},
+      {"--net-properties", NetDesignStep("--net-properties")},
+      {"--net-set", NetDesignStep("--net-set")},
+      {"--net-close", NetDesignStep("--net-close")},
+      {"--list-palette", NetDesignStep("--list-palette", false)},
+      {"--palette-drop", NetDesignStep("--palette-drop")},
+      {"--form-components", NetDesignStep("--form-components")},
+      {"--get-prop", NetDesignStep("--get-prop")},
+      {"--set-prop", NetDesignStep("--set-prop")},
+      {"--copy", NetDesignStep("--copy")},
+      {"--paste", NetDesignStep("--paste")},
       {"--designer", {true, [](TIdeHostOptions& o, const std::string& v) { o.Designer = rtl::LowerCase(v); }}},
       {"--list-menu", {false, [](TIdeHostOptions& o, const std::string&) { o.ListMenu = true; }}},
       {"--run-menu", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunMenu = v; }}},
@@ -214,9 +223,21 @@ for --run-gallery):
   --show DATASET       print a dataset's state and records
                        At the end the forms that changed are named.
 
-Palette and form editor (run in the same order, over the forms of the
-designers that packages add, such as VCL for .NET forms; components are
-named COMP on the active form, or FORM.COMP):
+VCL for .NET form designer (the formbridge package, its design assembly
+Varnel.Studio.Vcl.Design.dll beside it; run in the order given):
+  --net-open FILE      open a .nfm form file into its designer
+  --net-components     list the components of every open form
+  --net-properties COMP
+                       select the component (COMP or FORM.COMP) and list its
+                       properties with their values and types
+  --net-set COMP.PROP=TEXT
+                       set a property of the component through the designer
+  --net-close FORM     close the form of that root name
+                       At the end the open forms that changed are named.
+
+Palette and form editor (run with the VCL for .NET gestures, in the order
+given, over the forms open in the designer; COMP names a component of the
+active form, FORM.COMP one of another form):
   --list-palette       list the palette's pages and items (class, id, hidden)
   --palette-drop ITEM[@X,Y]
                        drop the palette item (its name, class or id) on the

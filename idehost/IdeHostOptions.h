@@ -35,6 +35,8 @@ struct TIdeHostOptions {
   // Form designer gestures (--open-form, --verbs, --run-verb, ...): option
   // and value, in the order given.
   std::vector<std::pair<std::string, std::string>> DesignSteps;
+  // VCL for .NET form designer gestures (--net-open, ...), in order.
+  std::vector<std::pair<std::string, std::string>> DotNetDesignSteps;
 };
 
 // Raises EUsageError for an unknown option, a missing value or a

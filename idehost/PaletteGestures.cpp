@@ -134,6 +134,11 @@ private:
 void ListPalette(std::ostream& out) {
   host::TComponentPaletteManager* palette = host::ComponentPaletteManager();
   if (!palette) throw EHostError("the host has no palette");
+  // The palette shows what suits the active form's designer, as when the form was activated.
+  IPtr<cd::IDesigner> designer;
+  if (!cd::FormEditor().Forms().empty())
+    if (cd::TOpenForm& form = ActiveForm(); form.Root) designer = form.Root->GetDesigner();
+  palette->DesignerChanged(designer.get());
   out << "Palette:\n";
   for (const auto& page : palette->Pages()) {
     out << "  " << page->Caption << ":\n";
@@ -161,9 +166,9 @@ void DropItem(std::ostream& out, const std::string& value) {
       throw EHostError("--palette-drop needs ITEM or ITEM@X,Y, not " + value);
     at = true;
   }
+  cd::TOpenForm& form = ActiveForm();
   IPtr<host::IPaletteItem> item = palette->FindItem(name);
   if (!item) throw EHostError("no palette item named " + name);
-  cd::TOpenForm& form = ActiveForm();
   form.Root->Activate();
   std::vector<std::string> before = ComponentNames(form);
   if (at) {

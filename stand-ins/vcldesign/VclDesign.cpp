@@ -693,8 +693,10 @@ public:
     return com::S_OK;
   }
   HRESULT Method33(IInterface** value) override {
+    // The designer's own object for the root: the palette asks its items
+    // whether they show for it.
     ENTER("IInteropRoot.Method33");
-    if (value) *value = nullptr;
+    SetOut<IInterface>(value, static_cast<IInteropRoot*>(this));
     return com::S_OK;
   }
 
