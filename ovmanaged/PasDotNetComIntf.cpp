@@ -1,5 +1,4 @@
 #include "ovmanaged/PasDotNetComIntf.h"
-#include <fstream>
 #include "ovmanaged/DotNetComDebug.h"
 #include "ovmanaged/DotNetCompiler.h"
 #include "ovmanaged/OrvaneDotNetAssemblyCompiler.h"
@@ -22,42 +21,6 @@ dotnet::IOccLibrary& Lib() { return dotnet::OccLibrary(); }
 std::string WithoutTrailingSemicolon(std::string s) {
   if (!s.empty() && s.back() == ';') s.pop_back();
   return s;
-}
-
-// The echo's parts of a text: split at blanks (and CR), LF dropped; a part
-// in double quotes stays whole when `quotesJoin` (a command line; the
-// response text is split at every blank).
-std::vector<std::string> EchoParts(const std::string& text, bool quotesJoin) {
-  std::vector<std::string> parts;
-  std::string part;
-  bool quoted = false;
-  for (char c : text) {
-    if (c == '\n') continue;
-    if (c == '"' && quotesJoin) quoted = !quoted;
-    if ((c == ' ' || c == '\r') && !quoted) {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
-  return parts;
-}
-
-void WriteResponseFile(const std::string& fileName, const std::string& text) {
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) throw rtl::EInOutError("Cannot write the response file " + fileName);
-}
-
-// A response file name of the project's that no other run uses:
-// <project>.<culture>.<unique>.rsp beside the project file.
-std::string NewResponseFileName(const std::string& projectFile, const std::string& culture) {
-  std::string base = rtl::ExtractFileName(rtl::ChangeFileExt(projectFile, ""));
-  std::string prefix = base + (culture.empty() ? "" : "." + culture) + ".";
-  return rtl::CreateUniqueFile(rtl::ExtractFilePath(projectFile), prefix, ".rsp");
 }
 
 // ---- the message view, as the step uses it
@@ -242,11 +205,11 @@ void TPasDotNetCompiler::GetCommandLine(host::ICustomProject* project, rtl::TStr
 
   std::string projectFile = project ? project->GetProjectFileName() : std::string();
   for (int k = 0; k < responses.Count(); ++k) {
-    std::string rsp = NewResponseFileName(projectFile, cultures[k]);
+    std::string rsp = host::NewResponseFileName(projectFile, cultures[k]);
     responseFiles.Add(rsp);
     commandLines.Put(k, k == 0 ? host::QuoteFileName(csc) + " /noconfig @" + host::QuoteFileName(rsp)
                                : host::QuoteFileName(al) + " @" + host::QuoteFileName(rsp));
-    WriteResponseFile(rsp, responses[k]);
+    host::WriteResponseFile(rsp, responses[k]);
   }
 }
 
@@ -262,9 +225,9 @@ bool TPasDotNetCompiler::OtherPostCompile(host::TCompileMode, host::ICustomProje
       process.DisplayFile = "al.exe";
       if (host::EnvironmentOptions().ShowCommandLine) {
         host::TMessageRef title = AddToolLine(0, sAlExeCommandLine);
-        for (const std::string& part : EchoParts(commandLines[k], true)) AddToolLine(title, part);
+        for (const std::string& part : host::EchoParts(commandLines[k], true)) AddToolLine(title, part);
         host::TMessageRef contents = AddToolLine(title, sResponseFileContents);
-        for (const std::string& part : EchoParts(responses[k], false)) AddToolLine(contents, part);
+        for (const std::string& part : host::EchoParts(responses[k], false)) AddToolLine(contents, part);
       }
       process.CommandLine = commandLines[k];
       // The tool runs in the project's folder; the host's own stays as it is.

@@ -8,6 +8,10 @@ namespace sharplang {
 class TCSProject : public dotnetlang::TLangProject {
 public:
   explicit TCSProject(const std::string& fileName);
+  // The project of a ".csproj" file (EProjectError naming it when it cannot
+  // be read).
+  static com::IPtr<TCSProject> Load(const std::string& fileName);
+  bool IsMSBuildForm() override { return true; }
 };
 
 namespace CSProject {

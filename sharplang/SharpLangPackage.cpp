@@ -1,5 +1,6 @@
 // The sharplang package: its units in dependency order.
 #include "platform/host/Package.h"
+#include "sharplang/CSBuildTool.h"
 #include "sharplang/CSCompIntf.h"
 #include "sharplang/CSProject.h"
 #include "sharplang/CSReg.h"
@@ -9,6 +10,7 @@ RTL_DECLARE_RESOURCE_TABLE(sharplang)
 IDE_PACKAGE_ENTRY {
   using namespace sharplang;
   static const host::TPackageUnit units[] = {
+      {"CSBuildTool", CSBuildTool::Initialization, CSBuildTool::Finalization, nullptr, nullptr, nullptr},
       {"CSReg", CSReg::Initialization, CSReg::Finalization, nullptr, CSReg::IDERegister, nullptr},
       {"CSCompIntf", nullptr, nullptr, nullptr, CSCompIntf::IDERegister, nullptr},
       {"CSProject", nullptr, CSProject::Finalization, nullptr, CSProject::IDERegister, nullptr},

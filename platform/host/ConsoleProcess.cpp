@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include "platform/dotnet/Framework.h"
 
@@ -257,6 +258,39 @@ std::vector<TProcessRecord> ProcessLog() {
 void ClearProcessLog() {
   std::lock_guard<std::mutex> g(LogMutex());
   Log().clear();
+}
+
+// ---- response files
+
+std::vector<std::string> EchoParts(const std::string& text, bool quotesJoin) {
+  std::vector<std::string> parts;
+  std::string part;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '\n') continue;
+    if (c == '"' && quotesJoin) quoted = !quoted;
+    if ((c == ' ' || c == '\r') && !quoted) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+void WriteResponseFile(const std::string& fileName, const std::string& text) {
+  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) throw rtl::EInOutError("Cannot write the response file " + fileName);
+}
+
+std::string NewResponseFileName(const std::string& projectFile, const std::string& culture) {
+  std::string base = rtl::ExtractFileName(rtl::ChangeFileExt(projectFile, ""));
+  std::string prefix = base + (culture.empty() ? "" : "." + culture) + ".";
+  return rtl::CreateUniqueFile(rtl::ExtractFilePath(projectFile), prefix, ".rsp");
 }
 
 }  // namespace host

@@ -82,6 +82,18 @@ public:
   std::string DisplayFile;
 };
 
+// Response files of the .NET tools. The pieces of a command line or a
+// response text as the command-line echo lists them: split at blanks (and
+// CR), LF dropped; a part in double quotes stays whole when `quotesJoin`.
+std::vector<std::string> EchoParts(const std::string& text, bool quotesJoin);
+// Writes the text as it stands (UTF-8, which the tools read) to the file,
+// made or emptied; EInOutError naming it when it cannot be written.
+void WriteResponseFile(const std::string& fileName, const std::string& text);
+// A response file name no other file has, beside the project file:
+// <project>[.<culture>].<unique>.rsp (made empty, so that no other run
+// takes it).
+std::string NewResponseFileName(const std::string& projectFile, const std::string& culture);
+
 struct TProcessRecord {
   std::string CommandLine;
   std::string CurrentDirectory;  // the folder the tool ran in

@@ -45,6 +45,8 @@ TMessageServices::~TMessageServices() = default;
 std::string TMessageServices::FormatLine(const TMessageLine& line) {
   std::string r = line.Prefix;
   if (r.empty() && (line.Type == ltKind || line.Type == ltCompiler)) r = KindWord(line.Kind);
+  // A compiler's own line says its language, its kind and its code.
+  else if (line.Type == ltCompiler) r += std::string(" ") + KindWord(line.Kind);
   auto add = [&r](const std::string& part) {
     if (part.empty()) return;
     if (!r.empty()) r += ' ';
@@ -56,6 +58,7 @@ std::string TMessageServices::FormatLine(const TMessageLine& line) {
       where += "(" + std::to_string(line.Line) + (line.Column > 0 ? "," + std::to_string(line.Column) : "") + ")";
     add(where + (line.Text.empty() ? "" : ":"));
   }
+  add(line.CodeText);
   add(line.Text);
   return r;
 }
@@ -129,6 +132,15 @@ void TMessageServices::AddCompilerMessage(const std::string& fileName, const std
   TMessageLine l = PlacedLine(ltCompiler, fileName, text, prefix, line, column, parent);
   l.Kind = kind;
   l.Code = code;
+  lineRef = Post(std::move(l));
+}
+
+void TMessageServices::AddCodedCompilerMessage(const std::string& fileName, const std::string& text,
+                                               const std::string& prefix, TMessageKind kind, int line, int column,
+                                               TMessageRef parent, TMessageRef& lineRef, const std::string& code) {
+  TMessageLine l = PlacedLine(ltCompiler, fileName, text, prefix, line, column, parent);
+  l.Kind = kind;
+  l.CodeText = code;
   lineRef = Post(std::move(l));
 }
 

@@ -77,6 +77,15 @@ struct IOTAMessageServices : com::IInterface {
   virtual int AddNotifier(IOTAMessageNotifier* notifier) = 0;
   virtual void RemoveNotifier(int index) = 0;
   virtual void ShowMessageView(IOTAMessageGroup* group) = 0;
+  // A compiler line with the compiler's own message code ("CS1002") in the
+  // compiler-output group; the two languages' operations take the same
+  // arguments.
+  virtual void AddCodedCompilerMessage(const std::string& fileName, const std::string& text,
+                                       const std::string& prefix, TMessageKind kind, int line, int column,
+                                       TMessageRef parent, TMessageRef& lineRef, const std::string& code) = 0;
+  virtual void AddCodedCompilerMessage2(const std::string& fileName, const std::string& text,
+                                        const std::string& prefix, TMessageKind kind, int line, int column,
+                                        TMessageRef parent, TMessageRef& lineRef, const std::string& code) = 0;
 };
 
 class TMessageGroup;
@@ -92,6 +101,7 @@ public:
     TMessageKind Kind = mkInfo;
     std::string Prefix, Text, FileName;
     int Line = 0, Column = 0, Code = 0;
+    std::string CodeText;  // the compiler's own code of a compiler line
     TMessageRef Parent = 0;
   };
 
@@ -137,6 +147,14 @@ public:
   int AddNotifier(IOTAMessageNotifier* notifier) override;
   void RemoveNotifier(int index) override;
   void ShowMessageView(IOTAMessageGroup* group) override;
+  void AddCodedCompilerMessage(const std::string& fileName, const std::string& text, const std::string& prefix,
+                               TMessageKind kind, int line, int column, TMessageRef parent, TMessageRef& lineRef,
+                               const std::string& code) override;
+  void AddCodedCompilerMessage2(const std::string& fileName, const std::string& text, const std::string& prefix,
+                                TMessageKind kind, int line, int column, TMessageRef parent, TMessageRef& lineRef,
+                                const std::string& code) override {
+    AddCodedCompilerMessage(fileName, text, prefix, kind, line, column, parent, lineRef, code);
+  }
 
   // The notifiers and line objects packages handed over, for tests.
   size_t NotifierCount() const { return FNotifiers.Count(); }
