@@ -1,4 +1,5 @@
 // The basiclang package: its units in dependency order.
+#include "basiclang/VBBuildTool.h"
 #include "basiclang/VBCompIntf.h"
 #include "basiclang/VBHighlighter.h"
 #include "basiclang/VBProject.h"
@@ -12,6 +13,7 @@ IDE_PACKAGE_ENTRY {
   static const host::TPackageUnit units[] = {
       {"VBHighlighter", nullptr, RemoveHighlighter, nullptr, nullptr, nullptr},
       {"VBReg", VBReg::Initialization, VBReg::Finalization, nullptr, VBReg::IDERegister, nullptr},
+      {"VBBuildTool", VBBuildTool::Initialization, VBBuildTool::Finalization, nullptr, nullptr, nullptr},
       {"VBCompIntf", nullptr, nullptr, nullptr, VBCompIntf::IDERegister, nullptr},
       {"VBProject", nullptr, nullptr, nullptr, VBProject::IDERegister, nullptr},
   };

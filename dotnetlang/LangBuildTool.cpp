@@ -108,11 +108,12 @@ host::TMessageRef TLangCompilerTool::AddMessage(const TParsedMessage& m, host::T
   return ref;
 }
 
-void TLangCompilerTool::AddToolFailure(const std::string& text, int kind) {
+void TLangCompilerTool::AddToolFailure(const std::string& text, int kind, bool count) {
   if (auto view = MessageServices()) {
     host::TMessageRef ref = 0;
     view->AddCodedCompilerMessage("", text, Info.MessagePrefix, ViewKind(kind), 0, 0, 0, ref, "");
   }
+  if (!count) return;
   if (com::IPtr<host::ICompiler> compiler = host::Compiler(Info.Personality)) compiler->IncErrorCount(kind);
 }
 

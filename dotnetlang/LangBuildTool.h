@@ -65,8 +65,9 @@ public:
   // Adds a message under `parent` (0: none); a message that is no child is
   // counted on the personality's compiler. Answers its reference.
   virtual host::TMessageRef AddMessage(const TParsedMessage& message, host::TMessageRef parent);
-  // A message of the tool's own (kind 3 for the not-found text), counted.
-  void AddToolFailure(const std::string& text, int kind);
+  // A message of the tool's own (kind 3 for the not-found text), counted
+  // on the personality's compiler when `count`.
+  void AddToolFailure(const std::string& text, int kind, bool count = true);
   // A tool line (the command-line echo) under `parent`; answers its reference.
   host::TMessageRef AddTitle(const std::string& text, host::TMessageRef parent = 0);
 
