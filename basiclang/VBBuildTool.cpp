@@ -2,6 +2,7 @@
 #include <filesystem>
 #include "basiclang/VBConst.h"
 #include "dotnetlang/LangOutput.h"
+#include "platform/host/OpenHandlers.h"
 #include "platform/host/DotNetOptions.h"
 #include "platform/host/EnvironmentOptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -163,6 +164,7 @@ namespace VBBuildTool {
 
 namespace {
 com::IPtr<TVBCompilerTool> gTool;
+int gToolId = 0;
 int gUnitCount = 0;
 }  // namespace
 
@@ -171,10 +173,12 @@ TVBCompilerTool* Tool() { return gTool.get(); }
 void Initialization() {
   if (gUnitCount++ != 0) return;
   gTool = new TVBCompilerTool();
+  gToolId = host::RegisterBuildTool(VBPersonality, gTool->AsInterface());
 }
 
 void Finalization() {
   if (gUnitCount == 0 || --gUnitCount != 0) return;
+  host::UnregisterBuildTool(gToolId);
   gTool = nullptr;
 }
 

@@ -13,6 +13,7 @@ namespace VBReg {
 
 namespace {
 dotnetlang::TProductStartup* gStartup = nullptr;
+TVBModuleHandler* gModuleHandler = nullptr;
 int gUnitCount = 0;
 
 void MainFormCreated() { AddHighlighter(); }
@@ -22,10 +23,15 @@ dotnetlang::TProductStartup* ProductStartup() { return gStartup; }
 
 void Initialization() {
   if (gUnitCount++ != 0) return;
+  gModuleHandler = new TVBModuleHandler();
+  host::RegisterOpenHandler(gModuleHandler);
 }
 
 void Finalization() {
   if (gUnitCount == 0 || --gUnitCount != 0) return;
+  host::UnregisterOpenHandler(gModuleHandler);
+  delete gModuleHandler;
+  gModuleHandler = nullptr;
   delete gStartup;
   gStartup = nullptr;
 }

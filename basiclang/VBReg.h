@@ -1,7 +1,9 @@
 // The Visual Basic personality's registration: its traits, the start-up
 // component and the save filter of its source files.
 #pragma once
+#include "basiclang/VBProject.h"
 #include "basiclang/VBConst.h"
+#include "dotnetlang/LangOpenHandler.h"
 #include "dotnetlang/LangTraits.h"
 
 namespace basiclang {
@@ -12,6 +14,12 @@ public:
 
 protected:
   bool IsOwnProjectObject(rtl::TObject* object) override;
+};
+
+// Opens the language's project files.
+class TVBModuleHandler : public dotnetlang::TLangProjectOpenHandler<TVBProject> {
+public:
+  TVBModuleHandler() : TLangProjectOpenHandler(VBLanguage) {}
 };
 
 namespace VBReg {

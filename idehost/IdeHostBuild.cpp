@@ -2,6 +2,7 @@
 // personality's compiler.
 #include <ostream>
 #include "idehost/IdeHostGestures.h"
+#include "idehost/LanguageGestures.h"
 #include "platform/dotnet/ManagedCompiler.h"
 #include "platform/host/Compiler.h"
 #include "platform/host/CompileThread.h"
@@ -30,6 +31,7 @@ void LoadCompilerLibrary(const TIdeHostOptions& options) {
 
 void OpenAndBuildProject(TIdeHost& host, const TIdeHostOptions& options) {
   if (!rtl::FileExists(options.OpenProject)) throw EHostError("project file " + options.OpenProject + " not found");
+  if (OpenLanguageProject(host, options)) return;
   com::IPtr<host::TBaseProject> project;
   try {
     project = host::TBaseProject::Open(options.OpenProject);

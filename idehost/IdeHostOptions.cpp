@@ -186,10 +186,15 @@ Gestures:
                        then add the Run menu's "Install MTS Objects..." command
   --open FILE          open the project file FILE (a project of any
                        registered personality: <IdeProject Personality="...">
-                       with its options, main source and file entries) and
+                       with its options, main source and file entries; a C#
+                       .csproj or Visual Basic .vbproj MSBuild file) and
                        make it the active project
   --build              build the opened project with its personality's
-                       compiler; the compiler's messages are printed as the
+                       compiler (C#: csc.exe, al.exe for satellites; Visual
+                       Basic: vbc.exe, as the settings file's
+                       [DotNetFramework] CSharpCompiler/VBCompiler name them,
+                       else found in the framework folder or on PATH); the
+                       compiler's messages are printed as the
                        message view shows them, then "Build succeeded." or
                        "Build failed." (exit status 1)
   --compiler-library FILE

@@ -1,6 +1,7 @@
 #include "sharplang/CSBuildTool.h"
 #include <regex>
 #include "dotnetlang/LangOutput.h"
+#include "platform/host/OpenHandlers.h"
 #include "platform/dotnet/ResourceCulture.h"
 #include "platform/host/Compiler.h"
 #include "platform/host/DotNetOptions.h"
@@ -257,6 +258,7 @@ namespace CSBuildTool {
 
 namespace {
 com::IPtr<TCsCompilerTool> gTool;
+int gToolId = 0;
 int gUnitCount = 0;
 }  // namespace
 
@@ -265,10 +267,12 @@ TCsCompilerTool* Tool() { return gTool.get(); }
 void Initialization() {
   if (gUnitCount++ != 0) return;
   gTool = new TCsCompilerTool();
+  gToolId = host::RegisterBuildTool(CSharpPersonality, gTool->AsInterface());
 }
 
 void Finalization() {
   if (gUnitCount == 0 || --gUnitCount != 0) return;
+  host::UnregisterBuildTool(gToolId);
   gTool = nullptr;
 }
 

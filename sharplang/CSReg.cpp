@@ -13,6 +13,7 @@ namespace CSReg {
 
 namespace {
 dotnetlang::TProductStartup* gStartup = nullptr;
+TVSModuleHandler* gModuleHandler = nullptr;
 int gUnitCount = 0;
 
 void MainFormCreated() {}
@@ -22,11 +23,16 @@ dotnetlang::TProductStartup* ProductStartup() { return gStartup; }
 
 void Initialization() {
   if (gUnitCount++ != 0) return;
+  gModuleHandler = new TVSModuleHandler();
+  host::RegisterOpenHandler(gModuleHandler);
   host::RegisterProjectExtension(CSharpLanguage.ProjectExt);
 }
 
 void Finalization() {
   if (gUnitCount == 0 || --gUnitCount != 0) return;
+  host::UnregisterOpenHandler(gModuleHandler);
+  delete gModuleHandler;
+  gModuleHandler = nullptr;
   delete gStartup;
   gStartup = nullptr;
 }

@@ -1,6 +1,8 @@
 // The C# personality's registration: its traits, the start-up component and
 // the save filter of its source files.
 #pragma once
+#include "sharplang/CSProject.h"
+#include "dotnetlang/LangOpenHandler.h"
 #include "dotnetlang/LangTraits.h"
 #include "sharplang/CSConst.h"
 
@@ -12,6 +14,12 @@ public:
 
 protected:
   bool IsOwnProjectObject(rtl::TObject* object) override;
+};
+
+// Opens the language's project files.
+class TVSModuleHandler : public dotnetlang::TLangProjectOpenHandler<TCSProject> {
+public:
+  TVSModuleHandler() : TLangProjectOpenHandler(CSharpLanguage) {}
 };
 
 namespace CSReg {
