@@ -1,6 +1,7 @@
 // The basiclang package: its units in dependency order.
 #include "basiclang/VBBuildTool.h"
 #include "basiclang/VBCompIntf.h"
+#include "basiclang/VBOptionsPage.h"
 #include "basiclang/VBHighlighter.h"
 #include "basiclang/VBProject.h"
 #include "basiclang/VBReg.h"
@@ -14,6 +15,7 @@ IDE_PACKAGE_ENTRY {
       {"VBHighlighter", nullptr, RemoveHighlighter, nullptr, nullptr, nullptr},
       {"VBReg", VBReg::Initialization, VBReg::Finalization, nullptr, VBReg::IDERegister, nullptr},
       {"VBBuildTool", VBBuildTool::Initialization, VBBuildTool::Finalization, nullptr, nullptr, nullptr},
+      {"VBOptionsPage", VBOptionsPage::Initialization, VBOptionsPage::Finalization, nullptr, nullptr, nullptr},
       {"VBCompIntf", nullptr, nullptr, nullptr, VBCompIntf::IDERegister, nullptr},
       {"VBProject", nullptr, nullptr, nullptr, VBProject::IDERegister, nullptr},
   };

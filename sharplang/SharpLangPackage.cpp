@@ -2,6 +2,7 @@
 #include "platform/host/Package.h"
 #include "sharplang/CSBuildTool.h"
 #include "sharplang/CSCompIntf.h"
+#include "sharplang/CSOptionsPage.h"
 #include "sharplang/CSProject.h"
 #include "sharplang/CSReg.h"
 
@@ -12,6 +13,7 @@ IDE_PACKAGE_ENTRY {
   static const host::TPackageUnit units[] = {
       {"CSBuildTool", CSBuildTool::Initialization, CSBuildTool::Finalization, nullptr, nullptr, nullptr},
       {"CSReg", CSReg::Initialization, CSReg::Finalization, nullptr, CSReg::IDERegister, nullptr},
+      {"CSOptionsPage", CSOptionsPage::Initialization, CSOptionsPage::Finalization, nullptr, nullptr, nullptr},
       {"CSCompIntf", nullptr, nullptr, nullptr, CSCompIntf::IDERegister, nullptr},
       {"CSProject", nullptr, CSProject::Finalization, nullptr, CSProject::IDERegister, nullptr},
   };

@@ -2,6 +2,7 @@
 // editor types in the language's order; the main form's events finish and
 // undo the registration; unloading leaves nothing, and it loads again.
 #include <gtest/gtest.h>
+#include "platform/host/DotNetOptionsPages.h"
 #include "platform/host/IdeIntf.h"
 #include "platform/host/LanguageSupport.h"
 #include "platform/host/Personalities.h"
@@ -20,14 +21,15 @@ struct TLanguageCase {
   const char* TaskHost;
   const char* DisplayName;
   const char* Bitmap;
+  const char* OptionsPage;
   const char* LineComment;
   const char* DocComment;
   bool BlockCommentForDefault;
 };
 
 const TLanguageCase Cases[] = {
-    {"sharplang", "CSharp.Personality", "Varnel.EditOptions.C#", "cs", "Csc", "Saffrane", "CSHARPADDIN16.ico", "//", "///", true},
-    {"basiclang", "VB.Personality", "Varnel.EditOptions.VisualBasic", "vb;vbs", "Vbc", "Calvenor", "VBADDIN.ico", "'", "'''",
+    {"sharplang", "CSharp.Personality", "Varnel.EditOptions.C#", "cs", "Csc", "Saffrane", "CSHARPADDIN16.ico", "TCSCompilerOptionsPage", "//", "///", true},
+    {"basiclang", "VB.Personality", "Varnel.EditOptions.VisualBasic", "vb;vbs", "Vbc", "Calvenor", "VBADDIN.ico", "TVBCompilerOptionsPage", "'", "'''",
      false},
 };
 
@@ -44,6 +46,7 @@ TEST_P(Registration, RegistersTheLanguageAndTakesItAlongWhenItGoes) {
                                        host::IProjectLanguageTrait::IID, host::ICodeDomProviderSwitches::IID,
                                        host::IPersonalityInfoTrait::IID, host::ICompilerTrait::IID}));
     ASSERT_TRUE(host::FindPersonality(c.Personality));
+    EXPECT_TRUE(host::FindPropertySheetClass(c.OptionsPage));
 
     auto info = host::GetPersonalityTrait<host::IPersonalityInfoTrait>(c.Personality);
     ASSERT_TRUE(info);
@@ -82,6 +85,7 @@ TEST_P(Registration, RegistersTheLanguageAndTakesItAlongWhenItGoes) {
     EXPECT_FALSE(host::EditorTypeRegistered(c.EditorType, c.Personality));
     EXPECT_FALSE(host::FindMSBuildTaskHost(c.TaskHost));
     EXPECT_FALSE(host::FindPersonality(c.Personality));
+    EXPECT_FALSE(host::FindPropertySheetClass(c.OptionsPage));
   }
 }
 
