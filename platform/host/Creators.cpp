@@ -213,7 +213,17 @@ void TSourceModule::Modified() {
 void TSourceModule::Rename(const std::string& newName) {
   std::string full = rtl::ExpandFileName(newName);
   if (!FormFileName.empty()) FormFileName = rtl::ChangeFileExt(full, rtl::ExtractFileExt(FormFileName));
+  // The project's entry of the module follows it.
+  com::IPtr<ICustomProjectGroupProject> files;
+  if (com::Supports(Project.get(), files))
+    for (int i = 0, n = files->GetFileEntryCount(); i < n; ++i)
+      if (TCustomFileEntry* e = files->GetFileEntry(i); e && rtl::SameFileName(e->FileName, FileName)) e->FileName = full;
+  if (auto* native = dynamic_cast<TProject*>(Project.get()))
+    for (std::string& m : native->ModuleFileNames)
+      if (rtl::SameFileName(m, FileName)) m = full;
   FileName = full;
+  // Named now: no longer waiting for a name of its own.
+  NewFile = false;
   FModified = true;
   std::vector<com::IPtr<IOTANotifier>> notifiers = FNotifiers;
   for (auto& n : notifiers) {

@@ -70,6 +70,9 @@ class TDocModule;
 
 struct IProjectCreator : com::IInterface {
   static constexpr rtl::TGUID IID = rtl::MakeGUID("{2C7D41A0-5E8B-4F13-9A6C-0B3E8D1F4A25}");
+  // The new project's file name (full): its main source, or the project
+  // file itself for a project without one.
+  virtual std::string GetProjectFileName() = 0;
   virtual bool GetExisting() = 0;
   // The main source; none: the project has no main source of its own.
   virtual com::IPtr<IOTAFile> GetSource() = 0;
@@ -174,7 +177,8 @@ public:
   bool GetModified() const { return FModified || Buffer.IsModified(); }
   // Tells the notifiers (and the host) that the module changed.
   void Modified();
-  // Takes the new name; the file on disk is written by the next Save.
+  // Takes the new name (and clears the new-file flag); the file on disk is
+  // written by the next Save.
   void Rename(const std::string& newName);
   // Writes the buffer (and the form) to disk unless a notifier refuses;
   // clears the new-file flag and the modified marks. Answers false when a
@@ -363,6 +367,7 @@ public:
   // The value naming the project in its template.
   virtual void AddValues(TTemplateValues& values);
 
+  std::string GetProjectFileName() override { return FileName; }
   bool GetExisting() override { return false; }
   com::IPtr<IOTAFile> GetSource() override;
   std::string GetLanguage() override { return "Orvane"; }
