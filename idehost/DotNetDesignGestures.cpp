@@ -4,6 +4,7 @@
 #include "idehost/PaletteGestures.h"
 #include "platform/host/ComponentDesigner.h"
 #include "platform/host/DotNetPropInsp.h"
+#include "platform/host/MessageQueue.h"
 #include "platform/vcl/UIDriver.h"
 
 namespace idehost {
@@ -141,7 +142,11 @@ private:
 
 void RunDotNetDesignGestures(TIdeHost& host, const TIdeHostOptions& options) {
   TNetDesignSession session(host);
-  for (const auto& [option, value] : options.DotNetDesignSteps) session.Step(option, value);
+  for (const auto& [option, value] : options.DotNetDesignSteps) {
+    session.Step(option, value);
+    // What the designers posted meanwhile is handled before the next gesture.
+    host::MessageQueue().ProcessMessages();
+  }
   session.Summary();
 }
 

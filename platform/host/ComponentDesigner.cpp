@@ -259,8 +259,7 @@ TOpenForm& TFormEditor::Open(const std::string& fileName) {
   FForms.push_back(std::move(form));
   TOpenForm& entry = *FForms.back();
   try {
-    entry.Root = designer->CreateRootFromStream(entry.Module.get(), rtl::ExtractFileName(unitName),
-                                                rtl::ExtractFileName(full), stream.get());
+    entry.Root = designer->CreateRootFromStream(entry.Module.get(), unitName, full, stream.get());
     if (!entry.Root) throw rtl::Exception("The designer made no root for \"" + full + "\"");
   } catch (...) {
     auto it = std::find_if(FForms.begin(), FForms.end(), [&](const auto& f) { return f.get() == &entry; });
