@@ -44,6 +44,11 @@ cd::TGetStrProc Relay(IInteropGetStr* proc) {
 
 }  // namespace
 
+cd::IDesignEnvironment* TDesignEnvironmentStub::Env() const {
+  if (!FEnvironment) throw rtl::Exception("The host's design environment is not available");
+  return FEnvironment.get();
+}
+
 // ---- the designer list
 
 HRESULT TDesignEnvironmentStub::RemoveDesigner(IInteropComponentDesigner* designer) {
@@ -75,34 +80,34 @@ HRESULT TDesignEnvironmentStub::DesignersChanged() {
 
 // ---- the environment
 
-HRESULT TDesignEnvironmentStub::Method1() { return Stub([&] { FEnvironment->ResetCompClass(); }); }
+HRESULT TDesignEnvironmentStub::Method1() { return Stub([&] { Env()->ResetCompClass(); }); }
 HRESULT TDesignEnvironmentStub::Method2(BSTR s1, BSTR s2) {
-  return Stub([&] { FEnvironment->ShowHelpKeyword(Str(s1), Str(s2)); });
+  return Stub([&] { Env()->ShowHelpKeyword(Str(s1), Str(s2)); });
 }
 HRESULT TDesignEnvironmentStub::Method3(int32_t value) {
-  return Stub([&] { FEnvironment->SetDesignerMode(uint8_t(value & 0xFF)); });
+  return Stub([&] { Env()->SetDesignerMode(uint8_t(value & 0xFF)); });
 }
-HRESULT TDesignEnvironmentStub::Method4() { return Stub([&] { FEnvironment->BeginDesignerUpdate(); }); }
-HRESULT TDesignEnvironmentStub::Method5() { return Stub([&] { FEnvironment->EndDesignerUpdate(); }); }
+HRESULT TDesignEnvironmentStub::Method4() { return Stub([&] { Env()->BeginDesignerUpdate(); }); }
+HRESULT TDesignEnvironmentStub::Method5() { return Stub([&] { Env()->EndDesignerUpdate(); }); }
 HRESULT TDesignEnvironmentStub::Method6(BSTR* value) {
   com::ClearOutString(value);
-  return Stub([&] { com::SetOutString(value, FEnvironment->GetProjectName()); });
+  return Stub([&] { com::SetOutString(value, Env()->GetProjectName()); });
 }
 HRESULT TDesignEnvironmentStub::Method7(BSTR* value) {
   com::ClearOutString(value);
-  return Stub([&] { com::SetOutString(value, FEnvironment->GetProjectDirectory()); });
+  return Stub([&] { com::SetOutString(value, Env()->GetProjectDirectory()); });
 }
 HRESULT TDesignEnvironmentStub::Method8(VARIANT_BOOL flag, BSTR* value) {
   com::ClearOutString(value);
-  return Stub([&] { com::SetOutString(value, FEnvironment->GetSearchPath(com::FromVariantBool(flag))); });
+  return Stub([&] { com::SetOutString(value, Env()->GetSearchPath(com::FromVariantBool(flag))); });
 }
 HRESULT TDesignEnvironmentStub::Method9(BSTR* value) {
   com::ClearOutString(value);
-  return Stub([&] { com::SetOutString(value, FEnvironment->GetLanguageName()); });
+  return Stub([&] { com::SetOutString(value, Env()->GetLanguageName()); });
 }
 HRESULT TDesignEnvironmentStub::Method10(VARIANT_BOOL* value) {
   return Stub([&] {
-    if (value) *value = com::ToVariantBool(FEnvironment->GetSnapToGrid());
+    if (value) *value = com::ToVariantBool(Env()->GetSnapToGrid());
   });
 }
 
@@ -128,7 +133,7 @@ HRESULT TDesignEnvironmentStub::GetSelectedPaletteItem(IInteropComponentPaletteI
 
 HRESULT TDesignEnvironmentStub::Method12(int32_t* value) {
   return Stub([&] {
-    if (value) *value = FEnvironment->GetGridSize();
+    if (value) *value = Env()->GetGridSize();
   });
 }
 
@@ -136,7 +141,7 @@ HRESULT TDesignEnvironmentStub::GetDesignOptions(TInteropDesignOptions* options)
   return Stub([&] {
     if (!options) return;
     cd::TDesignOptions o;
-    FEnvironment->GetDesignOptions(o);
+    Env()->GetDesignOptions(o);
     const int32_t fields[10] = {com::ToVariantBool(o.DisplayGrid),
                                 com::ToVariantBool(o.SnapToGrid),
                                 com::ToVariantBool(o.ShowComponentCaptions),
@@ -154,7 +159,7 @@ HRESULT TDesignEnvironmentStub::GetDesignOptions(TInteropDesignOptions* options)
 HRESULT TDesignEnvironmentStub::Method14(TInteropRect* rect) {
   return Stub([&] {
     if (!rect) return;
-    cd::TRect r = FEnvironment->GetWorkArea();
+    cd::TRect r = Env()->GetWorkArea();
     *rect = {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
   });
 }
@@ -162,7 +167,7 @@ HRESULT TDesignEnvironmentStub::Method14(TInteropRect* rect) {
 HRESULT TDesignEnvironmentStub::Method15(int32_t* first, int32_t* second) {
   return Stub([&] {
     int32_t x = 0, y = 0;
-    FEnvironment->GetDesignerOffset(x, y);
+    Env()->GetDesignerOffset(x, y);
     if (first) *first = x;
     if (second) *second = y;
   });
@@ -171,23 +176,23 @@ HRESULT TDesignEnvironmentStub::Method15(int32_t* first, int32_t* second) {
 HRESULT TDesignEnvironmentStub::Method16(uint8_t code, IInterface* object) {
   return Stub([&] {
     IPtr<cd::IActivatable> a(new TInteropActivatable(object));
-    FEnvironment->ActivateObject(code, a.get());
+    Env()->ActivateObject(code, a.get());
   });
 }
 
 HRESULT TDesignEnvironmentStub::Method17(BSTR value, VARIANT_BOOL flag) {
-  return Stub([&] { FEnvironment->ShowStatus(Str(value), com::FromVariantBool(flag)); });
+  return Stub([&] { Env()->ShowStatus(Str(value), com::FromVariantBool(flag)); });
 }
-HRESULT TDesignEnvironmentStub::Method18() { return Stub([&] { FEnvironment->ModalStarted(); }); }
-HRESULT TDesignEnvironmentStub::Method19() { return Stub([&] { FEnvironment->ModalEnded(); }); }
-HRESULT TDesignEnvironmentStub::Method20(BSTR value) { return Stub([&] { FEnvironment->OpenUnit(Str(value)); }); }
+HRESULT TDesignEnvironmentStub::Method18() { return Stub([&] { Env()->ModalStarted(); }); }
+HRESULT TDesignEnvironmentStub::Method19() { return Stub([&] { Env()->ModalEnded(); }); }
+HRESULT TDesignEnvironmentStub::Method20(BSTR value) { return Stub([&] { Env()->OpenUnit(Str(value)); }); }
 HRESULT TDesignEnvironmentStub::Method21(BSTR value, BSTR* result) {
   com::ClearOutString(result);
-  return Stub([&] { com::SetOutString(result, FEnvironment->ExpandMacros(Str(value))); });
+  return Stub([&] { com::SetOutString(result, Env()->ExpandMacros(Str(value))); });
 }
 HRESULT TDesignEnvironmentStub::Method22(VARIANT_BOOL* value) {
   return Stub([&] {
-    if (value) *value = com::ToVariantBool(FEnvironment->GetAutoCreateForms());
+    if (value) *value = com::ToVariantBool(Env()->GetAutoCreateForms());
   });
 }
 
@@ -261,7 +266,7 @@ HRESULT TDesignEnvironmentStub::Method31(BSTR s1, BSTR s2, IStream* stream, IInt
         list.Add(s.str());
       }
     }
-    FEnvironment->AddFormResource(Str(s1), Str(s2), list, memory);
+    Env()->AddFormResource(Str(s1), Str(s2), list, memory);
   });
 }
 

@@ -66,6 +66,8 @@ public:
   cd::IDesignEnvironment* Environment() const { return FEnvironment.get(); }
 
 private:
+  // The host's environment; raises when there is none.
+  cd::IDesignEnvironment* Env() const;
   com::IPtr<cd::IDesignEnvironment> FEnvironment;
 };
 

@@ -9,7 +9,6 @@
 #include "formbridge/BridgeMaps.h"
 #include "formbridge/ComponentPaletteBridge.h"
 #include "formbridge/DesignEnvironmentStub.h"
-#include "formbridge/OTAFormEditorWrapper.h"
 #include "formbridge/RootStub.h"
 #include "platform/com/ComServ.h"
 #include "platform/host/InteropApp.h"
@@ -195,7 +194,6 @@ void InitializeDesigner(IInterface* environment) {
                    [](const std::string& oldName, const std::string& newName) {
                      if (TRootMapEntry* e = RootMap() ? RootMap()->FindEntry(oldName) : nullptr) e->Name = newName;
                    }});
-    TVCLDotNetRootStub::SetFormEditorFactory(&NewFormEditorWrapper);
     b.Filters = std::make_unique<rtl::TStringList>();
     b.Designer = TVCLDotNetDesignerStub::Create(env.get());
     b.TopLevels = TTopLevelsHandler::Create();
