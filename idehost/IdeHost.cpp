@@ -86,6 +86,7 @@ void TIdeHost::PerformGestures(const TIdeHostOptions& options) {
     throw EHostError("answers file " + options.AnswersFile + " not found");
   if (options.ListGallery) ListGallery(*this, options);
   if (!options.RunGalleryItem.empty()) RunGalleryItem(*this, options);
+  if (!options.NewProjectItem.empty()) NewProject(*this, options);
   if (!options.RunMenu.empty()) RunMenuCommand(*this, options);
   if (options.ListMenu) ListMenu(*this, options);
   if (!options.OpenProject.empty()) OpenAndBuildProject(*this, options);

@@ -78,6 +78,8 @@ void PrintSummary(std::ostream& out, host::THostServices& services,
   if (!any) out << "No files were created.\n";
 }
 
+}  // namespace
+
 // Runs the gesture with the driver answering its dialogs: a failure takes
 // back every file it wrote; success prints the summary, and a warning for
 // answers left over.
@@ -99,8 +101,6 @@ void PerformDialogGesture(TIdeHost& host, host::THostServices& services, const s
   PrintSummary(host.Out(), services, written);
   if (script && !script->Finished()) host.Warn("answers not used: " + script->Unused());
 }
-
-}  // namespace
 
 void ListGallery(TIdeHost& host, const TIdeHostOptions& options) {
   std::ostream& out = host.Out();

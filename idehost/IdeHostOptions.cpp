@@ -26,6 +26,7 @@ const std::map<std::string, TOption>& Options() {
       {"--package", {true, [](TIdeHostOptions& o, const std::string& v) { o.Packages.push_back(v); }}},
       {"--list-gallery", {false, [](TIdeHostOptions& o, const std::string&) { o.ListGallery = true; }}},
       {"--run-gallery", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunGalleryItem = v; }}},
+      {"--new-project", {true, [](TIdeHostOptions& o, const std::string& v) { o.NewProjectItem = v; }}},
       {"--personality", {true, [](TIdeHostOptions& o, const std::string& v) { o.Personality = v; }}},
       {"--project", {true, [](TIdeHostOptions& o, const std::string& v) { o.ProjectFile = v; }}},
       {"--settings", {true, [](TIdeHostOptions& o, const std::string& v) { o.SettingsFolder = v; }}},
@@ -102,7 +103,10 @@ TIdeHostOptions ParseCommandLine(const std::vector<std::string>& args) {
     throw EUsageError("--list-gallery and --run-gallery cannot be used together");
   if (!o.RunMenu.empty() && !o.RunGalleryItem.empty())
     throw EUsageError("--run-menu and --run-gallery cannot be used together");
-  if (o.Build && o.OpenProject.empty()) throw EUsageError("--build needs --open FILE");
+  if (o.Build && o.OpenProject.empty() && o.NewProjectItem.empty())
+    throw EUsageError("--build needs --open FILE or --new-project ITEM");
+  if (!o.NewProjectItem.empty() && (!o.RunGalleryItem.empty() || !o.OpenProject.empty()))
+    throw EUsageError("--new-project cannot be used with --run-gallery or --open");
   if (!o.Designer.empty() && o.Designer != "ofm" && o.Designer != "tfm")
     throw EUsageError("--designer takes ofm or tfm, not " + o.Designer);
   return o;
@@ -140,6 +144,11 @@ Gestures:
                        shown included). When the gesture fails, the files
                        it wrote, the project file too, are removed again
                        (replaced ones get their old text back)
+  --new-project ITEM   run the gallery's project item ITEM (its id or its
+                       name) under --personality: the new project goes into
+                       the current folder with the item's first free name,
+                       or is named by --project FILE; its new modules and
+                       the project are saved, and --build builds it
   --project FILE       the project file a module wizard adds to (needed by
                        --run-gallery for a module wizard; a project wizard
                        makes its own project); a file that does not exist

@@ -20,6 +20,7 @@ struct TIdeHostOptions {
   // Gestures.
   bool ListGallery = false;           // --list-gallery
   std::string RunGalleryItem;         // --run-gallery
+  std::string NewProjectItem;         // --new-project
   std::string Personality;            // --personality
   std::string ProjectFile;            // --project
   std::string SettingsFolder;         // --settings; empty: rtl::SettingsFolder()
