@@ -330,7 +330,7 @@ std::unique_ptr<rtl::TStream> SelectFrameTemplate(const std::string& unitName, c
   if (dlg.EntryCount() > 0) dlg.ViewList->SetItemIndex(0);
   IPtr<cd::IComponentDesigner> designer = cd::ActiveDesigner();
   for (int i = dlg.EntryCount() - 1; i >= 0; --i) {
-    auto* uses = dynamic_cast<host::TUsesEntry*>(dlg.Entry(i));
+    auto* uses = dynamic_cast<host::TViewUnitEntry*>(dlg.Entry(i));
     if (!uses) continue;
     bool refused = uses->FormFileName.empty() ||
                    (designer && !rtl::SameText(cd::DesignerTypeOf(uses->FormFileName), designer->GetDesignerName()));

@@ -10,6 +10,7 @@
 #include "formbridge/InfoStubs.h"
 #include "formbridge/Varnel_Studio_Vcl_Design_TLB.h"
 #include "platform/host/ComponentDesigner.h"
+#include "platform/host/Creators.h"
 #include "platform/host/DesignObjects.h"
 #include "platform/host/FormEditorIntf.h"
 #include "platform/host/StubIDispatch.h"

@@ -1,4 +1,7 @@
 #include "testsupport/TestHost.h"
+#include "platform/host/ProjectDocument.h"
+#include "platform/host/ProjectGroup.h"
+#include "platform/host/ProjectTree.h"
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
@@ -55,7 +58,10 @@ std::vector<std::string> Lines(const std::string& text) {
 std::string InstalledTemplates() { return std::string(SUITE_BINARY_DIR) + "/bin/templates/"; }
 
 TTestHost::TTestHost() : Root("idetest") {
-  // Nothing an earlier test registered is left.
+  // Nothing an earlier test registered or opened is left.
+  host::ProjectGroup().Clear();
+  host::ProjectManager().Refresh();
+  host::UpgradeLog().Clear();
   rtl::ResetRegistries();
   ProjectDir = Root / "Proj";
   SettingsDir = Root / "settings";
@@ -74,6 +80,9 @@ TTestHost::TTestHost() : Root("idetest") {
 
 TTestHost::~TTestHost() {
   try {
+    // Projects first: their handlers' code goes with the packages.
+    host::ProjectGroup().Clear();
+    host::ProjectManager().Refresh();
     Loader.UnloadAll();
   } catch (const std::exception& e) {
     ADD_FAILURE() << "unloading the test's packages: " << e.what();

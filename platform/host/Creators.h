@@ -106,14 +106,7 @@ struct IModuleNotifierEx : IModuleNotifier {
   virtual void SetSaveFileName(const std::string& fileName) = 0;
 };
 
-// The module face through which notifiers are added (IOTAModule's
-// notifier operations).
-struct IOTAModuleNotifiers : com::IInterface {
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{2C7D41A0-5E8B-4F13-9A6C-0B3E8D1F4A27}");
-  // Answers the index to remove it with.
-  virtual int AddNotifier(IOTANotifier* notifier) = 0;
-  virtual void RemoveNotifier(int index) = 0;
-};
+// (IOTAModuleNotifiers, the module face notifiers are added through, is in ToolsAPI.h.)
 
 // The text of an open module, line by line.
 class TEditBuffer : public rtl::TObject {

@@ -95,23 +95,6 @@ struct IOTAFormEditor : IOTAEditorBase {
   virtual void UpdateDesigner() = 0;
 };
 
-// What a module tells its notifiers, after the notifier's own four.
-struct IModuleNotifier : IOTANotifier {
-  using Base = IOTANotifier;
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{6B1C8E0A-3F41-4B8E-9E2C-1A7D5C0F2B13}");
-  // False keeps the file on disk from being overwritten.
-  virtual bool CheckOverwrite() = 0;
-  virtual void ModuleRenamed(const std::string& newName) = 0;
-};
-
-// The notifier list of a module (a face of modules that have one).
-struct IOTAModuleNotifiers : com::IInterface {
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{6B1C8E0A-3F41-4B8E-9E2C-1A7D5C0F2B12}");
-  // Answers the index RemoveNotifier takes.
-  virtual int AddNotifier(IOTANotifier* notifier) = 0;
-  virtual void RemoveNotifier(int index) = 0;
-};
-
 // The module as the managed tools API's module, for managed designers (its
 // native faces stay reachable through it); nil for none.
 com::IPtr<com::IInterface> CreateInteropModule(IOTAModule* module);

@@ -211,10 +211,6 @@ HOST_TRAIT(IImplementingObject, "{F9D448F2-50BC-11D1-9FB5-0020AF3D82DA}")
 
 #undef HOST_TRAIT
 
-// Identifiers of the project traits the personalities register (their
-// interfaces belong to the project model).
-inline constexpr rtl::TGUID IID_IProjectCreationTrait = rtl::MakeGUID("{4091673F-E194-4693-80CD-C33C796F95E0}");
-inline constexpr rtl::TGUID IID_IProjectOptionsTrait = rtl::MakeGUID("{F6A97A91-6670-40CA-8C3E-EA80033E059D}");
-inline constexpr rtl::TGUID IID_IProjectCreationTraitEx = rtl::MakeGUID("{CA118950-57FE-44CD-9721-074456BC7A93}");
+// The project traits' identifiers and interfaces are in CustomProject.h.
 
 }  // namespace host

@@ -123,6 +123,9 @@ struct IOTAProject : com::IInterface {
   virtual com::IPtr<IOTAModuleInfo> GetModule(int index) = 0;
   // "Orvane.Personality", "NimbrelPlusPlus.Personality", ...
   virtual std::string GetPersonality() = 0;
+  // The parameterless change notification: the project was changed (its
+  // notifiers hear Modified). A project without notifiers ignores it.
+  virtual void MarkModified() {}
 };
 
 // What the first follow-up call on a new module yields: the module's source
@@ -148,6 +151,15 @@ struct IOTAModule : com::IInterface {
   virtual com::IPtr<IOTAEditor> PrimaryEditor() = 0;
   // The second follow-up operation: makes the module the current one.
   virtual void Activate() = 0;
+};
+
+// The module face through which notifiers are added (IOTAModule's
+// notifier operations).
+struct IOTAModuleNotifiers : com::IInterface {
+  static constexpr rtl::TGUID IID = rtl::MakeGUID("{2C7D41A0-5E8B-4F13-9A6C-0B3E8D1F4A27}");
+  // Answers the index to remove it with.
+  virtual int AddNotifier(IOTANotifier* notifier) = 0;
+  virtual void RemoveNotifier(int index) = 0;
 };
 
 // ---- creators

@@ -4,7 +4,7 @@
 
 namespace host {
 
-TUsesEntry::TUsesEntry(std::string unitName, std::string fileName, std::string formName, std::string formFileName)
+TViewUnitEntry::TViewUnitEntry(std::string unitName, std::string fileName, std::string formName, std::string formFileName)
     : TViewListEntry(formName.empty() ? unitName : formName), UnitName(std::move(unitName)),
       FileName(std::move(fileName)), FormName(std::move(formName)), FormFileName(std::move(formFileName)) {}
 
@@ -75,7 +75,7 @@ std::vector<std::unique_ptr<TViewListEntry>> ProjectUnitEntries(IOTAProject* pro
         break;
       }
     }
-    r.push_back(std::make_unique<TUsesEntry>(rtl::ChangeFileExt(rtl::ExtractFileName(file), ""), file, formName,
+    r.push_back(std::make_unique<TViewUnitEntry>(rtl::ChangeFileExt(rtl::ExtractFileName(file), ""), file, formName,
                                              formFile));
   }
   return r;

@@ -1,7 +1,7 @@
 // The host's view dialog: a list of the project's units or forms to pick one
 // from, with OK, Cancel and Help. Callers fill the list, then show it.
 //
-// Entries are objects of the list (TViewListEntry): a uses entry stands for
+// Entries are objects of the list (TViewListEntry): a unit entry stands for
 // a unit of the project and names its form, when it has one; other kinds of
 // entry (the project file itself, say) have only their text.
 #pragma once
@@ -22,9 +22,9 @@ public:
 
 // A unit of the project: its name, its source file and its form's name and
 // file (both empty when the unit has none).
-class TUsesEntry : public TViewListEntry {
+class TViewUnitEntry : public TViewListEntry {
 public:
-  TUsesEntry(std::string unitName, std::string fileName, std::string formName, std::string formFileName = {});
+  TViewUnitEntry(std::string unitName, std::string fileName, std::string formName, std::string formFileName = {});
   std::string UnitName;
   std::string FileName;
   std::string FormName;
@@ -53,7 +53,7 @@ private:
   std::vector<std::unique_ptr<TViewListEntry>> FEntries;
 };
 
-// The units of a project as the view dialog lists them: one uses entry per
+// The units of a project as the view dialog lists them: one unit entry per
 // module, its text the form's name when the unit has a form (a form file of
 // the same name beside it), else the unit's name.
 std::vector<std::unique_ptr<TViewListEntry>> ProjectUnitEntries(IOTAProject* project);

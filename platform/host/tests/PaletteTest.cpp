@@ -161,11 +161,11 @@ TEST_F(PaletteTest, TheViewDialogListsTheProjectsUnitsByTheirFormsAndIsAnsweredB
   TViewDialog dlg(vcl::Application);
   for (auto& e : ProjectUnitEntries(project.get())) dlg.AddEntry(std::move(e));
   ASSERT_EQ(dlg.EntryCount(), 3);
-  auto* tools = dynamic_cast<TUsesEntry*>(dlg.Entry(2));
+  auto* tools = dynamic_cast<TViewUnitEntry*>(dlg.Entry(2));
   ASSERT_NE(tools, nullptr);
   EXPECT_EQ(tools->Text, "Tools");
   EXPECT_EQ(tools->FormName, "");
-  EXPECT_EQ(dynamic_cast<TUsesEntry*>(dlg.Entry(1))->FormName, "Frame2");
+  EXPECT_EQ(dynamic_cast<TViewUnitEntry*>(dlg.Entry(1))->FormName, "Frame2");
   dlg.DeleteEntry(0);
   EXPECT_EQ(dlg.Entry(0)->Text, "Frame2");
 
