@@ -1,4 +1,7 @@
 #include "ovmanaged/OrvaneDotNetProject.h"
+#include "ovmanaged/PasDotNetComIntf.h"
+#include "platform/host/PersonalityServices.h"
+#include "platform/host/PersonalityTraits.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace ovmanaged {
@@ -45,9 +48,29 @@ TOrvaneDotNetProjectFactory* LookupProjectFactory(const std::string& kind) {
   return gFactories->Find(kind);
 }
 
+namespace {
+com::IPtr<host::ICompiler> gCompiler;
+
+host::ICompiler* PersonalityCompiler() {
+  if (!gCompiler)
+    if (auto trait = host::GetPersonalityTrait<host::ICompilerTrait>(OrvaneDotNetPersonality))
+      gCompiler = trait->GetCompiler();
+  return gCompiler.get();
+}
+}  // namespace
+
+void ClearUnitCache() {
+  if (host::ICompiler* c = PersonalityCompiler()) c->ClearUnitCache();
+}
+
+void ClearPackageCache() {
+  if (host::ICompiler* c = PersonalityCompiler()) c->ClearPackageCache();
+}
+
 void OrvaneDotNetProjectDone() {
   delete gFactories;
   gFactories = nullptr;
+  gCompiler = nullptr;
 }
 
 TOrvaneDotNetProjectClass MSBuildProjectClass(const std::string& kind, const std::string& mainSource) {

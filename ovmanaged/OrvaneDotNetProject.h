@@ -60,6 +60,12 @@ TOrvaneDotNetProjectClass XMLProjectClass(const std::string& kind, bool mainSour
 // for "VCLApplication" and "Library", else empty.
 std::string ConstructorKindText(const std::string& kind);
 
+// Clear the personality compiler's unit and package caches (the compiler
+// is fetched through its trait once and kept until the unit's
+// finalization); nothing without a compiler.
+void ClearUnitCache();
+void ClearPackageCache();
+
 // Exactly "1.0" and "2.0".
 bool IsOldPersonalityVersion(const std::string& version);
 

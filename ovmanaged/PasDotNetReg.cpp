@@ -307,7 +307,7 @@ void TProductStartup::MainFormDestroyed() {
   if (const TProc* p = host::GetDotNetComponents.target<TProc>(); p && *p == &RegisteredDotNetComponents)
     host::GetDotNetComponents = nullptr;
   host::ProjectImportUnRegister(OrvaneDotNetPersonality);
-  UnRegisterOrvaneAssemblyEntries();
+  UnRegisterAssemblyProjectSupport();
   host::CommonUnregister(OrvaneDotNetPersonality);
   UnRegisterPasDotNetEnvironmentOptions();
 }
@@ -375,7 +375,7 @@ void IDERegister() {
   delete gStartup;
   gStartup = new TProductStartup();
   RegisterTraits();
-  RegisterOrvaneAssemblyEntries();
+  RegisterAssemblyProjectSupport();
   RegisterPasDotNetEnvironmentOptions();
   host::RegisterProjectFileExtension(OrvaneDotNetPersonality, ".oproj");
   PasDotNetCreators::RegisterGalleryItems();

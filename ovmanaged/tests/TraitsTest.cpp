@@ -148,6 +148,24 @@ public:
     return com::S_OK;
   }
   std::string GetFileName() override { return "/p/Pack.opk"; }
+  // The peer's other operations are not asked here.
+  com::HRESULT GetFrameworkDirectory(const std::string&, std::string&) override { return com::E_NOTIMPL; }
+  com::HRESULT ResolveAssembly(const std::string&, bool, const std::string&, std::string&, std::string&,
+                               std::string&, bool&) override {
+    return com::E_NOTIMPL;
+  }
+  com::HRESULT ImportTypeLibrary(const std::string&, const std::string&, const std::string&, int, std::string&,
+                                 std::string&, bool&, bool&) override {
+    return com::E_NOTIMPL;
+  }
+  com::HRESULT ImportActiveXControl(const std::string&, const std::string&, const std::string&, int, std::string&,
+                                    std::string&, bool&) override {
+    return com::E_NOTIMPL;
+  }
+  com::HRESULT IsNotCopiedLocally(const std::string&, bool&) override { return com::E_NOTIMPL; }
+  com::HRESULT GetOrvaneAssemblyInfo(const std::string&, std::string&, bool&) override { return com::E_NOTIMPL; }
+  com::HRESULT CheckAssembly(const std::string&) override { return com::E_NOTIMPL; }
+  com::HRESULT ReferencesChanged() override { return com::E_NOTIMPL; }
   int GetModuleCount() override { return 0; }
   com::IPtr<host::IOTAModuleInfo> GetModule(int) override { return nullptr; }
   std::string GetPersonality() override { return OrvaneDotNetPersonality; }

@@ -36,6 +36,7 @@
 #include <vector>
 #include "platform/com/Interfaces.h"
 #include "platform/host/Events.h"
+#include "platform/host/ManagedHost.h"
 #include "platform/host/MSProjectFile.h"
 #include "platform/host/ModuleHandler.h"
 #include "platform/host/ToolsAPI.h"
@@ -618,6 +619,22 @@ struct IProjectCreationTraitEx : com::IInterface {
                                                   IMSProjectFile* projectFile, com::IInterface* extra) = 0;
   virtual com::IPtr<TBaseProject> OpenProjectEx(const std::string& fileName, const std::string& kind,
                                                 IMSProjectFile* projectFile, xml::TXMLDocument* document) = 0;
+};
+
+// A reference handed to the managed tools API: the entry's names as they
+// were when it was made (the entry itself may go away meanwhile).
+class TOTAReference : public com::TInterfaced<IOTAReference> {
+public:
+  explicit TOTAReference(TAssemblyFileEntry* entry)
+      : Entry(entry), FFileName(entry ? entry->FileName : std::string()),
+        FName(entry && !entry->ReferenceName.empty() ? entry->ReferenceName
+                                                     : rtl::ChangeFileExt(rtl::ExtractFileName(FFileName), "")) {}
+  std::string GetName() override { return FName; }
+  std::string GetFileName() override { return FFileName; }
+  TAssemblyFileEntry* Entry;  // not owned
+
+private:
+  std::string FFileName, FName;
 };
 
 // A new project of a personality and kind through its creation traits (the

@@ -28,9 +28,37 @@ int gToggles = 0;
 std::string BaseComponentName;
 std::function<void(rtl::TStrings& list)> GetDotNetComponents;
 
+namespace {
+struct INetOtaModuleWrapper : com::IInterface {
+  static constexpr rtl::TGUID IID = rtl::MakeGUID("{7D0E2B51-3C84-4A9F-8E61-5B2A9C0D4E2A}");
+  virtual com::IPtr<IOTAModule> Wrapped() = 0;
+};
+
+class TNetOtaModule : public com::TInterfaced<IManagedOTAModule, INetOtaModuleWrapper> {
+public:
+  explicit TNetOtaModule(IOTAModule* module) : FModule(module) {}
+  com::HRESULT GetFileName(std::string& fileName) override {
+    fileName = FModule->GetFileName();
+    return com::S_OK;
+  }
+  com::IPtr<IOTAModule> Wrapped() override { return FModule; }
+
+private:
+  com::IPtr<IOTAModule> FModule;
+};
+}  // namespace
+
 com::IPtr<IManagedOTAModule> CreateNetOtaModule(IOTAModule* module) {
-  // The managed wrapper is the module's own face when it has one.
-  return module ? com::QueryIntf<IManagedOTAModule>(module) : nullptr;
+  if (!module) return nullptr;
+  // The module's own managed face when it has one.
+  if (auto own = com::QueryIntf<IManagedOTAModule>(module)) return own;
+  return com::IPtr<IManagedOTAModule>(new TNetOtaModule(module));
+}
+
+com::IPtr<IOTAModule> NetOtaModuleToOTAModule(IManagedOTAModule* module) {
+  if (!module) return nullptr;
+  if (auto w = com::QueryIntf<INetOtaModuleWrapper>(module)) return w->Wrapped();
+  return com::QueryIntf<IOTAModule>(module);
 }
 
 void CommonRegister(const std::string& personality) {
