@@ -6,7 +6,6 @@
 #include "platform/com/AxCtrls.h"
 #include "platform/com/HandleTable.h"
 #include "platform/host/HelpSystem.h"
-#include "platform/host/ManagedHost.h"
 #include "platform/host/ViewDialog.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
@@ -510,7 +509,7 @@ void TInteropFormDesignerWrapper::SetDesignedControl(vcl::TComponent* component)
 void TInteropFormDesignerWrapper::UpdateDesigner() { OleCheck(FWrapper->Method3()); }
 bool TInteropFormDesignerWrapper::SetModule(host::IOTAModule* module) {
   VARIANT_BOOL b = com::VARIANT_FALSE;
-  OleCheck(FWrapper->Method4(host::CreateNetOtaModule(module).get(), &b));
+  OleCheck(FWrapper->Method4(NetOtaModuleOf(module).get(), &b));
   return com::FromVariantBool(b);
 }
 bool TInteropFormDesignerWrapper::ContainsControl(vcl::TComponent* component) {

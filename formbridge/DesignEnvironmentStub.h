@@ -168,6 +168,10 @@ private:
   com::IPtr<TInteropVCLWinControlWrapper> FControl;
 };
 
+// The module as a managed designer's module (the host's managed wrapper of
+// it), nil when it has none.
+com::IPtr<IInterface> NetOtaModuleOf(host::IOTAModule* module);
+
 // The live wrappers (made on first use, freed at unload).
 std::vector<TInteropFormDesignerWrapper*>& FormDesignerWrappers();
 void ReleaseFormDesignerWrappers();

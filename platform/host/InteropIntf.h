@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/com/ActiveX.h"
 #include "platform/com/OleAuto.h"
+#include "platform/host/ManagedHost.h"
 
 namespace host {
 
@@ -64,14 +65,7 @@ protected:
   ~IInteropStrings() = default;
 };
 
-// A managed object that holds resources until it is disposed.
-struct IInteropDisposable : IDispatch {
-  using Base = IDispatch;
-  static constexpr rtl::TGUID IID = rtl::MakeGUID("{C1D7F3A2-8E46-4B95-B0C3-5A9E2D6F7184}");
-  virtual HRESULT Dispose() = 0;
-
-protected:
-  ~IInteropDisposable() = default;
-};
+// A managed object that holds resources until it is disposed: the managed
+// host's IInteropDisposable (ManagedHost.h).
 
 }  // namespace host

@@ -414,9 +414,9 @@ namespace mtlb = host::Varnel_studio_toolsapi_tlb;
 class TFormComponent;
 
 // The identity of a component for the host's notifiers.
-class TCompHandle : public TManaged<host::IInteropDisposable> {
+class TCompHandle : public com::TInterfaced<host::IInteropDisposable> {
 public:
-  HRESULT Dispose() override { return com::S_OK; }
+  com::HRESULT Dispose() override { return com::S_OK; }
 };
 
 // The managed form editor of a root; it keeps the notifier the host gives it
