@@ -48,12 +48,11 @@ HRESULT TInteropVCLWinControlWrapper::SetActive() {
     if (!FControl || !vcl::HandleAllocated(FControl)) return;
     vcl::TCustomForm* form = vcl::GetParentForm(FControl);
     if (!form) return;
-    vcl::HWND window = vcl::WindowHandle(form);
     intptr_t control = vcl::WindowHandle(FControl);
     if (FControl->CanFocus())
-      vcl::SendMessage(window, CM_ACTIVATECONTROL, control, 0);
+      vcl::SendMessage(form, CM_ACTIVATECONTROL, control, 0);
     else
-      vcl::PostMessage(window, CM_ACTIVATECONTROL, control, 0);
+      vcl::PostMessage(form, CM_ACTIVATECONTROL, control, 0);
   });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/host/StubIDispatch.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
+#include "platform/vcl/WindowHandles.h"
 
 namespace formbridge {
 

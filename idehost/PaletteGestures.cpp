@@ -10,7 +10,6 @@
 #include "platform/rtl/RawTypes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Clipbrd.h"
-#include "platform/vcl/Messages.h"
 
 namespace idehost {
 

@@ -283,8 +283,10 @@ TEST_F(DesignEnvironmentStubTest, NativeControlsAnswerUntilTheyGoAndActivateThro
   popup->Items.Add(item);
   panel->PopupMenu = popup;
   form->OnShortCut = [](int key) { return key == 0x4053; };
-  std::vector<uint32_t> received;
-  vcl::SetWindowProc(form, [&](const vcl::TMessage& m) { return received.push_back(m.Msg), intptr_t(0); });
+  std::vector<intptr_t> received;  // the control's window, as the message names it
+  vcl::SetWindowProc(form, [&](vcl::TMessage& m) {
+    if (m.Msg == CM_ACTIVATECONTROL) received.push_back(m.WParam);
+  });
 
   IPtr<TInteropVCLWinControlWrapper> w(new TInteropVCLWinControlWrapper(edit));
   int32_t formHandle = -1;
@@ -298,18 +300,14 @@ TEST_F(DesignEnvironmentStubTest, NativeControlsAnswerUntilTheyGoAndActivateThro
   w->GetParentFormHandle(&formHandle);
   EXPECT_EQ(vcl::FindControl(formHandle), form);
 
-  vcl::MessageLog().clear();
   w->SetActive();  // focusable: sent at once
+  EXPECT_EQ(received, std::vector<intptr_t>{h});
   edit->Enabled = false;
   w->SetActive();  // not: posted
-  ASSERT_EQ(vcl::MessageLog().size(), 2u);
-  EXPECT_FALSE(vcl::MessageLog()[0].Posted);
-  EXPECT_TRUE(vcl::MessageLog()[1].Posted);
-  EXPECT_EQ(vcl::MessageLog()[0].Message.Msg, CM_ACTIVATECONTROL);
-  EXPECT_EQ(vcl::MessageLog()[0].Message.WParam, h);
   EXPECT_EQ(received.size(), 1u);
-  vcl::ProcessPostedMessages();
-  EXPECT_EQ(received.size(), 2u);
+  EXPECT_EQ(vcl::PostedMessageCount(), 1u);
+  vcl::PumpPostedMessages();
+  EXPECT_EQ(received, (std::vector<intptr_t>{h, h}));
 
   VARIANT_BOOL handled = com::VARIANT_FALSE;
   w->IsShortCut(0x100, 0x4043, &handled);  // the panel's popup menu takes it

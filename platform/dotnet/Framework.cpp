@@ -44,6 +44,26 @@ void SetFrameworkDirectory(const std::string& dir) {
   FrameworkSetting() = dir.empty() ? std::string() : rtl::ExcludeTrailingPathDelimiter(dir);
 }
 
+namespace {
+std::string& SDKbinSetting() {
+  static std::string dir;
+  return dir;
+}
+}  // namespace
+
+std::string DotNetFrameworkSDKbin() {
+  {
+    std::lock_guard<std::mutex> g(FrameworkMutex());
+    if (!SDKbinSetting().empty()) return SDKbinSetting();
+  }
+  return rtl::IncludeTrailingPathDelimiter(FrameworkDirectory());
+}
+
+void SetFrameworkSDKbin(const std::string& dir) {
+  std::lock_guard<std::mutex> g(FrameworkMutex());
+  SDKbinSetting() = dir.empty() ? std::string() : rtl::IncludeTrailingPathDelimiter(dir);
+}
+
 std::string ToolSearchPath() {
   std::string path = FrameworkDirectory();
   std::string env = rtl::GetEnvironmentVariable("PATH");

@@ -24,4 +24,11 @@ std::string ToolSearchPath();
 // ToolSearchPath(). "" when it cannot be found.
 std::string FindFrameworkTool(const std::string& name);
 
+// The .NET SDK's bin folder, with a trailing delimiter (disco.exe,
+// wsdl.exe): the one set by SetFrameworkSDKbin, else the framework folder,
+// which holds the SDK tools' launchers too.
+std::string DotNetFrameworkSDKbin();
+// "" goes back to the default.
+void SetFrameworkSDKbin(const std::string& dir);
+
 }  // namespace dotnet

@@ -1,4 +1,5 @@
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Messages.h"
 #include <algorithm>
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
@@ -149,6 +150,7 @@ void TApplication::HandleException(const std::exception& e) {
 }
 
 void TApplication::ProcessMessages() {
+  PumpPostedMessages();
   // A form freed may release others; take them one at a time.
   while (!Released().empty()) {
     TCustomForm* f = Released().back();

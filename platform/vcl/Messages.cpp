@@ -1,113 +1,88 @@
 #include "platform/vcl/Messages.h"
+#include <deque>
 #include <map>
-#include <set>
-#include "platform/com/HandleTable.h"
-#include "platform/vcl/Forms.h"
 
 namespace vcl {
 
 namespace {
 
-struct TWindows {
-  // By address: a control being freed is found before its type is gone.
-  std::set<const void*> Controls;  // those with a window
-  std::map<const void*, TWindowProc> Procs;
-  std::deque<TMessage> Posted;
-};
-
-TWindows& Windows() {
-  static TWindows w;
-  return w;
-}
-
-void ForgetWindow(const void* control) {
-  if (!Windows().Controls.erase(control)) return;
-  com::Handles().Remove(control);
-  Windows().Procs.erase(control);
-}
-
-// Forgets a control's window when the control goes.
-class TWindowWatch : public TComponent {
+// Watches the windows so that a freed one loses its procedure and its queue.
+class TMessageQueue : public TComponent {
 public:
-  TWindowWatch() : TComponent(nullptr) {}
+  TMessageQueue() : TComponent(nullptr) {}
+  ~TMessageQueue() override {
+    for (auto& [w, p] : Procs) RemoveFreeNotification(w);
+  }
+  struct TPosted {
+    TComponent* Window;
+    TMessage Message;
+  };
+  std::map<TComponent*, TWndMethod> Procs;
+  std::deque<TPosted> Queue;
 
 protected:
   void Notification(TComponent* c, TOperation op) override {
-    // The control is half gone already (only its TComponent part is left),
-    // so it is found by address, not by its type.
-    if (op == opRemove) ForgetWindow(static_cast<const void*>(c));
+    if (op != opRemove) return;
+    Procs.erase(c);
+    for (auto it = Queue.begin(); it != Queue.end();)
+      it = it->Window == c ? Queue.erase(it) : it + 1;
   }
 };
 
-TWindowWatch& Watch() {
-  static TWindowWatch* watch = new TWindowWatch;  // lives to the end, as the window manager does
-  return *watch;
+TMessageQueue& Queue() {
+  static TMessageQueue q;
+  return q;
 }
 
 }  // namespace
 
-HWND WindowHandle(TWinControl* control) {
-  if (!control) return 0;
-  if (Windows().Controls.insert(control).second) control->FreeNotification(&Watch());
-  return com::Handles().IdOf(control);
-}
-
-bool HandleAllocated(const TWinControl* control) { return control && Windows().Controls.count(control) > 0; }
-
-TWinControl* FindControl(HWND window) {
-  // Other kinds of objects have ids in the table too: only windows count.
-  const void* p = com::Handles().Find(window);
-  return p && Windows().Controls.count(p) ? static_cast<TWinControl*>(const_cast<void*>(p)) : nullptr;
-}
-
-void DestroyWindowHandle(TWinControl* control) { ForgetWindow(control); }
-
-void SetWindowProc(TWinControl* control, TWindowProc proc) {
-  if (control) Windows().Procs[control] = std::move(proc);
-}
-
-std::vector<TMessageRecord>& MessageLog() {
-  static std::vector<TMessageRecord> log;
-  return log;
-}
-
-intptr_t SendMessage(HWND window, uint32_t msg, intptr_t wParam, intptr_t lParam) {
-  TMessage m{window, msg, wParam, lParam};
-  MessageLog().push_back({m, false});
-  TWinControl* c = FindControl(window);
-  if (!c) return 0;
-  auto it = Windows().Procs.find(c);
-  if (it == Windows().Procs.end() || !it->second) return 0;
-  TWindowProc proc = it->second;  // a copy: the procedure may replace itself
-  return proc(m);
-}
-
-bool PostMessage(HWND window, uint32_t msg, intptr_t wParam, intptr_t lParam) {
-  if (!FindControl(window)) return false;
-  TMessage m{window, msg, wParam, lParam};
-  MessageLog().push_back({m, true});
-  Windows().Posted.push_back(m);
-  return true;
-}
-
-void ProcessPostedMessages() {
-  while (!Windows().Posted.empty()) {
-    TMessage m = Windows().Posted.front();
-    Windows().Posted.pop_front();
-    TWinControl* c = FindControl(m.Window);
-    if (!c) continue;
-    auto it = Windows().Procs.find(c);
-    if (it != Windows().Procs.end() && it->second) {
-      TWindowProc proc = it->second;
-      proc(m);
-    }
+void SetWindowProc(TComponent* window, TWndMethod proc) {
+  if (!window) return;
+  TMessageQueue& q = Queue();
+  if (proc) {
+    if (!q.Procs.count(window)) q.FreeNotification(window);
+    q.Procs[window] = std::move(proc);
+  } else if (q.Procs.erase(window)) {
+    q.RemoveFreeNotification(window);
+    for (auto it = q.Queue.begin(); it != q.Queue.end();)
+      it = it->Window == window ? q.Queue.erase(it) : it + 1;
   }
 }
 
-TCustomForm* GetParentForm(TControl* control) {
-  for (TControl* c = control; c; c = c->Parent())
-    if (auto* f = dynamic_cast<TCustomForm*>(c)) return f;
-  return nullptr;
+bool PostMessage(TComponent* window, unsigned msg, intptr_t wParam, intptr_t lParam) {
+  TMessageQueue& q = Queue();
+  if (!window || !q.Procs.count(window)) return false;
+  q.Queue.push_back({window, TMessage{msg, wParam, lParam, 0}});
+  return true;
 }
+
+intptr_t SendMessage(TComponent* window, unsigned msg, intptr_t wParam, intptr_t lParam) {
+  TMessageQueue& q = Queue();
+  auto it = q.Procs.find(window);
+  if (it == q.Procs.end()) return 0;
+  TMessage m{msg, wParam, lParam, 0};
+  TWndMethod proc = it->second;  // the handler may replace it
+  proc(m);
+  return m.Result;
+}
+
+int PumpPostedMessages() {
+  TMessageQueue& q = Queue();
+  int handled = 0;
+  // A handler that keeps posting to itself must not hang the host.
+  constexpr int MaxPerPump = 100000;
+  while (!q.Queue.empty() && handled < MaxPerPump) {
+    TMessageQueue::TPosted p = q.Queue.front();
+    q.Queue.pop_front();
+    auto it = q.Procs.find(p.Window);
+    if (it == q.Procs.end()) continue;
+    TWndMethod proc = it->second;
+    ++handled;
+    DispatchEvent([&] { proc(p.Message); });
+  }
+  return handled;
+}
+
+size_t PostedMessageCount() { return Queue().Queue.size(); }
 
 }  // namespace vcl

@@ -1,4 +1,5 @@
 #include "platform/vcl/UIDriver.h"
+#include "platform/vcl/Messages.h"
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -175,7 +176,8 @@ std::string ActionCaption(const TBasicAction& a) {
 void RunFormCommand(TCustomForm& form, const std::string& line) {
   Command c = ParseCommand(line);
   // the class library updates the actions whenever the form is idle, that
-  // is before anything a person does
+  // is before anything a person does; what was posted is handled first
+  PumpPostedMessages();
   form.UpdateActions();
   const std::string where = " on form " + form.ClassName();
   if (c.Verb == "set" || c.Verb == "check" || c.Verb == "uncheck") {
@@ -226,6 +228,8 @@ void RunFormCommand(TCustomForm& form, const std::string& line) {
     throw EUIDriverError("Unknown command " + ShownValue(c.Verb) + " for form " + form.ClassName() +
                          " (\"help\" lists the commands)");
   }
+  // and what the step posted is handled before the next one
+  PumpPostedMessages();
 }
 
 std::string DescribeForm(TCustomForm& form) {
