@@ -7,6 +7,7 @@
 #include "platform/host/Compiler.h"
 #include "platform/host/CompileThread.h"
 #include "platform/host/CustomProject.h"
+#include "platform/host/ProjectGroup.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/PersonalityServices.h"
 #include "platform/host/PersonalityTraits.h"
@@ -41,6 +42,8 @@ void OpenAndBuildProject(TIdeHost& host, const TIdeHostOptions& options) {
   host::THostServices* services = host::IDEServices();
   if (services) services->ActiveProject = project.get();
   host.Out() << "Opened " << project->FileName << " (" << project->Personality << ")\n";
+  host::ProjectGroup().AddProject(project);
+  RunProjectGestures(host, options, *project);
   if (!options.Build) return;
 
   com::IPtr<host::ICompilerTrait> trait = host::GetPersonalityTrait<host::ICompilerTrait>(project->Personality);

@@ -7,6 +7,10 @@
 #include "platform/host/HostServices.h"
 #include "platform/vcl/UIDriver.h"
 
+namespace host {
+class TBaseProject;
+}
+
 namespace idehost {
 
 // --list-gallery [--personality ID]
@@ -31,6 +35,8 @@ void RunMenuCommand(TIdeHost& host, const TIdeHostOptions& options);
 
 // --open FILE [--build]
 void OpenAndBuildProject(TIdeHost& host, const TIdeHostOptions& options);
+// The tree node commands, --tree and --save on an opened project.
+void RunProjectGestures(TIdeHost& host, const TIdeHostOptions& options, host::TBaseProject& project);
 // Loads the managed compiler library: the one named, else the default one
 // when it exists.
 void LoadCompilerLibrary(const TIdeHostOptions& options);

@@ -33,6 +33,9 @@ const std::map<std::string, TOption>& Options() {
       {"--answers", {true, [](TIdeHostOptions& o, const std::string& v) { o.AnswersFile = v; }}},
       {"--open", {true, [](TIdeHostOptions& o, const std::string& v) { o.OpenProject = v; }}},
       {"--build", {false, [](TIdeHostOptions& o, const std::string&) { o.Build = true; }}},
+      {"--node-command", {true, [](TIdeHostOptions& o, const std::string& v) { o.NodeCommands.push_back(v); }}},
+      {"--tree", {false, [](TIdeHostOptions& o, const std::string&) { o.PrintTree = true; }}},
+      {"--save", {false, [](TIdeHostOptions& o, const std::string&) { o.SaveProject = true; }}},
       {"--compiler-library", {true, [](TIdeHostOptions& o, const std::string& v) { o.CompilerLibrary = v; }}},
       // Form designer gestures keep their order.
       {"--open-form", DesignStep("--open-form")},
@@ -103,6 +106,8 @@ TIdeHostOptions ParseCommandLine(const std::vector<std::string>& args) {
     throw EUsageError("--list-gallery and --run-gallery cannot be used together");
   if (!o.RunMenu.empty() && !o.RunGalleryItem.empty())
     throw EUsageError("--run-menu and --run-gallery cannot be used together");
+  if ((o.PrintTree || o.SaveProject || !o.NodeCommands.empty()) && o.OpenProject.empty())
+    throw EUsageError("--tree, --node-command and --save need --open FILE");
   if (o.Build && o.OpenProject.empty() && o.NewProjectItem.empty())
     throw EUsageError("--build needs --open FILE or --new-project ITEM");
   if (!o.NewProjectItem.empty() && (!o.RunGalleryItem.empty() || !o.OpenProject.empty()))
@@ -198,6 +203,13 @@ Gestures:
                        with its options, main source and file entries; a C#
                        .csproj or Visual Basic .vbproj MSBuild file) and
                        make it the active project
+  --node-command PATH=CAPTION
+                       run the command CAPTION of the opened project's tree
+                       node PATH ("Project1.oproj/References/Acme.dll=Copy
+                       Local"); may be given more than once
+  --tree               print the opened project's tree: one node a line,
+                       indented, with the check marks of its commands
+  --save               save the opened project (after the node commands)
   --build              build the opened project with its personality's
                        compiler (C#: csc.exe, al.exe for satellites; Visual
                        Basic: vbc.exe, as the settings file's

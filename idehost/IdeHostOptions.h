@@ -27,6 +27,11 @@ struct TIdeHostOptions {
   std::string AnswersFile;            // --answers
   std::string OpenProject;            // --open
   bool Build = false;                 // --build
+  // Project gestures on the opened project: tree node commands in order
+  // ("PATH=CAPTION"), then the tree printed, then the project saved.
+  std::vector<std::string> NodeCommands;  // --node-command
+  bool PrintTree = false;                 // --tree
+  bool SaveProject = false;               // --save
   std::string CompilerLibrary;        // --compiler-library; empty: the default one
   std::string Designer;               // --designer ofm|tfm; empty: ofm
   bool ListMenu = false;              // --list-menu

@@ -246,3 +246,24 @@ TEST_F(IdeHostGallery, WithoutAnswersFileANonTerminalCannotAnswer) {
   EXPECT_TRUE(r.Err.starts_with("idehost: No answer for the dialog TNewUnitDlg")) << r.Err;
   EXPECT_FALSE(fs::exists(Project()));
 }
+
+TEST_F(IdeHostRun, TreeNodeCommandAndSaveOnAnOpenedManagedPascalProject) {
+  std::ofstream(FDir / "P.oproj") << "<IdeProject Version=\"1\" Personality=\"OrvaneDotNet.Personality\">"
+                                     "<File Name=\"lib\\Acme.dll\" Entry=\"OrvaneAssembly\" OrvaneAssembly=\"True\"/>"
+                                     "<File Name=\"Unit1.pas\" Entry=\"Unit\"/></IdeProject>";
+  const std::string project = (FDir / "P.oproj").string();
+  TRun r = Run({"--settings", (FDir / "settings").string(), "--open", project, "--node-command",
+                "P.oproj/References/Acme.dll=Link in Orvane Units", "--tree", "--save"});
+  ASSERT_EQ(r.Status, 0) << r.Out << r.Err;
+  EXPECT_NE(r.Out.find("  References\n    Acme.dll  [Copy Local:  ]  [Link in Orvane Units: x]\n  Unit1.pas\n"),
+            std::string::npos)
+      << r.Out;
+  EXPECT_NE(ReadFile(project).find("LinkUnits=\"True\""), std::string::npos);
+  // A node that is not there: one line, exit 1, the file as it was.
+  std::string before = ReadFile(project);
+  r = Run({"--settings", (FDir / "settings").string(), "--open", project, "--node-command", "P.oproj/Nope=Run",
+           "--save"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("idehost: the project tree has no node P.oproj/Nope"), std::string::npos) << r.Err;
+  EXPECT_EQ(ReadFile(project), before);
+}

@@ -239,8 +239,9 @@ TProjectContainer* TStdProjectContainer::GetParentNode(TCustomFileEntry* entry) 
 std::unique_ptr<TProjectContainer> TStdProjectContainer::CreateChildNode(TCustomFileEntry* entry, bool& allowed) {
   TProjectContainer* parent = GetParentNode(entry);
   if (ContainerManager()) {
-    auto node = ContainerManager()->GetItemProjectItemContainer(entry->FileName, {}, entry->CreatorId, this, parent,
-                                                                allowed);
+    // The tool that made the entry, else the one of its container.
+    const std::string& creator = entry->CreatorId.empty() ? entry->ContainerId : entry->CreatorId;
+    auto node = ContainerManager()->GetItemProjectItemContainer(entry->FileName, {}, creator, this, parent, allowed);
     if (node) {
       node->Entry = entry;
       return node;
