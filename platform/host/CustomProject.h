@@ -158,6 +158,10 @@ public:
   bool CopyLocal = false;
   // Whether the user chose CopyLocal (else the resolution decides).
   bool CopyLocalChosen = false;
+  // What the last resolution found: the peer's two texts of the assembly,
+  // and whether the assembly is one that is not copied to the output.
+  std::string ResolvedText1, ResolvedText2;
+  bool NotCopiedLocally = false;
   std::string AssemblyName;   // the assembly's display name once resolved
   bool Resolved = false;
   std::string ErrorText;      // why it did not resolve
