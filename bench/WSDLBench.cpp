@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,11 +96,11 @@ int ChildImport(const std::string& File, const std::string& Out, bool Phases) {
                                          "", 30000, nullptr);
     const double T1 = Now();
     const long Rss1 = StatusKB("VmRSS:"), Hwm1 = StatusKB("VmHWM:");
-    TWSDLPasWriter W(Imp);
+    auto W = std::make_unique<TWSDLPasWriter>(Imp);
     const double T2 = Now();
-    W.WriteIntf();
+    W->WriteIntf();
     const double T3 = Now();
-    const std::string& Text = W.DataToString();
+    const std::string& Text = W->DataToString();
     const size_t Bytes = Text.size();
     const double T = Now() - T0;
     const long Hwm = StatusKB("VmHWM:");
@@ -111,6 +112,15 @@ int ChildImport(const std::string& File, const std::string& Out, bool Phases) {
                  (Hwm - Base) / 1024);
     std::cout << "RESULT " << T << " " << Hwm << " " << Base << " " << Bytes << std::endl;
     if (!Out.empty()) std::ofstream(Out, std::ios::binary) << Text;
+    if (Phases) {
+      // What the host pays after the unit is written: the writer, then the
+      // model with its document.
+      const double F0 = Now();
+      W.reset();
+      const double F1 = Now();
+      Imp.reset();
+      std::fprintf(stderr, "free: writer %.3fs, model and document %.3fs\n", F1 - F0, Now() - F1);
+    }
     // The teardown is not measured; skipping it keeps profiles of the child
     // to the measured work.
     std::fflush(nullptr);

@@ -7,6 +7,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -1683,9 +1684,19 @@ struct TParseRun {
     if (Doc) xmlFreeDoc(Doc);
     xmlFreeParserCtxt(Ctxt);
   }
+  // The parser reads the bytes piece by piece: handed them whole, it would
+  // first copy the entire document into a buffer of its own.
   void Run(std::string_view bytes, const std::string& location, const TXMLParseOptions& opts) {
     const char* url = location.empty() ? nullptr : location.c_str();
-    Doc = xmlCtxtReadMemory(Ctxt, bytes.data(), static_cast<int>(bytes.size()), url, nullptr, ParserOptions(opts));
+    std::string_view rest = bytes;
+    auto read = [](void* ctx, char* buf, int len) -> int {
+      auto* r = static_cast<std::string_view*>(ctx);
+      const size_t n = std::min(r->size(), static_cast<size_t>(len));
+      std::memcpy(buf, r->data(), n);
+      r->remove_prefix(n);
+      return static_cast<int>(n);
+    };
+    Doc = xmlCtxtReadIO(Ctxt, read, nullptr, &rest, url, nullptr, ParserOptions(opts));
   }
   // Why the parse failed.
   void Failure(int& line, std::string& reason) const {

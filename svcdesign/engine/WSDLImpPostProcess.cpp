@@ -397,40 +397,56 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
   L.Assign(Order);
   std::vector<size_t> Final;
   Final.reserve(N);
+  // What each node needs, as nodes, gathered once: a type is looked at again
+  // each time the sort comes back to it, and its members lie all over memory.
+  std::vector<size_t> NeedStart(N + 1), Needs;
+  Needs.reserve(N * 2);
+  {
+    auto Need = [&](const IPtr<IWSDLType>& D) {
+      if (!D) return;
+      if (ByPosition) {
+        const int P = Own->PositionOf(D.get());
+        if (P >= 0) Needs.push_back(static_cast<size_t>(P));
+      } else if (auto It = NodeOf.find(D.get()); It != NodeOf.end()) {
+        Needs.push_back(It->second);
+      }
+    };
+    for (size_t k = 0; k < N; ++k) {
+      NeedStart[k] = Needs.size();
+      const IPtr<IWSDLType>& T = Initial[k];
+      switch (T->GetDataKind()) {
+        case wtAlias: Need(T->GetBaseType()); break;
+        case wtArray:
+          if (const IPtr<IWSDLType>& B = T->GetBaseType(); B && B->GetDataKind() != wtClass) Need(B);
+          break;
+        case wtClass:
+          for (const auto& M : T->GetMembers()) {
+            const IPtr<IWSDLType>& D = M->GetDataType();
+            if (D && D->GetDataKind() != wtClass) Need(D);
+          }
+          Need(T->GetBaseType());
+          break;
+        default: break;
+      }
+    }
+    NeedStart[N] = Needs.size();
+  }
   // The furthest of what a node needs that is not placed yet, if any.
   auto FurthestOf = [&](size_t Of) {
     size_t Furthest = TSortList::None;
-    auto Consider = [&](const IPtr<IWSDLType>& D) {
-      if (!D) return;
-      size_t Node;
-      if (ByPosition) {
-        const int P = Own->PositionOf(D.get());
-        if (P < 0) return;
-        Node = static_cast<size_t>(P);
-      } else {
-        auto It = NodeOf.find(D.get());
-        if (It == NodeOf.end()) return;
-        Node = It->second;
-      }
-      if (Node == Of || L.Placed(Node)) return;
+    for (size_t k = NeedStart[Of]; k < NeedStart[Of + 1]; ++k) {
+      const size_t Node = Needs[k];
+      if (Node == Of || L.Placed(Node)) continue;
       if (Furthest == TSortList::None || L.Label(Node) > L.Label(Furthest)) Furthest = Node;
-    };
-    const IPtr<IWSDLType>& T = Initial[Of];
-    switch (T->GetDataKind()) {
-      case wtAlias: Consider(T->GetBaseType()); break;
-      case wtArray:
-        if (const IPtr<IWSDLType>& B = T->GetBaseType(); B && B->GetDataKind() != wtClass) Consider(B);
-        break;
-      case wtClass:
-        for (const auto& M : T->GetMembers()) {
-          const IPtr<IWSDLType>& D = M->GetDataType();
-          if (D && D->GetDataKind() != wtClass) Consider(D);
-        }
-        Consider(T->GetBaseType());
-        break;
-      default: break;
     }
     return Furthest;
+  };
+  // Whether a node is skipped, asked once per node: the sort comes back to a
+  // type many times.
+  std::vector<char> Skip(N, 0);  // 0 not asked yet, 1 kept, 2 skipped
+  auto Skipped = [&](size_t X) {
+    if (!Skip[X]) Skip[X] = SkipType && SkipType(Initial[X]) ? 2 : 1;
+    return Skip[X] == 2;
   };
   size_t i = 0, c = 0;
   bool AnchorSet = false;
@@ -440,7 +456,7 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
     if (c > N) {
       // A long chain declared the wrong way round, or a cycle.
       const size_t P = FindPlaceable(L.Head(), TSortList::None, N, FurthestOf,
-                                     [&](size_t X) { return SkipType && SkipType(Initial[X]); });
+                                     Skipped);
       if (P != TSortList::None) {
         Final.push_back(L.PlaceNode(P));
       } else {
@@ -458,7 +474,7 @@ void SortTypes(const IPtr<IWSDLTypes>& Types, const TSkipTypeFunc& SkipType, con
       c = 0;
       Anchor = T.get();
     }
-    if (SkipType && SkipType(T)) {
+    if (Skipped(Head)) {
       Final.push_back(L.PlaceHead());
       ++i;
       continue;

@@ -282,83 +282,30 @@ bool SameName(std::string_view a, std::string_view b, bool caseSensitive) {
 }
 
 
-// The names already taken while types are validated: the names one after
-// another in one text, found through an open-addressing table of their
-// hashes. Names are only ever added.
+// The names already taken while types are validated. Names are only ever
+// added.
 class TNameHash {
 public:
-  TNameHash(bool caseSensitive, size_t expected) : FNoCase(!caseSensitive) {
-    size_t slots = 1024;
-    while (slots < expected * 2) slots <<= 1;
-    FSlots.assign(slots, 0);
-    FEntries.reserve(expected);
-  }
+  TNameHash(bool caseSensitive, size_t expected) : FNames(caseSensitive, expected) {}
   // Appends "2", "3", ... when the item's name is taken, then takes it.
-  void MakeUnique(const IPtr<IWSDLItem>& item) {
+  void MakeUnique(IWSDLItem* item) {
     const std::string& name = item->GetLangName();
-    if (Add(name)) return;
-    // Names are only ever added, so every suffix below the one last given
-    // to this name is still taken: the search goes on from there.
-    int& next = FNextSuffix.try_emplace(FNoCase ? Upper(name) : name, 2).first->second;
+    if (FNames.Insert(name)) return;
+    // Every suffix below the one last given to this name is still taken:
+    // the search goes on from there.
+    int& next = FNames.NextSuffix(name, 2);
     std::string candidate;
     for (;; ++next) {
       candidate = name + std::to_string(next);
-      if (!Contains(candidate)) break;
+      if (!FNames.Contains(candidate)) break;
     }
     ++next;
     item->SetLangName(candidate);
-    Add(candidate);
+    FNames.Add(candidate);
   }
 
 private:
-  struct TEntry {
-    size_t Hash;
-    size_t Offset;
-    size_t Length;
-  };
-
-  size_t Hash(std::string_view s) const {
-    size_t h = 14695981039346656037ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(FNoCase ? UpChar(c) : c)) * 1099511628211ull;
-    return h;
-  }
-  // The slot holding `name`, or the empty slot where it would go.
-  size_t Find(std::string_view name, size_t hash) const {
-    size_t mask = FSlots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      uint32_t e = FSlots[i];
-      if (e == 0) return i;
-      const TEntry& t = FEntries[e - 1];
-      if (t.Hash == hash && SameName(std::string_view(FText).substr(t.Offset, t.Length), name, !FNoCase)) return i;
-    }
-  }
-  bool Contains(std::string_view name) const { return FSlots[Find(name, Hash(name))] != 0; }
-  // False when the name was taken already.
-  bool Add(std::string_view name) {
-    size_t hash = Hash(name);
-    size_t slot = Find(name, hash);
-    if (FSlots[slot] != 0) return false;
-    FEntries.push_back({hash, FText.size(), name.size()});
-    FText.append(name);
-    FSlots[slot] = static_cast<uint32_t>(FEntries.size());
-    if (FEntries.size() * 2 > FSlots.size()) Grow();
-    return true;
-  }
-  void Grow() {
-    FSlots.assign(FSlots.size() * 2, 0);
-    size_t mask = FSlots.size() - 1;
-    for (size_t k = 0; k < FEntries.size(); ++k) {
-      size_t i = FEntries[k].Hash & mask;
-      while (FSlots[i] != 0) i = (i + 1) & mask;
-      FSlots[i] = static_cast<uint32_t>(k + 1);
-    }
-  }
-
-  bool FNoCase;
-  std::string FText;
-  std::vector<TEntry> FEntries;
-  std::vector<uint32_t> FSlots;  // entry number + 1; 0 for a free slot
-  std::unordered_map<std::string, int> FNextSuffix;
+  TNameScope FNames;
 };
 
 // A parameter named like a type of its operation's signature hides that
@@ -382,22 +329,68 @@ void RenameParamsNamedLikeTypes(const IWSDLPartArray& parts, bool caseSensitive)
 
 }  // namespace
 
-std::string TNameScope::Key(std::string_view Name) const {
-  return FCaseSensitive ? std::string(Name) : Upper(std::string(Name));
+TNameScope::TNameScope(bool CaseSensitive, size_t Expected) : FCaseSensitive(CaseSensitive) {
+  size_t slots = 16;
+  while (slots < Expected * 2) slots <<= 1;
+  FSlots.assign(slots, 0);
+  FEntries.reserve(Expected);
 }
 
-bool TNameScope::Contains(std::string_view Name) const { return FNames.count(Key(Name)) != 0; }
+size_t TNameScope::Hash(std::string_view Name) const {
+  size_t h = 14695981039346656037ull;
+  for (char c : Name) h = (h ^ static_cast<unsigned char>(FCaseSensitive ? c : UpChar(c))) * 1099511628211ull;
+  return h;
+}
 
-void TNameScope::Add(std::string_view Name) { FNames.insert(Key(Name)); }
+size_t TNameScope::Find(std::string_view Name, size_t Hash) const {
+  const size_t mask = FSlots.size() - 1;
+  for (size_t i = Hash & mask;; i = (i + 1) & mask) {
+    const uint32_t e = FSlots[i];
+    if (e == 0) return i;
+    const TEntry& t = FEntries[e - 1];
+    if (t.Hash == Hash && SameName(std::string_view(FText).substr(t.Offset, t.Length), Name, FCaseSensitive)) return i;
+  }
+}
 
+bool TNameScope::Contains(std::string_view Name) const { return FSlots[Find(Name, Hash(Name))] != 0; }
+
+bool TNameScope::Insert(std::string_view Name) {
+  const size_t hash = Hash(Name);
+  const size_t slot = Find(Name, hash);
+  if (FSlots[slot] != 0) return false;
+  FEntries.push_back({hash, FText.size(), Name.size(), slot});
+  FText.append(Name);
+  FSlots[slot] = static_cast<uint32_t>(FEntries.size());
+  if (FEntries.size() * 2 > FSlots.size()) Grow();
+  return true;
+}
+
+void TNameScope::Grow() {
+  FSlots.assign(FSlots.size() * 2, 0);
+  const size_t mask = FSlots.size() - 1;
+  for (size_t k = 0; k < FEntries.size(); ++k) {
+    size_t i = FEntries[k].Hash & mask;
+    while (FSlots[i] != 0) i = (i + 1) & mask;
+    FSlots[i] = static_cast<uint32_t>(k + 1);
+    FEntries[k].Slot = i;
+  }
+}
+
+// Reused from class to class: only the slots in use are emptied.
 void TNameScope::Clear() {
-  FNames.clear();
+  for (const TEntry& e : FEntries) FSlots[e.Slot] = 0;
+  FEntries.clear();
+  FText.clear();
   FNextSuffix.clear();
+}
+
+int& TNameScope::NextSuffix(const std::string& Name, int First) {
+  return FNextSuffix.try_emplace(FCaseSensitive ? Name : Upper(Name), First).first->second;
 }
 
 std::string TNameScope::Unique(const std::string& Name, int First) {
   if (!Contains(Name)) return Name;
-  int& next = FNextSuffix.try_emplace(Key(Name), First).first->second;
+  int& next = NextSuffix(Name, First);
   for (;; ++next) {
     std::string candidate = Name + std::to_string(next);
     if (!Contains(candidate)) return candidate;
@@ -445,7 +438,7 @@ void TWSDLWriter::MapTypes(const IWSDLTypeArray& Types) {
   }
 }
 
-void TWSDLWriter::ValidateName(const IPtr<IWSDLItem>& Item, const TNameScope* Scope,
+void TWSDLWriter::ValidateName(IWSDLItem* Item, const TNameScope* Scope,
                                const TMemberTypeIndex* MemberTypes, int Index) {
   if (!IsValidIdent(Item->GetName())) Item->SetLangName(GetValidIdent(Item->GetName()));
   IPtr<IWSDLPart> part;
@@ -511,7 +504,7 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
       }
     }
     if (k == wtNotDefined || k == wtDuplicate || SkipType(t, false)) continue;
-    ValidateName(t, nullptr, nullptr, -1);
+    ValidateName(t.get(), nullptr, nullptr, -1);
     if (k == wtClass) {
       const auto& members = t->GetMembers();
       memberTypes.clear();
@@ -523,7 +516,7 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
       scope.Clear();
       for (size_t i = 0; i < members.size(); ++i) {
         ValidatePart(members[i]);
-        ValidateName(members[i], &scope, remap ? &memberTypes : nullptr, static_cast<int>(i));
+        ValidateName(members[i].get(), &scope, remap ? &memberTypes : nullptr, static_cast<int>(i));
         const auto& lang = members[i]->GetLangName();
         scope.Add(lang);
         scope.Add("F" + lang);
@@ -531,7 +524,7 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
     } else if (k == wtEnumeration) {
       enums.push_back(t.get());
     }
-    taken.MakeUnique(t);
+    taken.MakeUnique(t.get());
   }
   for (IWSDLType* t : enums) {
     const auto& values = t->GetEnumValues();
@@ -540,14 +533,14 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
     TNameHash own(IsCaseSensitive(), values.size());
     for (const IPtr<IWSDLItem>& v : values) {
       if (Opt(wfValidateEnumMembers)) {
-        ValidateName(v, nullptr, nullptr, -1);
-        if (!Opt(wfUseScopedEnumeration)) taken.MakeUnique(v);
+        ValidateName(v.get(), nullptr, nullptr, -1);
+        if (!Opt(wfUseScopedEnumeration)) taken.MakeUnique(v.get());
       } else if (!IsValidIdent(v->GetName())) {
         // A value is any text of the document; unvalidated it still has to
         // be an identifier, or it would be written into the code as it is.
         v->SetLangName(GetValidIdent(v->GetName()));
       }
-      own.MakeUnique(v);
+      own.MakeUnique(v.get());
     }
   }
 }
@@ -555,14 +548,14 @@ void TWSDLWriter::ValidateTypes(const IWSDLTypeArray& Types) {
 void TWSDLWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
   const bool caseSensitive = IsCaseSensitive();
   for (const IPtr<IWSDLPortType>& pt : PortTypes) {
-    ValidateName(pt, nullptr, nullptr, -1);
+    ValidateName(pt.get(), nullptr, nullptr, -1);
     const auto& ops = pt->GetOperations();
     TNameScope xmlNames(false), langNames(caseSensitive), overloaded(false);
     for (const IPtr<IWSDLOperation>& op : ops) {
       const std::string xml = op->GetName();
       if (!xmlNames.Contains(xml)) {
         xmlNames.Add(xml);
-        ValidateName(op, nullptr, nullptr, -1);
+        ValidateName(op.get(), nullptr, nullptr, -1);
         std::string lang = op->GetLangName();
         if (lang != xml && !op->IsOverloaded() && langNames.Contains(lang)) {
           lang = langNames.Unique(lang, 1);
@@ -570,12 +563,12 @@ void TWSDLWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
         }
         langNames.Add(lang);
       } else {
-        ValidateName(op, nullptr, nullptr, -1);
+        ValidateName(op.get(), nullptr, nullptr, -1);
         overloaded.Add(xml);
       }
       TNameScope partNames(caseSensitive);
       for (const IPtr<IWSDLPart>& part : op->GetParts()) {
-        ValidateName(part, nullptr, nullptr, -1);
+        ValidateName(part.get(), nullptr, nullptr, -1);
         ValidatePart(part);
         std::string lang = part->GetLangName();
         if (partNames.Contains(lang)) {
@@ -596,19 +589,23 @@ void TWSDLWriter::ValidatePortTypes(const IWSDLPortTypeArray& PortTypes) {
 
 void TWSDLWriter::RenameTypesLikePortTypeNames(std::initializer_list<const char*> Prefixes) {
   const bool caseSensitive = IsCaseSensitive();
-  auto key = [&](const std::string& n) { return caseSensitive ? n : Upper(n); };
-  std::unordered_set<std::string> declared, types;
+  TNameScope declared(caseSensitive), types(caseSensitive);
   for (const IPtr<IWSDLPortType>& pt : FImporter->GetPortTypes())
-    for (const char* prefix : Prefixes) declared.insert(key(prefix + pt->GetLangName()));
+    for (const char* prefix : Prefixes) declared.Add(prefix + pt->GetLangName());
   const IWSDLTypeArray& all = FImporter->GetTypes();
-  for (const IPtr<IWSDLType>& t : all) types.insert(key(t->GetLangName()));
+  // The type names are gathered at the first clash, before any has changed.
+  bool gathered = false;
   for (const IPtr<IWSDLType>& t : all) {
     const WSDLTypeKind k = t->GetDataKind();
-    if (k == wtNotDefined || k == wtDuplicate || !declared.count(key(t->GetLangName())) || SkipType(t, false)) continue;
+    if (k == wtNotDefined || k == wtDuplicate || !declared.Contains(t->GetLangName()) || SkipType(t, false)) continue;
+    if (!gathered) {
+      for (const IPtr<IWSDLType>& u : all) types.Add(u->GetLangName());
+      gathered = true;
+    }
     std::string name = t->GetLangName();
-    while (declared.count(key(name)) || types.count(key(name))) name += "_";
+    while (declared.Contains(name) || types.Contains(name)) name += "_";
     t->SetLangName(name);
-    types.insert(key(name));
+    types.Add(name);
   }
 }
 

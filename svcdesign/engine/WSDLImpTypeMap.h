@@ -3,6 +3,8 @@
 // (MapTypes, ValidateTypes, ValidatePortTypes, ValidatePart, ValidateName,
 // GetDataType) are members of TWSDLWriter and live in WSDLImpTypeMap.cpp.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -41,22 +43,40 @@ const std::string* SymFileReplacement(std::string_view name, int language);
 bool IsExcludedFromRename(const std::string& name);
 
 // The names taken in one scope of name validation (a class's members and
-// their fields, a port type's operations, an operation's parts), found by
-// hash: compared exactly, or without regard to ASCII case.
+// their fields, a port type's operations, an operation's parts, the types of
+// a unit), found by hash: compared exactly, or without regard to ASCII case.
+// The names lie one after another in one text, found through an
+// open-addressing table, so that taking a name copies only its characters.
 class TNameScope {
 public:
-  explicit TNameScope(bool CaseSensitive) : FCaseSensitive(CaseSensitive) {}
+  explicit TNameScope(bool CaseSensitive, size_t Expected = 0);
   bool Contains(std::string_view Name) const;
-  void Add(std::string_view Name);
+  void Add(std::string_view Name) { Insert(Name); }
+  // False when the name was taken already.
+  bool Insert(std::string_view Name);
   void Clear();
   // Name when it is free, else Name followed by the first free number from
   // First on. Adds nothing.
   std::string Unique(const std::string& Name, int First);
+  // Where the search for a free number after Name goes on (First at first).
+  int& NextSuffix(const std::string& Name, int First);
 
 private:
-  std::string Key(std::string_view Name) const;
+  struct TEntry {
+    size_t Hash;
+    size_t Offset;
+    size_t Length;
+    size_t Slot;
+  };
+  size_t Hash(std::string_view Name) const;
+  // The slot holding Name, or the empty slot where it would go.
+  size_t Find(std::string_view Name, size_t Hash) const;
+  void Grow();
+
   bool FCaseSensitive;
-  std::unordered_set<std::string> FNames;
+  std::string FText;
+  std::vector<TEntry> FEntries;
+  std::vector<uint32_t> FSlots;  // entry number + 1; 0 for a free slot
   // Names are only ever added: below the number last found for a name every
   // candidate is still taken, so the next search starts there.
   std::unordered_map<std::string, int> FNextSuffix;

@@ -266,8 +266,9 @@ public:
   // -- name validation (WSDLImpTypeMap.cpp) --
   // Gives an item a usable language name. Scope (may be null) holds the
   // names already taken; MemberTypes and Index serve the member-type clash
-  // test of writers that remap member names (Index -1: none).
-  void ValidateName(const IPtr<IWSDLItem>& Item, const TNameScope* Scope, const TMemberTypeIndex* MemberTypes,
+  // test of writers that remap member names (Index -1: none). A plain
+  // pointer: every name of the unit passes through here.
+  void ValidateName(IWSDLItem* Item, const TNameScope* Scope, const TMemberTypeIndex* MemberTypes,
                     int Index);
 
   // -- state --

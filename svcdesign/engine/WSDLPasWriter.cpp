@@ -1,5 +1,6 @@
 #include "svcdesign/engine/WSDLPasWriter.h"
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <unordered_set>
@@ -170,14 +171,28 @@ constexpr size_t LongestName = 110;
 }  // namespace
 
 void TWSDLPasWriter::ShortenLongNames() {
-  // One scope: names that must differ from each other, upper-cased.
+  // One scope: names that must differ from each other, upper-cased. Long
+  // names are rare, so a scope gathers its names only when one of them has
+  // to be cut; until then no name of it has changed.
   struct TScope {
+    std::function<void(TScope&)> Gather;
+    bool Gathered = false;
     std::unordered_set<std::string> Names;
     void Take(const std::string& n) { Names.insert(rtl::UpperCase(n)); }
+    std::unordered_set<std::string>& Get() {
+      if (!Gathered) {
+        Gathered = true;
+        if (Gather) Gather(*this);
+      }
+      return Names;
+    }
   };
-  auto shorten = [](const IPtr<IWSDLItem>& item, TScope& scope) {
+  // Plain pointers: an interface pointer made for each call would count a
+  // reference on every item of the unit.
+  auto shorten = [](IWSDLItem* item, TScope& scope) {
     const std::string& name = item->GetLangName();
     if (name.size() <= LongestName) return;
+    auto& names = scope.Get();
     // The cut name ends in a hash of the whole one, so that names alike in
     // their first characters stay apart.
     uint32_t h = 2166136261u;
@@ -185,32 +200,43 @@ void TWSDLPasWriter::ShortenLongNames() {
     std::string cut;
     for (;; ++h) {
       cut = name.substr(0, LongestName - 9) + "_" + rtl::IntToHex(h, 8);
-      if (!scope.Names.count(rtl::UpperCase(cut))) break;
+      if (!names.count(rtl::UpperCase(cut))) break;
     }
     item->SetLangName(cut);
     scope.Take(cut);
   };
   TScope global;
-  for (const IPtr<IWSDLType>& t : FImporter->GetTypes()) global.Take(t->GetLangName());
-  for (const IPtr<IWSDLPortType>& pt : FImporter->GetPortTypes()) global.Take(pt->GetLangName());
+  global.Gather = [this](TScope& s) {
+    for (const IPtr<IWSDLType>& t : FImporter->GetTypes()) s.Take(t->GetLangName());
+    for (const IPtr<IWSDLPortType>& pt : FImporter->GetPortTypes()) s.Take(pt->GetLangName());
+  };
+  const bool scopedValues = Global_WSDLGenFlags.Contains(wfUseScopedEnumeration);
   for (const IPtr<IWSDLType>& t : FImporter->GetTypes()) {
-    shorten(t, global);
+    shorten(t.get(), global);
     TScope own;
-    for (const IPtr<IWSDLPart>& m : t->GetMembers()) own.Take(m->GetLangName());
-    for (const IPtr<IWSDLPart>& m : t->GetMembers()) shorten(m, own);
+    own.Gather = [&t](TScope& s) {
+      for (const IPtr<IWSDLPart>& m : t->GetMembers()) s.Take(m->GetLangName());
+    };
+    for (const IPtr<IWSDLPart>& m : t->GetMembers()) shorten(m.get(), own);
     TScope values;
-    for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) values.Take(v->GetLangName());
-    for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) shorten(v, Global_WSDLGenFlags.Contains(wfUseScopedEnumeration) ? values : global);
+    values.Gather = [&t](TScope& s) {
+      for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) s.Take(v->GetLangName());
+    };
+    for (const IPtr<IWSDLItem>& v : t->GetEnumValues()) shorten(v.get(), scopedValues ? values : global);
   }
   for (const IPtr<IWSDLPortType>& pt : FImporter->GetPortTypes()) {
-    shorten(pt, global);
+    shorten(pt.get(), global);
     TScope ops;
-    for (const IPtr<IWSDLOperation>& op : pt->GetOperations()) ops.Take(op->GetLangName());
+    ops.Gather = [&pt](TScope& s) {
+      for (const IPtr<IWSDLOperation>& op : pt->GetOperations()) s.Take(op->GetLangName());
+    };
     for (const IPtr<IWSDLOperation>& op : pt->GetOperations()) {
-      shorten(op, ops);
+      shorten(op.get(), ops);
       TScope parts;
-      for (const IPtr<IWSDLPart>& p : op->GetParts()) parts.Take(p->GetLangName());
-      for (const IPtr<IWSDLPart>& p : op->GetParts()) shorten(p, parts);
+      parts.Gather = [&op](TScope& s) {
+        for (const IPtr<IWSDLPart>& p : op->GetParts()) s.Take(p->GetLangName());
+      };
+      for (const IPtr<IWSDLPart>& p : op->GetParts()) shorten(p.get(), parts);
     }
   }
 }

@@ -267,6 +267,25 @@ TEST(TypeMapUnique, LargeScopesFollowTheSameRules) {
   EXPECT_EQ("Op_x2", cleaned[2]->GetLangName());
 }
 
+// The members' scope is reused from class to class: a wide class that made
+// it grow must leave nothing taken for the next one, and names that come
+// back in a later class keep their spelling there.
+TEST(TypeMapUnique, EachClassStartsWithAnEmptyScope) {
+  TOptionGuard guard;
+  IPtr<TModelImporter> m(new TModelImporter());
+  IPtr<IWSDLType> i = m->XS("int");
+  IPtr<IWSDLType> wide = m->Class("Wide");
+  for (int k = 0; k < 3000; ++k) m->Member(wide, "m" + std::to_string(k), i);
+  auto clash = m->Member(wide, "M2999", i);
+  IPtr<IWSDLType> next = m->Class("Next");
+  std::vector<IPtr<IWSDLPart>> later;
+  for (const char* n : {"m0", "m1500", "M2999", "Fm7", "m1500"}) later.push_back(m->Member(next, n, i));
+  TWSDLPasWriter w(m);
+  EXPECT_EQ("M2999_", clash->GetLangName());
+  const char* const want[] = {"m0", "m1500", "M2999", "Fm7", "m1500_"};
+  for (size_t k = 0; k < later.size(); ++k) EXPECT_EQ(want[k], later[k]->GetLangName()) << k;
+}
+
 // What an alias stands for, through long chains and rings, also after the
 // model changed.
 TEST(TypeMapMapping, UnwindingLongChainsAndRings) {
