@@ -1,4 +1,6 @@
 #include "basiclang/VBReg.h"
+#include "basiclang/VBCreators.h"
+#include "basiclang/VBGallery.h"
 #include "basiclang/VBHighlighter.h"
 #include "basiclang/VBProject.h"
 #include "platform/host/LanguageSupport.h"
@@ -29,6 +31,7 @@ void Initialization() {
 
 void Finalization() {
   if (gUnitCount == 0 || --gUnitCount != 0) return;
+  ReleaseTemplateFilter();
   host::UnregisterOpenHandler(gModuleHandler);
   delete gModuleHandler;
   gModuleHandler = nullptr;
@@ -39,6 +42,7 @@ void Finalization() {
 void IDERegister() {
   com::IPtr<TVBPersonalityTraits> traits(new TVBPersonalityTraits());
   dotnetlang::RegisterLanguagePersonality(VBLanguage, traits.get(), true);
+  RegisterGallery();
   delete gStartup;
   gStartup = new dotnetlang::TProductStartup(VBLanguage, &MainFormCreated);
   host::RegisterSourceModuleSaveFilter(sVBSourceFilter);

@@ -1,4 +1,5 @@
 #include "idehost/IdeHostGestures.h"
+#include "platform/host/ProjectFileUtils.h"
 #include <unistd.h>
 #include <functional>
 #include <iostream>
@@ -90,6 +91,8 @@ void PerformDialogGesture(TIdeHost& host, host::THostServices& services, const s
   try {
     TDriverScope scope(driver);
     gesture();
+    // What the gesture made is on disk when it ends.
+    host::SaveAllModules();
   } catch (const std::exception& e) {
     services.Rollback();
     services.ActiveProject = project;
@@ -181,9 +184,12 @@ void RunGalleryItem(TIdeHost& host, const TIdeHostOptions& options) {
     project = new host::TProject(full, personality);
   }
 
+  // A project item asks for its file name: --project answers.
+  if (item.Kind == host::gkProject && !projectFile.empty()) host::SetNewProjectFileName(projectFile);
   services->ActiveProject = project.get();
   services->Personality = personality;
   PerformDialogGesture(host, *services, driver, script, [&] { host::Gallery().Execute(item); });
+  host::SetNewProjectFileName({});
 }
 
 void ListMenu(TIdeHost& host, const TIdeHostOptions&) {

@@ -1,6 +1,9 @@
 #include "sharplang/CSReg.h"
 #include "platform/host/LanguageSupport.h"
 #include "platform/host/PascalKernel.h"
+#include "sharplang/CSEditorServices.h"
+#include "sharplang/CSGallery.h"
+#include "sharplang/CSPartialClasses.h"
 #include "sharplang/CSProject.h"
 
 namespace sharplang {
@@ -16,7 +19,7 @@ dotnetlang::TProductStartup* gStartup = nullptr;
 TVSModuleHandler* gModuleHandler = nullptr;
 int gUnitCount = 0;
 
-void MainFormCreated() {}
+void MainFormCreated() { CSharpCFileHandler::RegisterHandler(); }
 }  // namespace
 
 dotnetlang::TProductStartup* ProductStartup() { return gStartup; }
@@ -26,10 +29,12 @@ void Initialization() {
   gModuleHandler = new TVSModuleHandler();
   host::RegisterOpenHandler(gModuleHandler);
   host::RegisterProjectExtension(CSharpLanguage.ProjectExt);
+  AddCsGauntletHandler();
 }
 
 void Finalization() {
   if (gUnitCount == 0 || --gUnitCount != 0) return;
+  RemoveCsGauntletHandler();
   host::UnregisterOpenHandler(gModuleHandler);
   delete gModuleHandler;
   gModuleHandler = nullptr;
@@ -41,6 +46,7 @@ void IDERegister() {
   host::RegisterDotNetProjectSupport(true);
   com::IPtr<TCSharpPersonalityTraits> traits(new TCSharpPersonalityTraits());
   dotnetlang::RegisterLanguagePersonality(CSharpLanguage, traits.get(), false);
+  RegisterGallery();
   delete gStartup;
   gStartup = new dotnetlang::TProductStartup(CSharpLanguage, &MainFormCreated);
   host::RegisterSourceModuleSaveFilter(sCSharpSourceFilter);

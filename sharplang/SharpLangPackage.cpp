@@ -4,7 +4,9 @@
 #include "sharplang/CSCompIntf.h"
 #include "sharplang/CSOptionsPage.h"
 #include "sharplang/CSProject.h"
+#include "sharplang/CSEditorServices.h"
 #include "sharplang/CSReg.h"
+#include "sharplang/CSharpModuleExplorer.h"
 
 RTL_DECLARE_RESOURCE_TABLE(sharplang)
 
@@ -16,6 +18,10 @@ IDE_PACKAGE_ENTRY {
       {"CSOptionsPage", CSOptionsPage::Initialization, CSOptionsPage::Finalization, nullptr, nullptr, nullptr},
       {"CSCompIntf", nullptr, nullptr, nullptr, CSCompIntf::IDERegister, nullptr},
       {"CSProject", nullptr, CSProject::Finalization, nullptr, CSProject::IDERegister, nullptr},
+      {"CSharpModuleExplorer", nullptr, CSharpModuleExplorer::Finalization, nullptr, nullptr, nullptr},
+      {"CSharpCFileHandler", nullptr, CSharpCFileHandler::Finalization, nullptr, nullptr, nullptr},
+      {"CSharpTemplateScript", nullptr, CSharpTemplateScript::Finalization, nullptr, CSharpTemplateScript::IDERegister,
+       nullptr},
   };
   static const host::TPackageInfo info = host::MakePackageInfo("sharplang", units, rtl::resources::sharplang());
   return &info;

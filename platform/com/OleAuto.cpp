@@ -1,4 +1,5 @@
 #include "platform/com/OleAuto.h"
+#include <cstddef>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -397,13 +398,52 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, int32_t lowerBound, uint32_t count)
   return SafeArrayCreate(vt, 1, &b);
 }
 
+namespace {
+// A record array keeps its record type just before its descriptor.
+constexpr uint16_t FADF_RECORD = 0x0020;
+constexpr size_t RecordPrefix = alignof(std::max_align_t) > sizeof(void*) ? alignof(std::max_align_t) : sizeof(void*);
+}  // namespace
+
+SAFEARRAY* SafeArrayCreateRecordVector(const TRecordInfo& info, int32_t lowerBound, uint32_t count) {
+  if (info.Size == 0 || count > (uint32_t(1) << 31)) return nullptr;
+  size_t header = offsetof(SAFEARRAY, rgsabound) + sizeof(SAFEARRAYBOUND);
+  auto* base = static_cast<uint8_t*>(std::calloc(1, RecordPrefix + header));
+  if (!base) return nullptr;
+  *reinterpret_cast<const TRecordInfo**>(base) = &info;
+  auto* psa = reinterpret_cast<SAFEARRAY*>(base + RecordPrefix);
+  psa->cDims = 1;
+  psa->fFeatures = FADF_RECORD;
+  psa->cbElements = info.Size;
+  psa->vt = VT_RECORD;
+  psa->rgsabound[0] = {count, lowerBound};
+  psa->pvData = std::calloc(count ? count : 1, info.Size);
+  if (!psa->pvData) {
+    std::free(base);
+    return nullptr;
+  }
+  return psa;
+}
+
+const TRecordInfo* SafeArrayGetRecordInfo(const SAFEARRAY* psa) {
+  if (!psa || !(psa->fFeatures & FADF_RECORD)) return nullptr;
+  return *reinterpret_cast<const TRecordInfo* const*>(reinterpret_cast<const uint8_t*>(psa) - RecordPrefix);
+}
+
 HRESULT SafeArrayDestroy(SAFEARRAY* psa) {
   if (!psa) return S_OK;
   if (psa->cLocks) return DISP_E_ARRAYISLOCKED;
   uint64_t n = ElementCount(psa);
-  for (uint64_t i = 0; i < n; ++i) ReleaseElement(psa->vt, static_cast<uint8_t*>(psa->pvData) + i * psa->cbElements);
+  const TRecordInfo* record = SafeArrayGetRecordInfo(psa);
+  for (uint64_t i = 0; i < n; ++i) {
+    void* element = static_cast<uint8_t*>(psa->pvData) + i * psa->cbElements;
+    if (record) {
+      if (record->Clear) record->Clear(element);
+    } else {
+      ReleaseElement(psa->vt, element);
+    }
+  }
   std::free(psa->pvData);
-  std::free(psa);
+  std::free(record ? reinterpret_cast<uint8_t*>(psa) - RecordPrefix : reinterpret_cast<uint8_t*>(psa));
   return S_OK;
 }
 

@@ -110,6 +110,7 @@ enum : VARTYPE {
   VT_UI8 = 21,
   VT_INT = 22,
   VT_UINT = 23,
+  VT_RECORD = 36,
 };
 
 struct VARIANT {
@@ -249,6 +250,17 @@ SAFEARRAY* StringToTextArray(std::string_view s);
 // An array of interfaces (VT_UNKNOWN or VT_DISPATCH), each as held.
 std::vector<IPtr<IInterface>> SafeArrayToInterfaces(SAFEARRAY* psa);
 SAFEARRAY* InterfacesToSafeArray(const std::vector<IInterface*>& items, VARTYPE vt = VT_UNKNOWN);
+
+// Arrays of records: the record type tells the element size and how one
+// record's fields (its strings) are freed when the array is destroyed.
+struct TRecordInfo {
+  uint32_t Size;
+  void (*Clear)(void* record);
+};
+// A one-dimensional array of zeroed records (VT_RECORD); nil for a zero size.
+SAFEARRAY* SafeArrayCreateRecordVector(const TRecordInfo& info, int32_t lowerBound, uint32_t count);
+// The record type of a record array, or nil.
+const TRecordInfo* SafeArrayGetRecordInfo(const SAFEARRAY* psa);
 
 // Destroys the array when the holder goes.
 class TSafeArrayHolder {

@@ -69,7 +69,7 @@ std::vector<std::unique_ptr<TSourceModule>>& OpenModules() { return Documents().
 
 // The module's face for the tools API: it answers for the module while the
 // module is open.
-class TSourceModuleIntf : public com::TInterfaced<IOTAModule, IOTAModuleNotifiers> {
+class TSourceModuleIntf : public com::TForwardingInterfaced<IOTAModule, IOTAModuleNotifiers> {
 public:
   explicit TSourceModuleIntf(TSourceModule* module) : Module(module) {}
   TSourceModule* Module;
@@ -109,6 +109,11 @@ std::string& StartupFolder() {
   return dir;
 }
 
+rtl::TScopedRegistry<TModuleHandlerGauntletMember*>& GauntletMembers() {
+  static rtl::TScopedRegistry<TModuleHandlerGauntletMember*> registry;
+  return registry;
+}
+
 }  // namespace
 
 com::IPtr<IOTAFile> StringToFile(std::string text, std::string fileName) {
@@ -140,6 +145,21 @@ TDocModule* ProjectDocModule(IOTAProject* project) {
 
 TDocModule* ActiveProjectDocModule() { return ProjectDocModule(GetActiveProject().get()); }
 
+int AddGauntletMember(TModuleHandlerGauntletMember* member) {
+  if (!member) throw EToolsAPIError("AddGauntletMember: no member given");
+  return GauntletMembers().Add(member);
+}
+bool RemoveGauntletMember(int id) { return GauntletMembers().Remove(id); }
+
+std::vector<com::IPtr<IOTAProject>> ProjectGroupProjects() {
+  std::vector<com::IPtr<IOTAProject>> projects;
+  if (com::IPtr<IOTAProject> active = GetActiveProject()) projects.push_back(active);
+  for (auto& m : ProjectDocModules())
+    if (m->Project && std::none_of(projects.begin(), projects.end(), [&](auto& p) { return p == m->Project; }))
+      projects.push_back(m->Project);
+  return projects;
+}
+
 TSourceModule::TSourceModule(ISourceCreator* creator, TDocModule* owner, const std::string& name) {
   if (!creator) throw EToolsAPIError("A source module needs a creator");
   if (owner) Project = com::QueryIntf<IOTAProject>(owner->GetModuleIntf());
@@ -161,6 +181,10 @@ TSourceModule::TSourceModule(ISourceCreator* creator, TDocModule* owner, const s
       FormText = formFile->GetSource();
     }
   FModified = true;
+  Creator = creator;
+  // The gauntlet sees the module before it is open or in its project, so
+  // that a member's refusal leaves nothing behind.
+  for (TModuleHandlerGauntletMember* member : GauntletMembers().Snapshot()) member->NewSourceModule(*this);
   bool include = creator->GetIncludeInProject();
   OpenModules().push_back(std::unique_ptr<TSourceModule>(this));
   if (include) JoinProject(IsSourceUnit(FileName));
@@ -175,6 +199,12 @@ TSourceModule* TSourceModule::OpenFile(const std::string& fileName, bool show, b
   m->FileName = full;
   if (owner) m->Project = com::QueryIntf<IOTAProject>(owner->GetModuleIntf());
   if (rtl::FileExists(full)) m->Buffer.SetText(ReadTextFile(full));
+  try {
+    for (TModuleHandlerGauntletMember* member : GauntletMembers().Snapshot()) member->NewSourceModule(*m);
+  } catch (...) {
+    delete m;
+    throw;
+  }
   OpenModules().push_back(std::unique_ptr<TSourceModule>(m));
   if (show) m->Show();
   return m;
@@ -185,7 +215,28 @@ TSourceModule::~TSourceModule() {
   notifiers.swap(FNotifiers);
   for (auto& n : notifiers)
     if (n) n->Destroyed();
-  if (auto* intf = dynamic_cast<TSourceModuleIntf*>(FIntf.get())) intf->Module = nullptr;
+  std::vector<com::IPtr<IOTANotifier>> handlers;
+  handlers.swap(FHandlers);
+  for (auto& h : handlers) h->Destroyed();
+  if (auto* intf = dynamic_cast<TSourceModuleIntf*>(FIntf.get())) {
+    intf->Module = nullptr;
+    intf->ClearDelegates();
+  }
+}
+
+TSourceModule::TSourceBuffer& TSourceModule::OpenSourceBuffer(const std::string& fileName, IOTAFile* file) {
+  auto buffer = std::make_unique<TSourceBuffer>();
+  buffer->FileName = rtl::ExpandFileName(fileName);
+  buffer->Buffer.SetText(file ? file->GetSource() : std::string());
+  SourceBuffers.push_back(std::move(buffer));
+  return *SourceBuffers.back();
+}
+
+void TSourceModule::AddModuleHandler(IOTANotifier* handler) {
+  if (!handler) throw EToolsAPIError("AddModuleHandler: no handler given");
+  FHandlers.emplace_back(handler);
+  GetModuleIntf();
+  if (auto* intf = dynamic_cast<TSourceModuleIntf*>(FIntf.get())) intf->AddDelegate(handler);
 }
 
 void TSourceModule::JoinProject(bool asUnit) {
@@ -247,6 +298,7 @@ bool TSourceModule::Save(bool /*saveAs*/, bool /*forceSave*/) {
     else WriteTextFileSafely(file, text);
   };
   write(FileName, Buffer.GetText());
+  for (const auto& b : SourceBuffers) write(b->FileName, b->Buffer.GetText());
   if (!FormFileName.empty()) write(FormFileName, FormText);
   if (h) h->AddTitleMessage((existed ? "Saved " : "Created ") + FileName);
   NewFile = false;
@@ -355,6 +407,10 @@ void SetStartupDir(const std::string& dir) {
 std::string FormatTemplateFile(const std::string& dir, const std::string& file, const TTemplateValues& values) {
   com::IPtr<IExpertFilter> filter = CoExpertFilter();
   for (const auto& [name, value] : values) filter->SetVariable(name, value);
+  return FormatTemplateFile(filter.get(), dir, file);
+}
+
+std::string FormatTemplateFile(IExpertFilter* filter, const std::string& dir, const std::string& file) {
   std::string folder = rtl::IncludeTrailingPathDelimiter(dir);
   std::string onDisk = rtl::FindFileNoCase(folder + file);
   if (rtl::FileExists(onDisk)) return filter->ExpandTemplateFile(onDisk, folder);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 #include "platform/host/CustomProject.h"
+#include "platform/host/ExpertFilter.h"
 #include "platform/host/ToolsAPI.h"
 #include "platform/rtl/Classes.h"
 
@@ -53,6 +54,17 @@ struct ISourceCreator : com::IInterface {
   virtual std::string GetLanguage() = 0;
   virtual bool GetShowSource() = 0;
   virtual bool GetIncludeInProject() = 0;
+};
+
+// What a module's creator lets the host and its handlers change: the
+// template it fills and the file it names.
+struct ISourceCreatorSettings : com::IInterface {
+  static constexpr rtl::TGUID IID = rtl::MakeGUID("{C5D18FD8-635F-44B1-BA5A-232194D79A01}");
+  virtual std::string GetTemplateName() = 0;
+  virtual void SetTemplateName(const std::string& name) = 0;
+  virtual com::IPtr<IOTAProject> GetProject() = 0;
+  virtual std::string GetFileName() = 0;
+  virtual void SetFileName(const std::string& name) = 0;
 };
 
 // Answered by creators whose module has a form.
@@ -104,6 +116,15 @@ struct IModuleNotifierEx : IModuleNotifier {
   virtual int GetOverwriteFileNameCount() = 0;
   virtual std::string GetOverwriteFileName(int index) = 0;
   virtual void SetSaveFileName(const std::string& fileName) = 0;
+};
+
+// The base of module notifiers: every member does nothing (CheckOverwrite
+// allows). A class lists the further interfaces it answers.
+template <class... Intfs>
+class TModuleNotifierObject : public TNotifierObject<IModuleNotifier, Intfs...> {
+public:
+  bool CheckOverwrite() override { return true; }
+  void ModuleRenamed(const std::string&) override {}
 };
 
 // (IOTAModuleNotifiers, the module face notifiers are added through, is in ToolsAPI.h.)
@@ -161,6 +182,14 @@ public:
   ~TSourceModule() override;
 
   TEditBuffer Buffer;
+  // Further files of the module (a form's design file), saved with it.
+  struct TSourceBuffer {
+    std::string FileName;
+    TEditBuffer Buffer;
+  };
+  std::vector<std::unique_ptr<TSourceBuffer>> SourceBuffers;
+  // The creator the module was made from (none for one opened from disk).
+  com::IPtr<ISourceCreator> Creator;
   // The form file's name and text, empty without a form.
   std::string FormFileName;
   std::string FormText;
@@ -178,6 +207,12 @@ public:
   // notifier refused.
   bool Save(bool saveAs, bool forceSave);
 
+  // Opens the file's text (from the file object) as a further buffer.
+  TSourceBuffer& OpenSourceBuffer(const std::string& fileName, IOTAFile* file);
+  // Installs a handler: the module's interface answers what the handler
+  // answers, and the handler is told Destroyed when the module goes.
+  void AddModuleHandler(IOTANotifier* handler);
+
   // Notifiers (what IOTAModuleNotifiers does).
   int AddNotifier(IOTANotifier* notifier);
   void RemoveNotifier(int index);
@@ -193,8 +228,25 @@ private:
   void JoinProject(bool asUnit);
   bool FModified = false;
   std::vector<com::IPtr<IOTANotifier>> FNotifiers;  // a removed one stays as a hole
+  std::vector<com::IPtr<IOTANotifier>> FHandlers;
   com::IPtr<com::IInterface> FIntf;
 };
+
+// A member of the module-handler gauntlet: offered every new source module
+// (made from a creator) before it joins its project; what it raises stops
+// the module's creation.
+class TModuleHandlerGauntletMember {
+public:
+  virtual ~TModuleHandlerGauntletMember() = default;
+  virtual void NewSourceModule(TSourceModule& module) = 0;
+};
+// The member stays until removed or its package unloads; answers an id.
+int AddGauntletMember(TModuleHandlerGauntletMember* member);
+bool RemoveGauntletMember(int id);
+
+// The projects of the main project group: the active one first, then every
+// other project a document module stands for.
+std::vector<com::IPtr<IOTAProject>> ProjectGroupProjects();
 
 // The open document module of that file name (SameFileName), or none.
 TDocModule* FindDocModule(const std::string& fileName);
@@ -224,6 +276,8 @@ void SetStartupDir(const std::string& dir);
 // resource "<last folder of dir>/<file>". EExpertFilterError names a
 // template that is neither.
 std::string FormatTemplateFile(const std::string& dir, const std::string& file, const TTemplateValues& values);
+// The same with the caller's filter, whose variables are set already.
+std::string FormatTemplateFile(IExpertFilter* filter, const std::string& dir, const std::string& file);
 
 // The references a new source module asks its project for.
 inline const std::vector<std::string>& ClassReferences() {
@@ -242,7 +296,7 @@ void AddProjectReferences(IOTAProject* project, const std::vector<std::string>& 
 // The common source creator: a file name, a project, a main-entry flag, an
 // ancestor and a template, and in its longer form the partial-class flag
 // and the class name.
-class TBaseSourceCreator : public com::TInterfaced<ISourceCreator, ICreatorFileOptions> {
+class TBaseSourceCreator : public com::TInterfaced<ISourceCreator, ICreatorFileOptions, ISourceCreatorSettings> {
 public:
   TBaseSourceCreator(std::string fileName, com::IPtr<IOTAProject> project, bool mainEntry, std::string ancestorName,
                      std::string templateFile, bool partialClass = false, std::string className = {});
@@ -280,6 +334,12 @@ public:
   // ICreatorFileOptions
   std::string GetFileSystem() override { return {}; }
   bool GetUnNamed() override { return true; }
+  // ISourceCreatorSettings
+  std::string GetTemplateName() override { return TemplateFile; }
+  void SetTemplateName(const std::string& name) override { TemplateFile = name; }
+  com::IPtr<IOTAProject> GetProject() override { return Project; }
+  std::string GetFileName() override { return FileName; }
+  void SetFileName(const std::string& name) override { FileName = name; }
 };
 
 // A Pascal unit from a template: the name given at construction (a unit,

@@ -86,12 +86,14 @@ public:
       : FileName(std::move(fileName)), ContainerId(std::move(containerId)), Project(project) {}
   // The copy of another entry, for the same project.
   TCustomFileEntry(const TCustomFileEntry& other)
-      : rtl::TObject(), FileName(other.FileName), ContainerId(other.ContainerId), CreatorId(other.CreatorId),
-        ItemType(other.ItemType), Metadata(other.Metadata), Project(other.Project) {}
+      : rtl::TObject(), FileName(other.FileName), ContainerId(other.ContainerId), DependentUpon(other.DependentUpon),
+        CreatorId(other.CreatorId), ItemType(other.ItemType), Metadata(other.Metadata), Project(other.Project) {}
   // Full native name.
   std::string FileName;
   // The container that holds it in the project tree.
   std::string ContainerId;
+  // The file it belongs under (a form's design file under the form), or "".
+  std::string DependentUpon;
   // The id of the creator (container tool) that made it; empty: the host's.
   std::string CreatorId;
   // The MSBuild item type the entry is written as ("Reference", "Compile", ...).

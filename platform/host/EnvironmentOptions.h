@@ -126,6 +126,10 @@ public:
   // ([Environment] ShowCommandLine of the host's settings file, AppSettings.h).
   bool ShowCommandLine = false;
 
+  // Block completion in the editor: 0 always, 1 always with indent, 2
+  // only after an opening brace.
+  int BlockCompletion = 0;
+
   // The extensions an editor type opens ("cs"; EditorOptions.h).
   std::string GetExtensionsForTypeID(const std::string& typeId);
 

@@ -16,8 +16,18 @@ TGalleryCategory& TGalleryCategoryManager::AddCategory(TGalleryCategory* parent,
   return *FCategories.back();
 }
 
+void TGalleryCategoryManager::Clear() {
+  FCategories.clear();
+  // The host's own categories.
+  AddCategory(nullptr, OtherGalleryCategory, "Other");
+}
+
 TGalleryCategoryManager& GalleryCategoryManager() {
-  static TGalleryCategoryManager m;
+  static TGalleryCategoryManager m = [] {
+    TGalleryCategoryManager r;
+    r.Clear();
+    return r;
+  }();
   return m;
 }
 

@@ -9,6 +9,8 @@ namespace host {
 
 // The caption of the managed Pascal projects' category.
 inline constexpr const char* _sNewOrvaneDotNetProjects = "Orvane for .NET Projects";
+// The host's own category of other items ("Other").
+inline constexpr const char* OtherGalleryCategory = "Varnel.Ostrand.Other";
 
 struct TGalleryCategory {
   std::string Id;
@@ -24,7 +26,8 @@ public:
   // there is none yet.
   TGalleryCategory& AddCategory(TGalleryCategory* parent, const std::string& id, const std::string& caption);
   const std::vector<std::unique_ptr<TGalleryCategory>>& Categories() const { return FCategories; }
-  void Clear() { FCategories.clear(); }
+  // Back to the host's own categories.
+  void Clear();
 
 private:
   std::vector<std::unique_ptr<TGalleryCategory>> FCategories;

@@ -30,6 +30,7 @@ com::HRESULT THostServices::QueryInterface(const rtl::TGUID& iid, void** obj) {
   if (!p) p = TPersonalityServices::FindUnitFace(iid);
   if (!p) p = TWizardServices::FindUnitFace(iid);
   if (!p) p = THighlightServices::FindUnitFace(iid);
+  if (!p) p = TEditorServices::FindUnitFace(iid);
   if (!p) p = TPaletteServices::FindUnitFace(iid);
   if (p) {
     AddRef();

@@ -17,6 +17,7 @@
 #include <string>
 #include "platform/com/Interfaces.h"
 #include "platform/host/ComponentPalette.h"
+#include "platform/host/EditorServices.h"
 #include "platform/host/EnvironmentServices.h"
 #include "platform/host/Highlighters.h"
 #include "platform/host/MessageServices.h"
@@ -33,7 +34,8 @@ class THostServices : public com::TInterfacedObject,
                       public TPersonalityServices,
                       public TWizardServices,
                       public TPaletteServices,
-                      public THighlightServices {
+                      public THighlightServices,
+                      public TEditorServices {
 public:
   THostServices();
   ~THostServices() override;

@@ -1,0 +1,3 @@
+Public Class {{ClassName}}
+
+End Class

@@ -1,0 +1,7 @@
+Module {{ModuleName}}
+
+    Sub Main()
+
+    End Sub
+
+End Module
