@@ -1,38 +1,93 @@
 #include "formbridge/DesignEnvironmentStub.h"
-#include "formbridge/InfoStubs.h"
+#include <algorithm>
+#include "formbridge/BridgeMaps.h"
+#include "formbridge/ComponentPaletteBridge.h"
+#include "formbridge/NativeControlWrapper.h"
 #include "platform/com/AxCtrls.h"
+#include "platform/com/HandleTable.h"
+#include "platform/host/HelpSystem.h"
+#include "platform/host/ViewDialog.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
 
 namespace formbridge {
 
+using com::IPtr;
+using com::OleCheck;
+using com::WideString;
+
 namespace {
-std::string S(BSTR s) { return com::OleStrToString(s); }
+
+std::string Str(BSTR s) { return com::OleStrToString(s); }
+
+template <class T>
+void SetOut(T** out, T* value) {
+  if (!out) return;
+  *out = value;
+  if (value) value->AddRef();
+}
+
+// The host designer of a managed root (its stub as IDesigner), nil when the
+// root is not in the root map.
+IPtr<cd::IDesigner> DesignerOfRoot(IInteropRoot* root) {
+  IPtr<cd::IRoot> host = RootFromManaged(root);
+  return host ? host->GetDesigner() : nullptr;
+}
+
+// Relays each name to the assembly's callback.
+cd::TGetStrProc Relay(IInteropGetStr* proc) {
+  return [proc](const std::string& s) {
+    if (proc) OleCheck(proc->GetStr(WideString(s).c_bstr()));
+  };
+}
+
 }  // namespace
 
-com::IPtr<cd::IDesigner> DesignerOfRoot(IInteropRoot* root) {
-  if (!root || !RootMap()) return nullptr;
-  com::IPtr<cd::IRoot> hostRoot = RootMap()->FromManaged(root);
-  com::IPtr<cd::IDesigner> designer;
-  if (hostRoot) designer = hostRoot->GetDesigner();
-  return designer;
+cd::IDesignEnvironment* TDesignEnvironmentStub::Env() const {
+  if (!FEnvironment) throw rtl::Exception("The host's design environment is not available");
+  return FEnvironment.get();
 }
 
-// ---- IInteropDesignEnvironment
+// ---- the designer list
 
-HRESULT TDesignEnvironmentStub::Method1() {
-  return Stub([&] { Env()->ResetCompClass(); });
+HRESULT TDesignEnvironmentStub::RemoveDesigner(IInteropComponentDesigner* designer) {
+  return Stub([&] {
+    if (IPtr<cd::IComponentDesigner> d = DesignerFromManaged(designer)) cd::Designers()->Remove(d.get());
+  });
 }
+
+HRESULT TDesignEnvironmentStub::DesignerChanged(IInteropComponentDesigner* designer) {
+  return Stub([&] {
+    if (IPtr<cd::IComponentDesigner> d = DesignerFromManaged(designer)) cd::Designers()->DesignerChanged(d.get());
+  });
+}
+
+HRESULT TDesignEnvironmentStub::RootDestroyed(IInteropRoot* root) {
+  return Stub([&] {
+    if (!root) return;
+    WideString name;
+    OleCheck(root->GetRootName(name.put()));
+    if (IPtr<cd::IRoot> host = TakeRootByName(name.str())) cd::Designers()->RootDestroyed(host.get());
+  });
+}
+
+HRESULT TDesignEnvironmentStub::DesignersChanged() {
+  return Stub([&] {
+    if (cd::IComponentDesigners* list = cd::Designers()) list->DesignersChanged();
+  });
+}
+
+// ---- the environment
+
+HRESULT TDesignEnvironmentStub::Method1() { return Stub([&] { Env()->ResetCompClass(); }); }
 HRESULT TDesignEnvironmentStub::Method2(BSTR s1, BSTR s2) {
-  return Stub([&] { Env()->ShowHelpKeyword(S(s1), S(s2)); });
+  return Stub([&] { Env()->ShowHelpKeyword(Str(s1), Str(s2)); });
 }
 HRESULT TDesignEnvironmentStub::Method3(int32_t value) {
   return Stub([&] { Env()->SetDesignerMode(uint8_t(value & 0xFF)); });
 }
-HRESULT TDesignEnvironmentStub::Method4() {
-  return Stub([&] { Env()->BeginDesignerUpdate(); });
-}
-HRESULT TDesignEnvironmentStub::Method5() {
-  return Stub([&] { Env()->EndDesignerUpdate(); });
-}
+HRESULT TDesignEnvironmentStub::Method4() { return Stub([&] { Env()->BeginDesignerUpdate(); }); }
+HRESULT TDesignEnvironmentStub::Method5() { return Stub([&] { Env()->EndDesignerUpdate(); }); }
 HRESULT TDesignEnvironmentStub::Method6(BSTR* value) {
   com::ClearOutString(value);
   return Stub([&] { com::SetOutString(value, Env()->GetProjectName()); });
@@ -43,7 +98,7 @@ HRESULT TDesignEnvironmentStub::Method7(BSTR* value) {
 }
 HRESULT TDesignEnvironmentStub::Method8(VARIANT_BOOL flag, BSTR* value) {
   com::ClearOutString(value);
-  return Stub([&] { com::SetOutString(value, Env()->GetSearchPath(flag != 0)); });
+  return Stub([&] { com::SetOutString(value, Env()->GetSearchPath(com::FromVariantBool(flag))); });
 }
 HRESULT TDesignEnvironmentStub::Method9(BSTR* value) {
   com::ClearOutString(value);
@@ -54,217 +109,234 @@ HRESULT TDesignEnvironmentStub::Method10(VARIANT_BOOL* value) {
     if (value) *value = com::ToVariantBool(Env()->GetSnapToGrid());
   });
 }
+
 HRESULT TDesignEnvironmentStub::GetSelectedPaletteItem(IInteropComponentPaletteItem** item) {
-  // The host palette's selected tool; the palette services answer it.
   if (item) *item = nullptr;
-  return com::S_OK;
+  return Stub([&] {
+    if (!item) return;
+    IPtr<host::IPaletteServices> services;
+    if (!com::Supports(host::VarnelIDEServices, services)) return;
+    IPtr<IInterface> tool = services->GetSelectedTool();
+    IPtr<IDotNetPaletteItem> dotNet;
+    IPtr<host::IComponentTemplate> componentTemplate;
+    if (com::Supports(tool, dotNet)) {
+      *item = IPtr<IInteropComponentPaletteItem>(dotNet->GetManagedItem()).Detach();
+    } else if (com::Supports(tool, componentTemplate)) {
+      if (TInteropComponentPaletteManager* m = ActivePaletteBridge()) {
+        IPtr<IInteropComponentTemplateItem> t(new TDotNetComponentTemplateItem(componentTemplate));
+        *item = m->ItemFromTemplate(t.get()).Detach();
+      }
+    }
+  });
 }
+
 HRESULT TDesignEnvironmentStub::Method12(int32_t* value) {
   return Stub([&] {
     if (value) *value = Env()->GetGridSize();
   });
 }
+
 HRESULT TDesignEnvironmentStub::GetDesignOptions(TInteropDesignOptions* options) {
   return Stub([&] {
     if (!options) return;
     cd::TDesignOptions o;
     Env()->GetDesignOptions(o);
-    const int32_t fields[10] = {com::ToVariantBool(o.DisplayGrid), com::ToVariantBool(o.SnapToGrid),
-                                com::ToVariantBool(o.ShowComponentCaptions), o.GridSizeX, o.GridSizeY,
-                                com::ToVariantBool(o.ShowDesignerHints), com::ToVariantBool(o.ShowExtendedHints),
-                                com::ToVariantBool(o.ShowNonVisualComponents), com::ToVariantBool(o.EmbeddedDesigner),
+    const int32_t fields[10] = {com::ToVariantBool(o.DisplayGrid),
+                                com::ToVariantBool(o.SnapToGrid),
+                                com::ToVariantBool(o.ShowComponentCaptions),
+                                o.GridSizeX,
+                                o.GridSizeY,
+                                com::ToVariantBool(o.ShowDesignerHints),
+                                com::ToVariantBool(o.ShowExtendedHints),
+                                com::ToVariantBool(o.ShowNonVisualComponents),
+                                com::ToVariantBool(o.EmbeddedDesigner),
                                 com::ToVariantBool(o.AutoCreateForms)};
-    for (int i = 0; i < 10; ++i) options->Fields[i] = fields[i];
+    std::copy(std::begin(fields), std::end(fields), options->Fields);
   });
 }
+
 HRESULT TDesignEnvironmentStub::Method14(TInteropRect* rect) {
   return Stub([&] {
     if (!rect) return;
     cd::TRect r = Env()->GetWorkArea();
-    *rect = TInteropRect{r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
+    *rect = {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
   });
 }
+
 HRESULT TDesignEnvironmentStub::Method15(int32_t* first, int32_t* second) {
   return Stub([&] {
-    int32_t a = 0, b = 0;
-    Env()->GetDesignerOffset(a, b);
-    if (first) *first = a;
-    if (second) *second = b;
+    int32_t x = 0, y = 0;
+    Env()->GetDesignerOffset(x, y);
+    if (first) *first = x;
+    if (second) *second = y;
   });
 }
+
 HRESULT TDesignEnvironmentStub::Method16(uint8_t code, IInterface* object) {
   return Stub([&] {
-    com::IPtr<cd::IActivatable> a(new TInteropActivatable(object));
+    IPtr<cd::IActivatable> a(new TInteropActivatable(object));
     Env()->ActivateObject(code, a.get());
   });
 }
+
 HRESULT TDesignEnvironmentStub::Method17(BSTR value, VARIANT_BOOL flag) {
-  return Stub([&] { Env()->ShowStatus(S(value), flag != 0); });
+  return Stub([&] { Env()->ShowStatus(Str(value), com::FromVariantBool(flag)); });
 }
-HRESULT TDesignEnvironmentStub::Method18() {
-  return Stub([&] { Env()->ModalStarted(); });
-}
-HRESULT TDesignEnvironmentStub::Method19() {
-  return Stub([&] { Env()->ModalEnded(); });
-}
-HRESULT TDesignEnvironmentStub::Method20(BSTR value) {
-  return Stub([&] { Env()->OpenUnit(S(value)); });
-}
+HRESULT TDesignEnvironmentStub::Method18() { return Stub([&] { Env()->ModalStarted(); }); }
+HRESULT TDesignEnvironmentStub::Method19() { return Stub([&] { Env()->ModalEnded(); }); }
+HRESULT TDesignEnvironmentStub::Method20(BSTR value) { return Stub([&] { Env()->OpenUnit(Str(value)); }); }
 HRESULT TDesignEnvironmentStub::Method21(BSTR value, BSTR* result) {
   com::ClearOutString(result);
-  return Stub([&] { com::SetOutString(result, Env()->ExpandMacros(S(value))); });
+  return Stub([&] { com::SetOutString(result, Env()->ExpandMacros(Str(value))); });
 }
 HRESULT TDesignEnvironmentStub::Method22(VARIANT_BOOL* value) {
   return Stub([&] {
     if (value) *value = com::ToVariantBool(Env()->GetAutoCreateForms());
   });
 }
+
 HRESULT TDesignEnvironmentStub::ItemDeleted(IInteropRoot* root, IInteropDesignObject* item) {
   return Stub([&] {
-    TDesignPersistent persistent(item);  // lives for this notification
+    TDesignPersistent persistent(item);
     cd::DesignNotificationItemDeleted(DesignerOfRoot(root).get(), &persistent);
   });
 }
+
 HRESULT TDesignEnvironmentStub::SelectionChanged(IInteropRoot* root, IInteropDesignerSelections* selections) {
   return Stub([&] {
-    com::IPtr<cd::IDesigner> designer = DesignerOfRoot(root);
+    IPtr<cd::IDesigner> designer = DesignerOfRoot(root);
     if (!designer) return;
-    com::IPtr<cd::IDesignerSelections> s(new TDesignerSelectionsStub(selections));
+    IPtr<cd::IDesignerSelections> s(new TDesignerSelectionsStub(selections));
     cd::DesignNotificationSelectionChanged(designer.get(), s.get());
   });
 }
+
 HRESULT TDesignEnvironmentStub::DesignerOpened(IInteropRoot* root, VARIANT_BOOL resurrecting) {
-  return Stub([&] { cd::DesignNotificationDesignerOpened(DesignerOfRoot(root).get(), resurrecting != 0); });
+  return Stub([&] {
+    cd::DesignNotificationDesignerOpened(DesignerOfRoot(root).get(), com::FromVariantBool(resurrecting));
+  });
 }
+
 HRESULT TDesignEnvironmentStub::DesignerClosed(IInteropRoot* root, VARIANT_BOOL goingDormant) {
-  return Stub([&] { cd::DesignNotificationDesignerClosed(DesignerOfRoot(root).get(), goingDormant != 0); });
+  return Stub([&] {
+    cd::DesignNotificationDesignerClosed(DesignerOfRoot(root).get(), com::FromVariantBool(goingDormant));
+  });
 }
+
 HRESULT TDesignEnvironmentStub::ItemsModified(IInteropRoot* root) {
   return Stub([&] { cd::DesignNotificationItemsModified(DesignerOfRoot(root).get()); });
 }
-HRESULT TDesignEnvironmentStub::RegisterPropertyFilter(BSTR, BSTR, IInteropPropertyFilter*) {
-  // Property categories and their filters are the host palette's side.
-  return com::E_NOTIMPL;
+
+HRESULT TDesignEnvironmentStub::RegisterPropertyFilter(BSTR category, BSTR filterName, IInteropPropertyFilter* filter) {
+  return Stub([&] {
+    TFilterEntry entry{Str(category), std::make_unique<TVCLDotNetPropertyFilter>(Str(filterName), filter)};
+    if (host::TPropertyCategoryList* list = host::PropertyCategoryList())
+      if (host::TPropertyCategory* c = list->FindCategory(entry.Category)) c->AddFilter(entry.Filter.get());
+    PropertyFilters().push_back(std::move(entry));
+  });
 }
-HRESULT TDesignEnvironmentStub::CreateFormDesignerWrapper(IInteropFormDesignerWrapper*) { return com::E_NOTIMPL; }
-HRESULT TDesignEnvironmentStub::DestroyFormDesignerWrapper(int32_t) { return com::E_NOTIMPL; }
+
+HRESULT TDesignEnvironmentStub::CreateFormDesignerWrapper(IInteropFormDesignerWrapper* wrapper) {
+  return Stub([&] { new TInteropFormDesignerWrapper(wrapper); });
+}
+
+HRESULT TDesignEnvironmentStub::DestroyFormDesignerWrapper(int32_t key) {
+  return Stub([&] {
+    for (TInteropFormDesignerWrapper* w : FormDesignerWrappers())
+      if (key != 0 && com::Handles().Find(key) == static_cast<const void*>(w->Managed())) {
+        delete w;
+        return;
+      }
+  });
+}
+
 HRESULT TDesignEnvironmentStub::Method31(BSTR s1, BSTR s2, IStream* stream, IInteropStrings* strings) {
   return Stub([&] {
     rtl::TMemoryStream memory;
-    std::string bytes = com::ReadRemaining(stream);
-    memory.WriteString(bytes);
+    if (stream) memory.WriteString(com::ReadRemaining(stream));
     memory.SetPosition(0);
     rtl::TStringList list;
     if (strings) {
       int32_t n = 0;
-      com::OleCheck(strings->GetCount(&n));
+      OleCheck(strings->GetCount(&n));
       for (int32_t i = 0; i < n; ++i) {
-        com::WideString s;
-        com::OleCheck(strings->GetString(i, s.put()));
+        WideString s;
+        OleCheck(strings->GetString(i, s.put()));
         list.Add(s.str());
       }
     }
-    Env()->AddFormResource(S(s1), S(s2), list, memory);
+    Env()->AddFormResource(Str(s1), Str(s2), list, memory);
   });
 }
+
 HRESULT TDesignEnvironmentStub::GetActiveFormHandle(int32_t* handle) {
-  // The headless host has no active form on screen.
-  if (handle) *handle = 0;
-  return com::S_OK;
+  return Stub([&] {
+    if (handle) *handle = WindowHandleOf(ActiveForm());
+  });
 }
+
 HRESULT TDesignEnvironmentStub::GetMainFormHandle(int32_t* handle) {
-  if (handle) *handle = 0;
-  return com::S_OK;
-}
-
-// ---- IInteropComponentDesigners
-
-HRESULT TDesignEnvironmentStub::RemoveDesigner(IInteropComponentDesigner* designer) {
   return Stub([&] {
-    if (!DesignerMap()) return;
-    if (com::IPtr<cd::IComponentDesigner> d = DesignerMap()->FromManaged(designer)) cd::Designers()->Remove(d.get());
-  });
-}
-HRESULT TDesignEnvironmentStub::DesignerChanged(IInteropComponentDesigner* designer) {
-  return Stub([&] {
-    if (!DesignerMap()) return;
-    if (com::IPtr<cd::IComponentDesigner> d = DesignerMap()->FromManaged(designer)) cd::Designers()->DesignerChanged(d.get());
-  });
-}
-HRESULT TDesignEnvironmentStub::RootDestroyed(IInteropRoot* root) {
-  return Stub([&] {
-    if (!root || !RootMap()) return;
-    com::WideString name;
-    com::OleCheck(root->GetRootName(name.put()));
-    TRootMapEntry* entry = RootMap()->FindEntry(name.str());
-    if (!entry) return;
-    com::IPtr<cd::IRoot> hostRoot = entry->Root;  // alive until both have let go
-    cd::Designers()->RootDestroyed(hostRoot.get());
-    RootMap()->Remove(entry);
-  });
-}
-HRESULT TDesignEnvironmentStub::DesignersChanged() {
-  return Stub([&] {
-    if (cd::IComponentDesigners* list = cd::Designers()) list->DesignersChanged();
+    if (handle) *handle = WindowHandleOf(MainForm());
   });
 }
 
-// ---- TInteropDesignerModule
+// ---- the designer module
 
-com::IPtr<TInteropDesignerModule> TInteropDesignerModule::Create(IInterface* module) {
-  com::IPtr<TInteropDesignerModule> self(new TInteropDesignerModule);
-  com::Supports(module, self->FModule);
-  if (com::Supports(module, self->FNotifiers))
-    self->FNotifierIndex = self->FNotifiers->AddNotifier(static_cast<host::IModuleNotifier*>(self.get()));
-  return self;
+TInteropDesignerModule::TInteropDesignerModule(IInterface* module) {
+  com::Supports(module, FModule);
+  IPtr<host::IOTAModuleNotifiers> notifiers;
+  if (com::Supports(module, notifiers))
+    FNotifierIndex = notifiers->AddNotifier(static_cast<host::IModuleNotifier*>(this));
 }
+
+IPtr<TInteropDesignerModule> TInteropDesignerModule::Create(IPtr<cd::IDesignerModule> module) {
+  return IPtr<TInteropDesignerModule>(new TInteropDesignerModule(module.get()));
+}
+
+TInteropDesignerModule::~TInteropDesignerModule() = default;
 
 void TInteropDesignerModule::Destroyed() {
-  com::IPtr<TInteropDesignerModule> self(this);  // the module may hold the last reference
-  if (FNotifiers && FNotifierIndex >= 0) FNotifiers->RemoveNotifier(FNotifierIndex);
+  IPtr<cd::IDesignerModule> module = std::move(FModule);
+  IPtr<TInteropDesignerModule> self(this);  // the module drops its reference below
+  IPtr<host::IOTAModuleNotifiers> notifiers;
+  if (FNotifierIndex >= 0 && com::Supports(module, notifiers)) notifiers->RemoveNotifier(FNotifierIndex);
   FNotifierIndex = -1;
-  FNotifiers = nullptr;
-  FModule = nullptr;
 }
 
 template <class F>
 HRESULT TInteropDesignerModule::WithModule(F&& body) {
   return Stub([&] {
-    if (FModule) body(*FModule);
+    if (IPtr<cd::IDesignerModule> m = FModule) body(*m);
   });
 }
 
-namespace {
-cd::TGetStrProc Relay(IInteropGetStr* proc) {
-  return [proc](const std::string& s) {
-    if (!proc) return;
-    com::WideString w(s);
-    com::OleCheck(proc->GetStr(w.c_bstr()));
-  };
-}
-com::IPtr<IInterface> EventInfo(IInteropEventInfo* info) {
-  return com::IPtr<IInterface>(static_cast<cd::IEventInfo*>(new TEventInfoStub(info)));
-}
-com::IPtr<IInterface> CompInfo(IInteropCompInfo* info) {
-  return com::IPtr<IInterface>(static_cast<cd::IComponentInfo*>(new TCompInfoStub(info)));
-}
-}  // namespace
-
 HRESULT TInteropDesignerModule::Method1(VARIANT_BOOL flag) {
-  return WithModule([&](cd::IDesignerModule& m) { m.SetDesignerActive(flag != 0); });
+  return WithModule([&](cd::IDesignerModule& m) { m.SetDesignerActive(com::FromVariantBool(flag)); });
 }
 HRESULT TInteropDesignerModule::Method2(BSTR value, IInteropEventInfo* info) {
-  return WithModule([&](cd::IDesignerModule& m) { m.CreateMethod(S(value), EventInfo(info).get()); });
+  return WithModule([&](cd::IDesignerModule& m) {
+    IPtr<cd::IEventInfo> e(new TEventInfoStub(info));
+    m.CreateMethod(Str(value), e.get());
+  });
 }
 HRESULT TInteropDesignerModule::Method3() {
   return WithModule([&](cd::IDesignerModule& m) { m.SaveModule(); });
 }
 HRESULT TInteropDesignerModule::Method4(BSTR value, BSTR* result) {
   com::ClearOutString(result);
-  return WithModule([&](cd::IDesignerModule& m) { com::SetOutString(result, m.GetMethodName(S(value))); });
+  return WithModule([&](cd::IDesignerModule& m) { com::SetOutString(result, m.GetMethodName(Str(value))); });
 }
 HRESULT TInteropDesignerModule::Method5(IInteropEventInfo* info, IInteropGetStr* proc) {
-  return WithModule([&](cd::IDesignerModule& m) { m.GetMethods(EventInfo(info).get(), Relay(proc)); });
+  return WithModule([&](cd::IDesignerModule& m) {
+    IPtr<cd::IEventInfo> e(new TEventInfoStub(info));
+    FGetStr = proc;
+    struct TClear {
+      IPtr<IInteropGetStr>& F;
+      ~TClear() { F = nullptr; }
+    } clear{FGetStr};
+    m.GetMethods(e.get(), Relay(proc));
+  });
 }
 HRESULT TInteropDesignerModule::Method6(VARIANT_BOOL* value) {
   if (value) *value = com::VARIANT_FALSE;
@@ -278,33 +350,43 @@ HRESULT TInteropDesignerModule::Method7() {
 HRESULT TInteropDesignerModule::Method8(BSTR value, VARIANT_BOOL* result) {
   if (result) *result = com::VARIANT_FALSE;
   return WithModule([&](cd::IDesignerModule& m) {
-    if (result) *result = com::ToVariantBool(m.MethodExists(S(value)));
+    if (result) *result = com::ToVariantBool(m.MethodExists(Str(value)));
   });
 }
 HRESULT TInteropDesignerModule::Method9(IInteropCompInfo* info, BSTR s1, BSTR s2) {
-  return WithModule([&](cd::IDesignerModule& m) { m.ValidateComponent(CompInfo(info).get(), S(s1), S(s2)); });
+  return WithModule([&](cd::IDesignerModule& m) {
+    IPtr<cd::IComponentInfo> c(new TCompInfoStub(info));
+    m.ValidateComponent(c.get(), Str(s1), Str(s2));
+  });
 }
 HRESULT TInteropDesignerModule::ComponentRenamed(IInteropCompInfo* info, BSTR newName) {
   return WithModule([&](cd::IDesignerModule& m) {
-    m.ComponentRenamed(CompInfo(info).get(), S(newName));
-    if (!info || !RootMap()) return;
-    // A renamed root keeps its stub under the new name.
-    com::WideString name;
-    com::OleCheck(info->GetComponentName(name.put()));
-    if (TRootMapEntry* e = RootMap()->FindEntry(name.str())) e->Name = S(newName);
+    IPtr<cd::IComponentInfo> c(new TCompInfoStub(info));
+    m.ComponentRenamed(c.get(), Str(newName));
+    if (!info) return;
+    WideString name;
+    OleCheck(info->GetComponentName(name.put()));
+    RenameRoot(name.str(), Str(newName));
   });
 }
 HRESULT TInteropDesignerModule::Method11(BSTR s1, BSTR s2) {
-  return WithModule([&](cd::IDesignerModule& m) { m.RenameMethod(S(s1), S(s2)); });
+  return WithModule([&](cd::IDesignerModule& m) { m.RenameMethod(Str(s1), Str(s2)); });
 }
 HRESULT TInteropDesignerModule::Method12(BSTR value) {
-  return WithModule([&](cd::IDesignerModule& m) { m.ShowMethod(S(value)); });
+  return WithModule([&](cd::IDesignerModule& m) { m.ShowMethod(Str(value)); });
 }
 HRESULT TInteropDesignerModule::Method13(IInteropGetStr* proc) {
-  return WithModule([&](cd::IDesignerModule& m) { m.GetProjectModules(Relay(proc)); });
+  return WithModule([&](cd::IDesignerModule& m) {
+    FGetStr = proc;
+    struct TClear {
+      IPtr<IInteropGetStr>& F;
+      ~TClear() { F = nullptr; }
+    } clear{FGetStr};
+    m.GetProjectModules(Relay(proc));
+  });
 }
 HRESULT TInteropDesignerModule::Method14(BSTR value) {
-  return WithModule([&](cd::IDesignerModule& m) { m.AddUsesUnit(S(value)); });
+  return WithModule([&](cd::IDesignerModule& m) { m.AddUsesUnit(Str(value)); });
 }
 HRESULT TInteropDesignerModule::Method15() {
   return WithModule([&](cd::IDesignerModule& m) { m.ShowSource(); });
@@ -314,7 +396,7 @@ HRESULT TInteropDesignerModule::Method16() {
 }
 HRESULT TInteropDesignerModule::Method17(BSTR value, BSTR* result) {
   com::ClearOutString(result);
-  return WithModule([&](cd::IDesignerModule& m) { com::SetOutString(result, m.GetAncestorClass(S(value))); });
+  return WithModule([&](cd::IDesignerModule& m) { com::SetOutString(result, m.GetAncestorClass(Str(value))); });
 }
 HRESULT TInteropDesignerModule::Method18(SAFEARRAY* text, SAFEARRAY* strings, SAFEARRAY** result) {
   return WithModule([&](cd::IDesignerModule& m) {
@@ -322,13 +404,14 @@ HRESULT TInteropDesignerModule::Method18(SAFEARRAY* text, SAFEARRAY* strings, SA
     for (const std::string& s : com::SafeArrayToStrings(strings)) in.Add(s);
     m.ConvertText(com::TextArrayToString(text), in, out);
     std::vector<std::string> lines;
-    for (const std::string& s : out) lines.push_back(s);
+    for (int i = 0; i < out.Count(); ++i) lines.push_back(out[i]);
     com::StringsToSafeArray(lines, result);
   });
 }
 HRESULT TInteropDesignerModule::Method19(int32_t* value) {
-  if (value) *value = 0;
-  return com::S_OK;
+  return Stub([&] {
+    if (value) *value = 0;
+  });
 }
 HRESULT TInteropDesignerModule::Method20(VARIANT_BOOL* value) {
   if (value) *value = com::VARIANT_FALSE;
@@ -341,7 +424,10 @@ HRESULT TInteropDesignerModule::Method21(BSTR* value) {
   return WithModule([&](cd::IDesignerModule& m) { com::SetOutString(value, m.GetFileName()); });
 }
 HRESULT TInteropDesignerModule::Method22(BSTR s1, BSTR s2, BSTR s3, IInteropEventInfo* info) {
-  return WithModule([&](cd::IDesignerModule& m) { m.CreateEventMethod(S(s1), S(s2), EventInfo(info).get(), S(s3)); });
+  return WithModule([&](cd::IDesignerModule& m) {
+    IPtr<cd::IEventInfo> e(new TEventInfoStub(info));
+    m.CreateEventMethod(Str(s1), Str(s2), e.get(), Str(s3));
+  });
 }
 HRESULT TInteropDesignerModule::Method23(VARIANT_BOOL* value) {
   if (value) *value = com::VARIANT_FALSE;
@@ -350,7 +436,7 @@ HRESULT TInteropDesignerModule::Method23(VARIANT_BOOL* value) {
   });
 }
 HRESULT TInteropDesignerModule::Method24(VARIANT_BOOL* value) {
-  if (value) *value = com::VARIANT_TRUE;  // a module that is gone is destroying
+  if (value) *value = com::VARIANT_TRUE;
   return WithModule([&](cd::IDesignerModule& m) {
     if (value) *value = com::ToVariantBool(m.GetDestroying());
   });
@@ -359,9 +445,102 @@ HRESULT TInteropDesignerModule::Method25() {
   return WithModule([&](cd::IDesignerModule& m) { m.Activate(); });
 }
 HRESULT TInteropDesignerModule::GetModule(IInterface** module) {
-  // The managed tools-API module wrapper is the form-editor facade's.
   if (module) *module = nullptr;
-  return com::S_OK;
+  return WithModule([&](cd::IDesignerModule& m) {
+    IPtr<host::IOTAModule> ota;
+    if (module && com::Supports(&m, ota)) *module = host::CreateInteropModule(ota.get()).Detach();
+  });
+}
+
+// ---- property filters
+
+bool TVCLDotNetPropertyFilter::Match(rtl::TPersistent* object, host::IProperty* property) {
+  auto* p = dynamic_cast<TDesignPersistent*>(object);
+  if (!p || !property || !FFilter) return false;
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(FFilter->Filter(p->ManagedObject(), property, &b));
+  return com::FromVariantBool(b);
+}
+
+std::vector<TFilterEntry>& PropertyFilters() {
+  static std::vector<TFilterEntry> filters;
+  return filters;
+}
+
+void ReleasePropertyFilters() {
+  for (TFilterEntry& e : PropertyFilters())
+    if (host::TPropertyCategoryList* list = host::PropertyCategoryList())
+      if (host::TPropertyCategory* c = list->FindCategory(e.Category)) c->RemoveFilter(e.Filter.get());
+  PropertyFilters().clear();
+}
+
+// ---- embedded form designers
+
+std::vector<TInteropFormDesignerWrapper*>& FormDesignerWrappers() {
+  static std::vector<TInteropFormDesignerWrapper*> wrappers;
+  return wrappers;
+}
+
+void ReleaseFormDesignerWrappers() {
+  while (!FormDesignerWrappers().empty()) delete FormDesignerWrappers().back();
+}
+
+TInteropFormDesignerWrapper::TInteropFormDesignerWrapper(IPtr<IInteropFormDesignerWrapper> wrapper)
+    : FWrapper(std::move(wrapper)) {
+  FormDesignerWrappers().push_back(this);
+}
+
+TInteropFormDesignerWrapper::~TInteropFormDesignerWrapper() {
+  auto& list = FormDesignerWrappers();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  IPtr<host::IInteropDisposable> disposable;
+  if (com::Supports(FWrapper, disposable)) disposable->Dispose();
+}
+
+IPtr<IInteropNativeVCLWinControl> TInteropFormDesignerWrapper::ControlWrapper(vcl::TComponent* component) {
+  auto* control = dynamic_cast<vcl::TWinControl*>(component);
+  if (!FControl || FControl->Control() != control) FControl = new TInteropVCLWinControlWrapper(control);
+  return IPtr<IInteropNativeVCLWinControl>(FControl.get());
+}
+
+void TInteropFormDesignerWrapper::SetDesignedControl(vcl::TComponent* component) {
+  OleCheck(FWrapper->Method1(ControlWrapper(component).get()));
+}
+void TInteropFormDesignerWrapper::UpdateDesigner() { OleCheck(FWrapper->Method3()); }
+bool TInteropFormDesignerWrapper::SetModule(host::IOTAModule* module) {
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(FWrapper->Method4(NetOtaModuleOf(module).get(), &b));
+  return com::FromVariantBool(b);
+}
+bool TInteropFormDesignerWrapper::ContainsControl(vcl::TComponent* component) {
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(FWrapper->Method5(ControlWrapper(component).get(), &b));
+  return com::FromVariantBool(b);
+}
+cd::TEditStates TInteropFormDesignerWrapper::GetEditState() {
+  IPtr<IInteropEditHandler> h;
+  if (!com::Supports(FWrapper, h)) return {};
+  uint16_t bits = 0;
+  OleCheck(h->GetEditState(&bits));
+  return cd::EditStatesFromBits(bits);
+}
+bool TInteropFormDesignerWrapper::EditAction(int32_t action) {
+  IPtr<IInteropEditHandler> h;
+  if (!com::Supports(FWrapper, h)) return false;
+  VARIANT_BOOL b = com::VARIANT_FALSE;
+  OleCheck(h->EditAction(action, &b));
+  return com::FromVariantBool(b);
+}
+IPtr<IInterface> TInteropFormDesignerWrapper::GetDesignerExtension() {
+  IPtr<IInterface> v;
+  OleCheck(FWrapper->Method6(v.out()));
+  IPtr<IInterface> extension;
+  if (v) {
+    void* p = nullptr;
+    if (v->QueryInterface(host::IID_IDesignerExtension, &p) == com::S_OK && p)
+      extension = IPtr<IInterface>::Attach(static_cast<IInterface*>(p));
+  }
+  return extension;
 }
 
 }  // namespace formbridge

@@ -1,17 +1,34 @@
-// The host's design environment and designer list as the design assembly
-// calls them, and the host module behind a root as the assembly's designer
-// module.
+// The host as the design assembly calls it back: the design environment
+// and designer list, the module behind each root, form creators, native
+// controls, activation and help; and the small stubs that show the
+// assembly's component infos, event infos, selections, classes, design
+// objects, property filters and embedded designers to the host.
 #pragma once
-#include "formbridge/DotNetDesigner.h"
+#include <string>
+#include <vector>
+#include "formbridge/BridgeIntf.h"
+#include "formbridge/InfoStubs.h"
+#include "formbridge/Varnel_Studio_Vcl_Design_TLB.h"
+#include "platform/host/ComponentDesigner.h"
 #include "platform/host/Creators.h"
+#include "platform/host/DesignObjects.h"
+#include "platform/host/FormEditorIntf.h"
 #include "platform/host/StubIDispatch.h"
 
 namespace formbridge {
 
+namespace cd = host::ComponentDesigner;
+
 class TDesignEnvironmentStub : public host::TStubIDispatch<IInteropDesignEnvironment, IInteropComponentDesigners> {
 public:
-  explicit TDesignEnvironmentStub(cd::IDesignEnvironment* environment) : FEnvironment(environment) {}
+  explicit TDesignEnvironmentStub(com::IPtr<cd::IDesignEnvironment> environment)
+      : FEnvironment(std::move(environment)) {}
 
+  // IInteropComponentDesigners
+  HRESULT RemoveDesigner(IInteropComponentDesigner* designer) override;
+  HRESULT DesignerChanged(IInteropComponentDesigner* designer) override;
+  HRESULT RootDestroyed(IInteropRoot* root) override;
+  HRESULT DesignersChanged() override;
   // IInteropDesignEnvironment
   HRESULT Method1() override;
   HRESULT Method2(BSTR s1, BSTR s2) override;
@@ -47,38 +64,26 @@ public:
   HRESULT GetActiveFormHandle(int32_t* handle) override;
   HRESULT GetMainFormHandle(int32_t* handle) override;
 
-  // IInteropComponentDesigners
-  HRESULT RemoveDesigner(IInteropComponentDesigner* designer) override;
-  HRESULT DesignerChanged(IInteropComponentDesigner* designer) override;
-  HRESULT RootDestroyed(IInteropRoot* root) override;
-  HRESULT DesignersChanged() override;
+  cd::IDesignEnvironment* Environment() const { return FEnvironment.get(); }
 
 private:
-  cd::IDesignEnvironment* Env() const { return Managed(FEnvironment, "design environment"); }
+  // The host's environment; raises when there is none.
+  cd::IDesignEnvironment* Env() const;
   com::IPtr<cd::IDesignEnvironment> FEnvironment;
 };
 
-// The host designer of a managed root (nil when the root is not in the map).
-com::IPtr<cd::IDesigner> DesignerOfRoot(IInteropRoot* root);
-
-// The host module as the assembly's designer module; it also listens to
-// the module, until the module reports itself destroyed.
+// The module behind one root, for the assembly; a notifier of the module
+// until the module reports itself destroyed.
 class TInteropDesignerModule : public host::TStubIDispatch<IInteropDesignerModule, host::IModuleNotifier> {
 public:
-  // Registers itself as a notifier of the module (when it takes notifiers).
-  static com::IPtr<TInteropDesignerModule> Create(IInterface* module);
-  cd::IDesignerModule* HostModule() const { return FModule.get(); }
+  // Over the host's module (nil, or one without the designer-module face:
+  // a module that is gone from the start).
+  explicit TInteropDesignerModule(IInterface* module);
+  static com::IPtr<TInteropDesignerModule> Create(com::IPtr<cd::IDesignerModule> module);
+  ~TInteropDesignerModule() override;
+  bool Gone() const { return !FModule; }
 
-  // IOTANotifier, IModuleNotifier: only the destruction matters.
-  void AfterSave() override {}
-  void BeforeSave() override {}
-  void Modified() override {}
-  bool CheckOverwrite() override { return true; }
-  void ModuleRenamed(const std::string&) override {}
-  // Removes the registration and lets the module go; from then on every
-  // position answers empty values.
-  void Destroyed() override;
-
+  // IInteropDesignerModule
   HRESULT Method1(VARIANT_BOOL flag) override;
   HRESULT Method2(BSTR value, IInteropEventInfo* info) override;
   HRESULT Method3() override;
@@ -105,15 +110,70 @@ public:
   HRESULT Method24(VARIANT_BOOL* value) override;
   HRESULT Method25() override;
   HRESULT GetModule(IInterface** module) override;
+  // IModuleNotifier
+  void AfterSave() override {}
+  void BeforeSave() override {}
+  void Destroyed() override;
+  void Modified() override {}
+  bool CheckOverwrite() override { return true; }
+  void ModuleRenamed(const std::string&) override {}
 
 private:
-  // Runs the body with the host module; does nothing when it is gone.
-  TInteropDesignerModule() = default;
+  // Runs the body with the module, or answers S_OK doing nothing when it is gone.
   template <class F>
   HRESULT WithModule(F&& body);
   com::IPtr<cd::IDesignerModule> FModule;
-  com::IPtr<host::IOTAModuleNotifiers> FNotifiers;
   int FNotifierIndex = -1;
+  com::IPtr<IInteropGetStr> FGetStr;  // set only during an enumeration
 };
+
+class TVCLDotNetPropertyFilter : public host::TPropertyFilter {
+public:
+  TVCLDotNetPropertyFilter(const std::string& name, com::IPtr<IInteropPropertyFilter> filter)
+      : host::TPropertyFilter(name, -2), FFilter(std::move(filter)) {}
+  bool Match(rtl::TPersistent* object, host::IProperty* property) override;
+
+private:
+  com::IPtr<IInteropPropertyFilter> FFilter;
+};
+
+// The registered filters by category (freed at unload).
+struct TFilterEntry {
+  std::string Category;
+  std::unique_ptr<TVCLDotNetPropertyFilter> Filter;
+};
+std::vector<TFilterEntry>& PropertyFilters();
+// Takes every filter off its category and frees it.
+void ReleasePropertyFilters();
+
+class TInteropVCLWinControlWrapper;
+
+class TInteropFormDesignerWrapper : public host::TFormDesignerWrapper {
+public:
+  explicit TInteropFormDesignerWrapper(com::IPtr<IInteropFormDesignerWrapper> wrapper);
+  ~TInteropFormDesignerWrapper() override;
+  IInteropFormDesignerWrapper* Managed() const { return FWrapper.get(); }
+
+  void SetDesignedControl(vcl::TComponent* component) override;
+  void UpdateDesigner() override;
+  bool SetModule(host::IOTAModule* module) override;
+  bool ContainsControl(vcl::TComponent* component) override;
+  cd::TEditStates GetEditState() override;
+  bool EditAction(int32_t action) override;
+  com::IPtr<IInterface> GetDesignerExtension() override;
+
+private:
+  com::IPtr<IInteropNativeVCLWinControl> ControlWrapper(vcl::TComponent* component);
+  com::IPtr<IInteropFormDesignerWrapper> FWrapper;
+  com::IPtr<TInteropVCLWinControlWrapper> FControl;
+};
+
+// The module as a managed designer's module (the host's managed wrapper of
+// it), nil when it has none.
+com::IPtr<IInterface> NetOtaModuleOf(host::IOTAModule* module);
+
+// The live wrappers (made on first use, freed at unload).
+std::vector<TInteropFormDesignerWrapper*>& FormDesignerWrappers();
+void ReleaseFormDesignerWrappers();
 
 }  // namespace formbridge

@@ -149,7 +149,7 @@ com::IPtr<cd::IRoot> TVCLDotNetDesignerStub::Mapped(const com::IPtr<IInteropRoot
 com::IPtr<cd::IRoot> TVCLDotNetDesignerStub::CreateNewRoot(IInterface* module, const std::string& name, bool flag,
                                                          const std::string& s1, const std::string& s2,
                                                          const std::string& s3) {
-  com::IPtr<IInteropDesignerModule> m(TInteropDesignerModule::Create(module));
+  com::IPtr<IInteropDesignerModule> m(new TInteropDesignerModule(module));
   com::WideString n(name), a(s1), b(s2), c(s3);
   com::IPtr<IInteropRoot> managed;
   com::OleCheck(Designer()->CreateNewRoot(m.get(), n.c_bstr(), com::ToVariantBool(flag), a.c_bstr(), b.c_bstr(),
@@ -163,7 +163,7 @@ com::IPtr<cd::IRoot> TVCLDotNetDesignerStub::CreateRootFromStream(IInterface* mo
   com::IPtr<cd::IStreamModifyTime> dated;
   if (com::Supports(stream, dated)) time = dated->GetModifyTime();
   com::IPtr<IStream> lent(new TInteropDatedStreamAdapter(std::make_unique<com::TOleStream>(com::IPtr<IStream>(stream)), time));
-  com::IPtr<IInteropDesignerModule> m(TInteropDesignerModule::Create(module));
+  com::IPtr<IInteropDesignerModule> m(new TInteropDesignerModule(module));
   com::WideString a(name1), b(name2);
   com::IPtr<IInteropRoot> managed;
   com::OleCheck(Designer()->CreateRootFromStream(m.get(), a.c_bstr(), b.c_bstr(), lent.get(), managed.out()));
@@ -175,7 +175,7 @@ com::IPtr<cd::IRoot> TVCLDotNetDesignerStub::CreateRootFromCreator(IInterface* m
   com::IPtr<IInteropFormCreator> c;
   com::IPtr<cd::IFormSourceCreator> source;
   if (com::Supports(creator, source)) c = new TInteropFormCreator(source.get());
-  com::IPtr<IInteropDesignerModule> m(TInteropDesignerModule::Create(module));
+  com::IPtr<IInteropDesignerModule> m(new TInteropDesignerModule(module));
   com::WideString n(name);
   com::IPtr<IInteropRoot> managed;
   com::OleCheck(Designer()->CreateRootFromCreator(m.get(), n.c_bstr(), c.get(), managed.out()));

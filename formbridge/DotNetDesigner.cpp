@@ -6,7 +6,9 @@
 #endif
 #include "formbridge/DesignerStub.h"
 #include "formbridge/InteropHelpHandler.h"
-#include "formbridge/InteropPaletteManager.h"
+#include "formbridge/BridgeMaps.h"
+#include "formbridge/ComponentPaletteBridge.h"
+#include "formbridge/DesignEnvironmentStub.h"
 #include "formbridge/RootStub.h"
 #include "platform/com/ComServ.h"
 #include "platform/host/InteropApp.h"
@@ -174,10 +176,24 @@ void InitializeDesigner(IInterface* environment) {
     com::IPtr<cd::IDesignEnvironment> env;
     com::Supports(environment, env);
     b.PaletteManager = TInteropComponentPaletteManager::Create();
+    SetActivePaletteBridge(b.PaletteManager.get());
     b.HelpHandler = new TInteropHelpHandler;
     b.HelpIndex = host::AddOTAExtension(static_cast<IInteropHandleHelp*>(b.HelpHandler.get()));
     b.Roots = std::make_unique<TRootMap>();
     b.Designers = std::make_unique<TDesignerMap>();
+    SetBridgeMaps({[](IInteropRoot* r) { return RootMap() ? RootMap()->FromManaged(r) : nullptr; },
+                   [](IInteropComponentDesigner* d) { return DesignerMap() ? DesignerMap()->FromManaged(d) : nullptr; },
+                   [](const std::string& name) {
+                     com::IPtr<cd::IRoot> root;
+                     if (TRootMapEntry* e = RootMap() ? RootMap()->FindEntry(name) : nullptr) {
+                       root = e->Root;
+                       RootMap()->Remove(e);
+                     }
+                     return root;
+                   },
+                   [](const std::string& oldName, const std::string& newName) {
+                     if (TRootMapEntry* e = RootMap() ? RootMap()->FindEntry(oldName) : nullptr) e->Name = newName;
+                   }});
     b.Filters = std::make_unique<rtl::TStringList>();
     b.Designer = TVCLDotNetDesignerStub::Create(env.get());
     b.TopLevels = TTopLevelsHandler::Create();
@@ -195,17 +211,21 @@ void FinalizeDesigner() {
   TBridge& b = Bridge();
   if (b.HelpIndex != -1) host::RemoveOTAExtension(b.HelpIndex);
   b.HelpIndex = -1;
+  ReleasePropertyFilters();
   b.Filters.reset();
   // The assembly's manager holds this one: unloaded before the main form
   // went, the pair is parted here, or neither would ever be freed.
+  SetActivePaletteBridge(nullptr);
   if (b.PaletteManager) b.PaletteManager->ShutDown();
   b.PaletteManager = nullptr;
+  ClearBridgeMaps();
   b.Roots.reset();
   b.Designers.reset();
   if (b.TopLevelsRegistered && b.TopLevels) cd::UnregisterTopLevelsHandler(b.TopLevels.get());
   b.TopLevelsRegistered = false;
   if (b.InDesignerList && b.Designer) cd::Designers()->Remove(b.Designer.get());
   b.InDesignerList = false;
+  ReleaseFormDesignerWrappers();
   b.Wrappers.reset();
   b.TopLevels = nullptr;
   b.HelpHandler = nullptr;

@@ -1,16 +1,15 @@
 #include "formbridge/InteropHelpHandler.h"
-#include "platform/vcl/Forms.h"
+#include "platform/host/HelpSystem.h"
 
 namespace formbridge {
 
 HRESULT TInteropHelpHandler::HandleHelp(uint16_t command, int32_t data, VARIANT_BOOL* handled) {
+  if (handled) *handled = com::VARIANT_FALSE;
   return Stub([&] {
-    if (handled) *handled = com::VARIANT_FALSE;
-    if (!vcl::Application) return;
-    if (command == 1) {
-      if (handled) *handled = com::VARIANT_TRUE;
-      vcl::Application->HelpContext(data);
-    }
+    com::IPtr<host::IHelpSystem> help;
+    if (!host::GetHelpSystem(help) || command != 1) return;
+    help->ShowContextHelp(data, "");
+    if (handled) *handled = com::VARIANT_TRUE;
   });
 }
 

@@ -1,5 +1,6 @@
 #include "formbridge/RootStub.h"
 #include "formbridge/InfoStubs.h"
+#include "formbridge/OTAFormEditorWrapper.h"
 #include "platform/com/AxCtrls.h"
 #include "platform/com/ComServ.h"
 
@@ -8,7 +9,8 @@ namespace formbridge {
 namespace {
 
 TVCLDotNetRootStub::TFormEditorFactory& FormEditorFactory() {
-  static TVCLDotNetRootStub::TFormEditorFactory factory = nullptr;
+  // The form-editor facade, unless a test puts another in.
+  static TVCLDotNetRootStub::TFormEditorFactory factory = &NewFormEditorWrapper;
   return factory;
 }
 

@@ -1,6 +1,7 @@
 #include "idehost/DotNetDesignGestures.h"
 #include <ostream>
 #include "idehost/IdeHostGestures.h"
+#include "idehost/PaletteGestures.h"
 #include "platform/host/ComponentDesigner.h"
 #include "platform/host/DotNetPropInsp.h"
 #include "platform/host/MessageQueue.h"
@@ -14,10 +15,11 @@ namespace cd = host::ComponentDesigner;
 
 class TNetDesignSession {
 public:
-  explicit TNetDesignSession(TIdeHost& host) : FOut(host.Out()) {}
+  explicit TNetDesignSession(TIdeHost& host) : FHost(host), FOut(host.Out()) {}
 
   void Step(const std::string& option, const std::string& value) {
     if (option == "--net-open") return Open(value);
+    if (RunPaletteGesture(FHost, option, value)) return;
     if (cd::FormEditor().Forms().empty()) throw EHostError(option + " needs a form: give --net-open FILE before it");
     if (option == "--net-components") return ListComponents();
     if (option == "--net-properties") return ListProperties(value);
@@ -131,6 +133,7 @@ private:
     FModified.push_back(name);
   }
 
+  TIdeHost& FHost;
   std::ostream& FOut;
   std::vector<std::string> FModified;  // in the order they changed
 };

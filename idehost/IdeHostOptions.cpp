@@ -53,6 +53,13 @@ const std::map<std::string, TOption>& Options() {
       {"--net-properties", NetDesignStep("--net-properties")},
       {"--net-set", NetDesignStep("--net-set")},
       {"--net-close", NetDesignStep("--net-close")},
+      {"--list-palette", NetDesignStep("--list-palette", false)},
+      {"--palette-drop", NetDesignStep("--palette-drop")},
+      {"--form-components", NetDesignStep("--form-components")},
+      {"--get-prop", NetDesignStep("--get-prop")},
+      {"--set-prop", NetDesignStep("--set-prop")},
+      {"--copy", NetDesignStep("--copy")},
+      {"--paste", NetDesignStep("--paste")},
       {"--designer", {true, [](TIdeHostOptions& o, const std::string& v) { o.Designer = rtl::LowerCase(v); }}},
       {"--list-menu", {false, [](TIdeHostOptions& o, const std::string&) { o.ListMenu = true; }}},
       {"--run-menu", {true, [](TIdeHostOptions& o, const std::string& v) { o.RunMenu = v; }}},
@@ -260,6 +267,23 @@ Varnel.Studio.Vcl.Design.dll beside it; run in the order given):
                        set a property of the component through the designer
   --net-close FORM     close the form of that root name
                        At the end the open forms that changed are named.
+
+Palette and form editor (run with the VCL for .NET gestures, in the order
+given, over the forms open in the designer; COMP names a component of the
+active form, FORM.COMP one of another form):
+  --list-palette       list the palette's pages and items (class, id, hidden)
+  --palette-drop ITEM[@X,Y]
+                       drop the palette item (its name, class or id) on the
+                       active form; with @X,Y it is dragged there as
+                       "Orvane Component" data
+  --form-components FORM
+                       list the form's components through its form editor
+  --get-prop COMP.PROP | COMP#N
+                       print a property by name or by index, with its kind
+  --set-prop COMP.PROP=VALUE | COMP#N=VALUE
+                       set a property by name or by index
+  --copy COMP          copy the component to the clipboard
+  --paste FORM         paste the clipboard's component onto the form
 
 Other:
   -h, --help           show this text

@@ -25,6 +25,12 @@ TEST_F(TBootstrap, StartBuildsTheBridgeInOrderAndRegistersOnlyFromIDERegister) {
   EXPECT_EQ(Control()->Calls(),
             (std::vector<std::string>{
                 "IInteropDotNetComponentPaletteManager.SetPaletteManager manager",
+                // the assembly registers its components; the host palette asks for each item
+                "IInteropDotNetComponentPaletteManager.FindPaletteItem Varnel.Vcl.StdCtrls.TButton",
+                "IInteropDotNetComponentPaletteManager.FindPaletteItem Varnel.Vcl.StdCtrls.TLabel",
+                "IInteropDotNetComponentPaletteManager.FindPaletteItem Varnel.Vcl.StdCtrls.TEdit",
+                "IInteropDotNetComponentPaletteManager.FindPaletteItem Varnel.Vcl.ExtCtrls.TPanel",
+                "IInteropDotNetComponentPaletteManager.RegisterFramePaletteItem",  // the frames item
                 "IInteropComponentDesigner.SetEnvironment environment",
                 "IInteropComponentDesigner.GetDesignerName",
                 "IInteropComponentDesigner.Method35 False",  // show component captions

@@ -1,7 +1,8 @@
 #include "formbridge/tests/BridgeTestSupport.h"
 #include "formbridge/DesignEnvironmentStub.h"
 #include "formbridge/DesignerStub.h"
-#include "formbridge/InteropPaletteManager.h"
+#include "formbridge/ComponentPaletteBridge.h"
+#include "formbridge/OTAFormEditorWrapper.h"
 #include "formbridge/RootStub.h"
 #include "platform/com/AxCtrls.h"
 #include "platform/host/DesignerHost.h"
@@ -105,14 +106,16 @@ TEST_F(TRootStubs, DropsReachTheRootOnlyForDotNetPaletteItems) {
   cd::TOpenForm& form = Open("Form1.nfm");
   auto* palette = static_cast<TInteropComponentPaletteManager*>(
       static_cast<IInteropComponentPaletteManager*>(PaletteManager().get()));
-  ASSERT_EQ(palette->Registered().size(), 4u) << "the assembly put its components on the palette";
+  int components = 0;
+  for (const auto& i : host::ComponentPaletteManager()->AllItems()) components += !i->GetComponentClass().empty();
+  ASSERT_EQ(components, 4) << "the assembly put its components on the palette";
   Control()->ClearCalls();
   form.Root->DropPaletteItem(cd::Designers());  // neither a .NET item nor a template
   EXPECT_TRUE(Control()->Calls().empty());
 
   com::IPtr<IInteropComponentPaletteItem> button;
   com::WideString name("TButton");
-  com::OleCheck(palette->ManagedManager()->FindPaletteItem(name.c_bstr(), button.out()));
+  com::OleCheck(palette->Managed()->FindPaletteItem(name.c_bstr(), button.out()));
   ASSERT_NE(button, nullptr);
   com::IPtr<IDotNetPaletteItem> item(new TTestPaletteItem(button.get()));
   int modified = form.ModifiedCount;
@@ -134,7 +137,7 @@ TEST_F(TRootStubs, TheFormEditorIsMadeOncePerRootAndAgainAfterClose) {
   cd::FormEditor().Close(form);
   root->GetFormEditor();
   EXPECT_EQ(FormEditorsMade, 2);
-  TVCLDotNetRootStub::SetFormEditorFactory(nullptr);
+  TVCLDotNetRootStub::SetFormEditorFactory(&NewFormEditorWrapper);
 }
 
 TEST_F(TRootStubs, RenamingTheRootRekeysTheMapAndTheFileGoesThroughTheDesigner) {
@@ -178,7 +181,6 @@ TEST_F(TDesignerStubs, RootsFromCreatorsAndNewRootsAreMappedStubs) {
   Designer()->GetStreamStrings(text, names);
   EXPECT_EQ(names.Count(), 2);
   EXPECT_EQ(names[1], "B: TButton");
-  module->NotifyDestroyed();  // as the host does when the module closes
 }
 
 TEST_F(TDesignerStubs, EditCommandsAndOptionsGoToTheAssembly) {
@@ -218,26 +220,13 @@ TEST_F(TDesignerStubs, FailuresCrossTheBoundaryBothWays) {
   EXPECT_TRUE(com::Failed(env->Method6(&out)));
   EXPECT_EQ(out, nullptr);
   // A module that reported itself gone answers empty values, and "destroying".
-  com::IPtr<TInteropDesignerModule> module = TInteropDesignerModule::Create(form.Module.get());
+  com::IPtr<TInteropDesignerModule> module(new TInteropDesignerModule(form.Module.get()));
   module->Destroyed();
   VARIANT_BOOL destroying = com::VARIANT_FALSE, readOnly = com::VARIANT_TRUE;
   EXPECT_EQ(module->Method24(&destroying), com::S_OK);
   EXPECT_EQ(module->Method6(&readOnly), com::S_OK);
   EXPECT_TRUE(destroying);
   EXPECT_FALSE(readOnly);
-}
-
-TEST_F(TDesignerStubs, TheDesignerModuleListensToTheHostModuleUntilItGoes) {
-  Start();
-  cd::TOpenForm& form = Open("Form1.nfm");
-  com::IPtr<cd::TFormModule> module(
-      static_cast<cd::TFormModule*>(static_cast<cd::IDesignerModule*>(com::QueryIntf<cd::IDesignerModule>(form.Module).get())));
-  EXPECT_EQ(module->NotifierCount(), 1);
-  // The assembly's edits reach the host module through it.
-  Control()->EditProperty("Form1", "Button1", "Caption", "Stop");
-  EXPECT_EQ(module->ModifiedCount, 1);
-  cd::FormEditor().Close(form);
-  EXPECT_EQ(module->NotifierCount(), 0) << "the destroyed module let its listener go";
 }
 
 TEST_F(TDesignerStubs, TopLevelObjectsKeepOneProxyPerObject) {

@@ -224,6 +224,14 @@ private:
   std::vector<TDragRecord> FDrags;
 };
 
+// The host's texts of the palette and its frames item.
+inline constexpr const char* SStandardPage = "Standard";
+inline constexpr const char* SFramesItem = "Frames";
+inline constexpr const char* SSelectFrame = "Select frame to insert";
+inline constexpr const char* SNoProject = "There is no active project";
+inline constexpr const char* SNoFramesToSelect = "There are no frames in the project to select";
+inline constexpr int hcSelectFrame = 6030;
+
 // Whether the palette shows its native components while a form of another
 // designer is open.
 extern bool ShowVclDesignerItem;

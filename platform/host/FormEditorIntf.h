@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "platform/com/ActiveX.h"
 #include "platform/host/ToolsAPI.h"
 #include "platform/rtl/TypInfo.h"
 
@@ -92,6 +93,21 @@ struct IOTAFormEditor : IOTAEditorBase {
   virtual com::IPtr<IOTAComponent> CreateComponent(IOTAComponent* container, const std::string& typeName, int x,
                                                    int y, int width, int height) = 0;
   virtual void UpdateDesigner() = 0;
+};
+
+// The module as the managed tools API's module, for managed designers (its
+// native faces stay reachable through it); nil for none.
+com::IPtr<com::IInterface> CreateInteropModule(IOTAModule* module);
+
+// The form's stored text and time stamp, where the form editor keeps them.
+struct IOTAFormEditorStreams : com::IInterface {
+  static constexpr rtl::TGUID IID = rtl::MakeGUID("{748FB436-59B9-495D-8AC8-807CF6622967}");
+  // None when the editor has no stream.
+  virtual com::IPtr<com::IStream> GetFormStream() = 0;
+  virtual void SetStreamValue(int value) = 0;
+  // A date-time; now when the editor keeps none.
+  virtual double GetTimeStamp() = 0;
+  virtual void ResetStream() = 0;
 };
 
 }  // namespace host

@@ -1,12 +1,11 @@
 // The host's interop interfaces that managed design code shares with the
 // host: name callbacks, properties as the .NET object inspector reads them,
-// string sources (disposal is ManagedHost.h's IInteropDisposable). Dual
-// (IDispatch-based); methods follow the
+// string sources and disposal. Dual (IDispatch-based); methods follow the
 // COM result convention.
 #pragma once
 #include "platform/com/ActiveX.h"
 #include "platform/com/OleAuto.h"
-#include "platform/host/ManagedHost.h"  // IInteropDisposable
+#include "platform/host/ManagedHost.h"
 
 namespace host {
 
@@ -65,5 +64,8 @@ struct IInteropStrings : IDispatch {
 protected:
   ~IInteropStrings() = default;
 };
+
+// A managed object that holds resources until it is disposed: the managed
+// host's IInteropDisposable (ManagedHost.h).
 
 }  // namespace host

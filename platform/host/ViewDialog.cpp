@@ -4,9 +4,9 @@
 
 namespace host {
 
-TViewUnitEntry::TViewUnitEntry(std::string unitName, std::string fileName, std::string formName)
+TViewUnitEntry::TViewUnitEntry(std::string unitName, std::string fileName, std::string formName, std::string formFileName)
     : TViewListEntry(formName.empty() ? unitName : formName), UnitName(std::move(unitName)),
-      FileName(std::move(fileName)), FormName(std::move(formName)) {}
+      FileName(std::move(fileName)), FormName(std::move(formName)), FormFileName(std::move(formFileName)) {}
 
 TViewDialog::TViewDialog(vcl::TComponent* owner) : vcl::TForm(owner) {
   Name = "ViewDialog";
@@ -66,15 +66,17 @@ std::vector<std::unique_ptr<TViewListEntry>> ProjectUnitEntries(IOTAProject* pro
     com::IPtr<IOTAModuleInfo> info = project->GetModule(i);
     if (!info) continue;
     std::string file = info->GetFileName();
-    std::string formName;
+    std::string formName, formFile;
     for (const char* ext : {".nfm", ".dfm", ".xfm"}) {
-      std::string formFile = rtl::ChangeFileExt(file, ext);
-      if (rtl::FileExists(formFile)) {
-        formName = ReadFormName(formFile);
+      std::string name = rtl::ChangeFileExt(file, ext);
+      if (rtl::FileExists(name)) {
+        formName = ReadFormName(name);
+        if (!formName.empty()) formFile = name;
         break;
       }
     }
-    r.push_back(std::make_unique<TViewUnitEntry>(rtl::ChangeFileExt(rtl::ExtractFileName(file), ""), file, formName));
+    r.push_back(std::make_unique<TViewUnitEntry>(rtl::ChangeFileExt(rtl::ExtractFileName(file), ""), file, formName,
+                                             formFile));
   }
   return r;
 }

@@ -20,14 +20,15 @@ public:
   std::string Text;
 };
 
-// A unit of the project: its name, its source file and the name of its form
-// (empty when the unit has none).
+// A unit of the project: its name, its source file and its form's name and
+// file (both empty when the unit has none).
 class TViewUnitEntry : public TViewListEntry {
 public:
-  TViewUnitEntry(std::string unitName, std::string fileName, std::string formName);
+  TViewUnitEntry(std::string unitName, std::string fileName, std::string formName, std::string formFileName = {});
   std::string UnitName;
   std::string FileName;
   std::string FormName;
+  std::string FormFileName;
 };
 
 class TViewDialog : public vcl::TForm {

@@ -28,6 +28,7 @@ TComponent::TComponent(TComponent* AOwner) : FOwner(nullptr) {
 }
 
 TComponent::~TComponent() {
+  FDestroying = true;
   // Those that asked are told first, while the owner still lists this one.
   while (!FFreeNotifies.empty()) {
     TComponent* c = FFreeNotifies.back();

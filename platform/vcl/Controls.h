@@ -38,6 +38,7 @@ constexpr TCursor crHourGlass = -11;
 class TControl;
 class TWinControl;
 class TBasicAction;
+class TPopupMenu;
 
 enum TOperation { opInsert, opRemove };
 
@@ -77,6 +78,9 @@ public:
   // request is mutual, so whichever goes first unhooks the other.
   void FreeNotification(TComponent* c);
   void RemoveFreeNotification(TComponent* c);
+  // True from the moment the component starts to be freed (free
+  // notifications see it so).
+  bool Destroying() const { return FDestroying; }
   // Takes `c` from this owner's components without freeing it (it then has
   // no owner), or makes this component its owner.
   void RemoveComponent(TComponent* c);
@@ -92,6 +96,7 @@ protected:
 
 private:
   TComponent* FOwner;
+  bool FDestroying = false;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
 };
@@ -124,6 +129,9 @@ public:
   int HelpContext = 0;
   int Left = 0, Top = 0, Width = 0, Height = 0;
   TNotifyEvent OnClick;
+  // The menu a right click shows; its items' shortcuts work while the
+  // control or one of its children has the focus.
+  TPopupMenu* PopupMenu = nullptr;
   // A control linked to an action is pressed by executing it, and shows its
   // caption and state (see ActionCaption/ActionEnabled).
   TBasicAction* Action = nullptr;

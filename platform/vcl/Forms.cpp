@@ -34,6 +34,8 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
+  if (Screen && Screen->ActiveForm == this) Screen->ActiveForm = nullptr;
+  if (Application && Application->MainForm == this) Application->MainForm = nullptr;
   std::erase(Released(), this);
   if (FCreated && !FDestroyFired) {
     FDestroyFired = true;

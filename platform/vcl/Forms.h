@@ -49,6 +49,9 @@ public:
   TNotifyEvent OnShow;
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
   std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+  // The form's own shortcut test (its main menu and actions); false without one.
+  std::function<bool(int shortCut)> OnShortCut;
+  bool IsShortCut(int shortCut) { return OnShortCut && OnShortCut(shortCut); }
 
   // Every control of the form, in creation order (for drivers and the console view).
   std::vector<TControl*> AllControls() const;
@@ -91,6 +94,7 @@ public:
   using TComponent::TComponent;
   std::string ClassName() const override { return "TApplication"; }
   std::string Title;
+  TCustomForm* MainForm = nullptr;
   std::string ExeName;
   // The default handler: shows the message through the UI driver and keeps it.
   void HandleException(const std::exception& e);
@@ -109,6 +113,7 @@ class TScreen : public TComponent {
 public:
   using TComponent::TComponent;
   std::string ClassName() const override { return "TScreen"; }
+  TCustomForm* ActiveForm = nullptr;
   TCursor Cursor = crDefault;
 };
 

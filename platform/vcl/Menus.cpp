@@ -78,4 +78,22 @@ TMenuItem* TMenuItem::Find(const std::string& caption) const {
   return nullptr;
 }
 
+namespace {
+TMenuItem* FindShortCut(TMenuItem& parent, int shortCut) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* item = parent.Items(i);
+    if (!item->Visible || !item->Enabled) continue;
+    if (item->ShortCut == shortCut) return item;
+    if (TMenuItem* inner = FindShortCut(*item, shortCut)) return inner;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool TMenu::IsShortCut(int shortCut) {
+  if (shortCut == 0) return false;
+  TMenuItem* item = FindShortCut(Items, shortCut);
+  return item && item->Click();
+}
+
 }  // namespace vcl

@@ -55,6 +55,9 @@ class TMenu : public TComponent {
 public:
   explicit TMenu(TComponent* AOwner) : TComponent(AOwner), Items(this) {}
   TMenuItem Items;
+  // Runs the enabled, visible item with that shortcut (searching the
+  // submenus too); false when no item has it.
+  bool IsShortCut(int shortCut);
 };
 
 class TMainMenu : public TMenu {

@@ -6,6 +6,7 @@
 // call it is told to (VclDesignControl.h).
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,7 +15,10 @@
 #include "platform/com/AxCtrls.h"
 #include "platform/com/ComServ.h"
 #include "platform/com/HandleTable.h"
+#include "platform/host/Varnel_studio_toolsapi_tlb.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfo.h"
 #include "stand-ins/vcldesign/VclDesignControl.h"
 
 using namespace formbridge;
@@ -245,7 +249,7 @@ public:
   }
   HRESULT Method4(BSTR* value) override {
     ENTER("IInteropClass.Method4");
-    com::SetOutString(value, "Borland.Vcl");
+    com::SetOutString(value, "Varnel.Vcl");
     return com::S_OK;
   }
 
@@ -406,8 +410,18 @@ private:
   std::string FName;
 };
 
-// The managed form editor of a root; it keeps the notifier the host gives it.
-class TManagedFormEditor : public TManaged<IInternalFormEditor> {
+namespace mtlb = host::Varnel_studio_toolsapi_tlb;
+class TFormComponent;
+
+// The identity of a component for the host's notifiers.
+class TCompHandle : public com::TInterfaced<host::IInteropDisposable> {
+public:
+  com::HRESULT Dispose() override { return com::S_OK; }
+};
+
+// The managed form editor of a root; it keeps the notifier the host gives it
+// and answers the managed tools API's form editor over the root's components.
+class TManagedFormEditor : public TManaged<IInternalFormEditor, mtlb::IOTAFormEditor> {
 public:
   HRESULT SetFormEditorNotifier(IInternalFormEditorNotifier* notifier) override {
     ENTER("IInternalFormEditor.SetFormEditorNotifier", notifier ? "notifier" : "nil");
@@ -415,6 +429,35 @@ public:
     return com::S_OK;
   }
   IPtr<IInternalFormEditorNotifier> Notifier;
+  TRoot* Root = nullptr;  // nil once the root is gone
+
+  // The component twin of a component of the root (nil for nil).
+  IPtr<TFormComponent> Twin(TComp* c);
+  // The same handle object for every request about one component name.
+  IInterface* HandleOf(const std::string& name) {
+    IPtr<TCompHandle>& h = FHandles[rtl::UpperCase(name)];
+    if (!h) h = new TCompHandle;
+    return static_cast<host::IInteropDisposable*>(h.get());
+  }
+
+  // mtlb::IOTAFormEditor
+  HRESULT Method1() override { return Enter("IOTAFormEditor.Method1"); }
+  HRESULT Method2() override { return Enter("IOTAFormEditor.Method2"); }
+  HRESULT Method3() override { return Enter("IOTAFormEditor.Method3"); }
+  HRESULT Method4() override { return Enter("IOTAFormEditor.Method4"); }
+  HRESULT Method5() override { return Enter("IOTAFormEditor.Method5"); }
+  HRESULT Method6() override { return Enter("IOTAFormEditor.Method6"); }
+  HRESULT GetRootComponent(mtlb::IOTAComponent** root) override;
+  HRESULT FindComponent(BSTR name, mtlb::IOTAComponent** component) override;
+  HRESULT GetSelComponent(int32_t index, mtlb::IOTAComponent** component) override;
+  HRESULT GetSelCount(int32_t* count) override;
+  HRESULT Method11(int32_t index, mtlb::IOTAComponent** component) override;
+  HRESULT Method12(mtlb::IOTAComponent** component) override;
+  HRESULT CreateComponent(mtlb::IOTAComponent* container, BSTR typeName, int32_t x, int32_t y, int32_t width,
+                          int32_t height, mtlb::IOTAComponent** component) override;
+
+private:
+  std::map<std::string, IPtr<TCompHandle>> FHandles;
 };
 
 // ---------------------------------------------------------------------------
@@ -427,7 +470,10 @@ public:
     if (!State().ForcedRootName.empty()) FForm->Name = std::exchange(State().ForcedRootName, std::string());
   }
   ~TRoot() override {
-    if (FFormEditor) FFormEditor->Notifier = nullptr;
+    if (FFormEditor) {
+      FFormEditor->Notifier = nullptr;
+      FFormEditor->Root = nullptr;
+    }
   }
 
   TComp& Form() { return *FForm; }
@@ -632,19 +678,25 @@ public:
     return com::S_OK;
   }
   HRESULT Method29(int32_t value) override { return Enter("IInteropRoot.Method29", std::to_string(value)); }
-  HRESULT Method30() override { return Enter("IInteropRoot.Method30"); }
+  // The root becomes the designer's active one.
+  HRESULT Method30() override;
   HRESULT Method31() override { return Enter("IInteropRoot.Method31"); }
   HRESULT GetFormEditor(IInterface** formEditor) override {
     ENTER("IInteropRoot.GetFormEditor");
     if (!formEditor) return com::E_POINTER;
-    if (!FFormEditor) FFormEditor = new TManagedFormEditor;
+    if (!FFormEditor) {
+      FFormEditor = new TManagedFormEditor;
+      FFormEditor->Root = this;
+    }
     *formEditor = static_cast<IInternalFormEditor*>(FFormEditor.get());
     (*formEditor)->AddRef();
     return com::S_OK;
   }
   HRESULT Method33(IInterface** value) override {
+    // The designer's own object for the root: the palette asks its items
+    // whether they show for it.
     ENTER("IInteropRoot.Method33");
-    if (value) *value = nullptr;
+    SetOut<IInterface>(value, static_cast<IInteropRoot*>(this));
     return com::S_OK;
   }
 
@@ -808,6 +860,12 @@ HRESULT TProperty::GetValues(SAFEARRAY** values) {
 
 class TPaletteItem;
 
+// The clipboard format the palette and the edit commands carry components in.
+vcl::TClipFormat ComponentClipFormat() { return vcl::RegisterClipboardFormat("Orvane Component"); }
+// Copy (3) puts the selected component's class on the clipboard, paste (4)
+// adds a component of the clipboard's class, with the copied properties.
+HRESULT EditClipboard(TRoot* root, int32_t action, bool& done);
+
 class TDesigner : public TManaged<IInteropComponentDesigner, IInteropEditHandler, _TInteropComponentDesigner> {
 public:
   TDesigner() { TheDesigner = this; }
@@ -827,6 +885,15 @@ public:
     return nullptr;
   }
   TRoot* Active() const { return FRoots.empty() ? nullptr : FRoots.back().get(); }
+  void MakeActive(TRoot* root) {
+    for (auto it = FRoots.begin(); it != FRoots.end(); ++it)
+      if (it->get() == root) {
+        IPtr<TRoot> keep = *it;
+        FRoots.erase(it);
+        FRoots.push_back(keep);
+        return;
+      }
+  }
   void Forget(TRoot* root) {
     for (auto it = FRoots.begin(); it != FRoots.end(); ++it)
       if (it->get() == root) {
@@ -966,7 +1033,7 @@ public:
   }
   HRESULT Method19(BSTR* value) override {
     ENTER("IInteropComponentDesigner.Method19");
-    com::SetOutString(value, "Borland.Vcl");
+    com::SetOutString(value, "Varnel.Vcl");
     return com::S_OK;
   }
   HRESULT Method20() override { return Enter("IInteropComponentDesigner.Method20"); }
@@ -1045,6 +1112,9 @@ public:
     } else if (r && action == 8 /* select all */) {
       r->Method28();
       d = true;
+    } else if (r && (action == 3 /* copy */ || action == 4 /* paste */)) {
+      com::HRESULT hr = EditClipboard(r, action, d);
+      if (com::Failed(hr)) return hr;
     }
     if (done) *done = com::ToVariantBool(d);
     return com::S_OK;
@@ -1055,6 +1125,7 @@ public:
     if (TRoot* r = Active()) {
       if (!r->Selection().empty()) s |= (1 << 2) | (1 << 3) | (1 << 5);  // cut, copy, delete
       if (!r->Form().Children.empty()) s |= 1 << 8;                      // select all
+      if (vcl::Clipboard().HasFormat(ComponentClipFormat())) s |= 1 << 4;  // paste
     }
     if (state) *state = s;
     return com::S_OK;
@@ -1227,22 +1298,338 @@ HRESULT TRoot::DropPaletteItemAt(IInteropComponentPaletteItem* item, int32_t x, 
   return DropItem(this, item, x, y);
 }
 
+HRESULT TRoot::Method30() {
+  ENTER("IInteropRoot.Method30");
+  if (TheDesigner) TheDesigner->MakeActive(this);
+  return com::S_OK;
+}
+
+// What the last copy took along besides the class: the component's properties.
+std::vector<std::pair<std::string, std::string>>& CopiedProperties() {
+  static std::vector<std::pair<std::string, std::string>> props;
+  return props;
+}
+
+HRESULT EditClipboard(TRoot* root, int32_t action, bool& done) {
+  done = false;
+  if (action == 3) {
+    TComp* c = root->Selection().empty() ? nullptr : root->FindComp(root->Selection().front());
+    if (!c || c == &root->Form()) return com::S_OK;
+    return com::SafeCall([&] {
+      vcl::Clipboard().SetWideText(ComponentClipFormat(), c->Class);
+      CopiedProperties() = c->Props;
+      done = true;
+    });
+  }
+  std::string cls = vcl::Clipboard().GetWideText(ComponentClipFormat());
+  if (cls.empty()) return com::S_OK;
+  IPtr<TPaletteItem> item(new TPaletteItem(cls, ""));
+  size_t before = root->Form().Children.size();
+  com::HRESULT hr = DropItem(root, item.get(), 8, 8);
+  if (com::Failed(hr) || root->Form().Children.size() == before) return hr;
+  TComp& made = *root->Form().Children.back();
+  for (const auto& p : CopiedProperties()) {
+    if (rtl::SameText(p.first, "Left") || rtl::SameText(p.first, "Top")) continue;
+    if (std::string* v = made.Find(p.first)) *v = p.second; else made.Props.push_back(p);
+  }
+  root->Changed();
+  done = true;
+  return com::S_OK;
+}
+
+// A component of a root as the managed tools API's component. It finds its
+// component by name on every call, so a deleted one answers nothing.
+class TFormComponent : public TManaged<mtlb::IOTAComponent> {
+public:
+  TFormComponent(IPtr<TManagedFormEditor> editor, std::string name) : FEditor(std::move(editor)), FName(std::move(name)) {}
+
+  HRESULT GetComponentType(BSTR* typeName) override {
+    ENTER("IOTAComponent.GetComponentType", FName);
+    TComp* c = Comp();
+    if (!c) return com::E_FAIL;
+    com::SetOutString(typeName, c->Class);
+    return com::S_OK;
+  }
+  HRESULT GetComponentHandle(IInterface** handle) override {
+    ENTER("IOTAComponent.GetComponentHandle", FName);
+    SetOut<IInterface>(handle, FEditor->HandleOf(FName));
+    return com::S_OK;
+  }
+  HRESULT GetParent(mtlb::IOTAComponent** parent) override {
+    ENTER("IOTAComponent.GetParent", FName);
+    TComp* c = Comp();
+    return Out(c ? c->Parent : nullptr, parent);
+  }
+  HRESULT IsTControl(VARIANT_BOOL* result) override {
+    if (result) *result = com::VARIANT_TRUE;
+    return Enter("IOTAComponent.IsTControl", FName);
+  }
+  HRESULT GetPropCount(int32_t* count) override {
+    ENTER("IOTAComponent.GetPropCount", FName);
+    TComp* c = Comp();
+    if (count) *count = c ? int32_t(c->Props.size()) + 1 : 0;
+    return com::S_OK;
+  }
+  HRESULT GetPropName(int32_t index, BSTR* name) override {
+    ENTER("IOTAComponent.GetPropName", FName + " " + std::to_string(index));
+    std::string n;
+    if (!NameAt(index, n)) return com::DISP_E_BADINDEX;
+    com::SetOutString(name, n);
+    return com::S_OK;
+  }
+  HRESULT GetPropType(int32_t index, int32_t* kind) override {
+    ENTER("IOTAComponent.GetPropType", FName + " " + std::to_string(index));
+    std::string n;
+    if (kind) *kind = NameAt(index, n) ? KindOf(n) : 0;
+    return com::S_OK;
+  }
+  HRESULT GetPropTypeByName(BSTR name, int32_t* kind) override {
+    ENTER("IOTAComponent.GetPropTypeByName", FName + "." + Str(name));
+    if (kind) *kind = KindOf(Str(name));
+    return com::S_OK;
+  }
+  HRESULT GetPropValue(int32_t index, VARIANT* value, VARIANT_BOOL* result) override {
+    ENTER("IOTAComponent.GetPropValue", FName + " " + std::to_string(index));
+    std::string n;
+    return NameAt(index, n) ? Value(n, value, result) : Value("", value, result);
+  }
+  HRESULT GetPropValueByName(BSTR name, VARIANT* value, VARIANT_BOOL* result) override {
+    ENTER("IOTAComponent.GetPropValueByName", FName + "." + Str(name));
+    return Value(Str(name), value, result);
+  }
+  HRESULT SetProp(int32_t index, VARIANT value, VARIANT_BOOL* result) override {
+    ENTER("IOTAComponent.SetProp", FName + " " + std::to_string(index));
+    std::string n;
+    if (!NameAt(index, n)) return Set("", value, result);
+    return Set(n, value, result);
+  }
+  HRESULT SetPropByName(BSTR name, VARIANT value, VARIANT_BOOL* result) override {
+    ENTER("IOTAComponent.SetPropByName", FName + "." + Str(name));
+    return Set(Str(name), value, result);
+  }
+  HRESULT Method13() override { return Enter("IOTAComponent.Method13", FName); }
+  HRESULT GetChildren(VARIANT param, mtlb::IOTAGetChildCallback* callback, VARIANT_BOOL* result) override {
+    ENTER("IOTAComponent.GetChildren", FName);
+    if (result) *result = com::VARIANT_TRUE;
+    TComp* c = Comp();
+    if (!c || !callback) return com::S_OK;
+    std::vector<std::string> names;
+    for (const auto& child : c->Children) names.push_back(child->Name);
+    for (const std::string& n : names) {
+      IPtr<TFormComponent> twin(new TFormComponent(FEditor, n));
+      VARIANT_BOOL go = com::VARIANT_TRUE;
+      com::HRESULT hr = callback->GetChild(param, twin.get(), &go);
+      if (com::Failed(hr)) return hr;
+      if (!go) break;
+    }
+    return com::S_OK;
+  }
+  HRESULT GetControlCount(int32_t* count) override { return GetComponentCount(count); }
+  HRESULT GetControl(int32_t index, mtlb::IOTAComponent** control) override { return GetComponent(index, control); }
+  HRESULT GetComponentCount(int32_t* count) override {
+    ENTER("IOTAComponent.GetComponentCount", FName);
+    TComp* c = Comp();
+    if (count) *count = c ? int32_t(c->Children.size()) : 0;
+    return com::S_OK;
+  }
+  HRESULT GetComponent(int32_t index, mtlb::IOTAComponent** component) override {
+    ENTER("IOTAComponent.GetComponent", FName + " " + std::to_string(index));
+    TComp* c = Comp();
+    bool in = c && index >= 0 && size_t(index) < c->Children.size();
+    return Out(in ? c->Children[size_t(index)].get() : nullptr, component);
+  }
+  HRESULT Select(VARIANT_BOOL addToSelection, VARIANT_BOOL* result) override {
+    ENTER("IOTAComponent.Select", FName);
+    TRoot* r = FEditor->Root;
+    if (result) *result = com::VARIANT_FALSE;
+    if (!r || !Comp()) return com::S_OK;
+    WideString n(FName);
+    com::HRESULT hr = addToSelection ? r->Method26(n.c_bstr()) : r->Method25(n.c_bstr());
+    if (result) *result = com::ToVariantBool(com::Succeeded(hr));
+    return hr;
+  }
+  HRESULT Focus(VARIANT_BOOL addToSelection, VARIANT_BOOL* result) override { return Select(addToSelection, result); }
+  // The component itself, nil once it is gone.
+  TComp* Component() const { return Comp(); }
+  HRESULT Delete(VARIANT_BOOL* result) override {
+    ENTER("IOTAComponent.Delete", FName);
+    TRoot* r = FEditor->Root;
+    if (result) *result = com::VARIANT_FALSE;
+    if (!r || !Comp()) return com::S_OK;
+    WideString n(FName);
+    com::HRESULT hr = r->Method27(n.c_bstr());
+    if (result) *result = com::ToVariantBool(com::Succeeded(hr));
+    return hr;
+  }
+
+private:
+  TComp* Comp() const { return FEditor->Root ? FEditor->Root->FindComp(FName) : nullptr; }
+  HRESULT Out(TComp* c, mtlb::IOTAComponent** out) {
+    if (!out) return com::E_POINTER;
+    *out = nullptr;
+    if (c) SetOut<mtlb::IOTAComponent>(out, FEditor->Twin(c).get());
+    return com::S_OK;
+  }
+  // Name first, then the stored properties.
+  bool NameAt(int32_t index, std::string& name) const {
+    TComp* c = Comp();
+    if (!c || index < 0 || size_t(index) > c->Props.size()) return false;
+    name = index == 0 ? "Name" : c->Props[size_t(index) - 1].first;
+    return true;
+  }
+  // The type kind of a property as its form text shows it: the name is a
+  // short string, texts wide strings, numbers integers, True/False Boolean
+  // enumerations, identifiers single-byte strings, lists classes.
+  int32_t KindOf(const std::string& prop) const {
+    TComp* c = Comp();
+    if (!c) return rtl::tkUnknown;
+    if (rtl::SameText(prop, "Name")) return rtl::tkString;
+    std::string* v = c->Find(prop);
+    if (!v) return rtl::tkUnknown;
+    std::string t = TypeOf(*v);
+    if (t == "String") return rtl::tkWString;
+    if (t == "Int32") return rtl::tkInteger;
+    if (t == "Boolean") return rtl::tkEnumeration;
+    if (t == "Strings") return rtl::tkClass;
+    return rtl::tkLString;
+  }
+  HRESULT Value(const std::string& prop, VARIANT* value, VARIANT_BOOL* result) {
+    if (result) *result = com::VARIANT_FALSE;
+    TComp* c = Comp();
+    if (!value || !c || prop.empty()) return com::S_OK;
+    com::OleVariant v;
+    if (rtl::SameText(prop, "Name")) {
+      v = com::OleVariant::Str(c->Name);
+    } else if (std::string* text = c->Find(prop)) {
+      std::string t = TypeOf(*text);
+      int64_t n = 0;
+      if (t == "Int32" && rtl::TryStrToInt64(*text, n)) v = com::OleVariant::I4(int32_t(n));
+      else if (t == "Boolean") v = com::OleVariant::Bool(rtl::SameText(*text, "True"));
+      else v = com::OleVariant::Str(Unquoted(*text));
+    } else {
+      return com::S_OK;
+    }
+    com::VariantCopy(value, &v.v());
+    if (result) *result = com::VARIANT_TRUE;
+    return com::S_OK;
+  }
+  HRESULT Set(const std::string& prop, const VARIANT& value, VARIANT_BOOL* result) {
+    if (result) *result = com::VARIANT_FALSE;
+    TRoot* r = FEditor->Root;
+    if (!r || !Comp() || prop.empty()) return com::S_OK;
+    com::OleVariant v(value);
+    std::string text;
+    int32_t kind = KindOf(prop);
+    if (kind == rtl::tkClass || kind == rtl::tkUnknown) return com::S_OK;
+    try {
+      if (kind == rtl::tkEnumeration) text = v.AsInteger() != 0 ? "True" : "False";
+      else if (kind == rtl::tkInteger) text = std::to_string(v.AsInteger());
+      else text = v.AsString();
+    } catch (const com::EOleSysError&) {
+      return com::S_OK;  // no value of the property's type: refused
+    }
+    bool renamed = rtl::SameText(prop, "Name");
+    if (!r->SetProperty(FName, prop, text)) return com::S_OK;
+    if (renamed) FName = text;
+    if (result) *result = com::VARIANT_TRUE;
+    return com::S_OK;
+  }
+
+  IPtr<TManagedFormEditor> FEditor;
+  std::string FName;
+};
+
+IPtr<TFormComponent> TManagedFormEditor::Twin(TComp* c) {
+  return c ? IPtr<TFormComponent>(new TFormComponent(this, c->Name)) : nullptr;
+}
+
+namespace {
+HRESULT TwinOut(TManagedFormEditor& e, TComp* c, mtlb::IOTAComponent** out) {
+  if (!out) return com::E_POINTER;
+  *out = nullptr;
+  if (c) SetOut<mtlb::IOTAComponent>(out, e.Twin(c).get());
+  return com::S_OK;
+}
+}  // namespace
+
+HRESULT TManagedFormEditor::GetRootComponent(mtlb::IOTAComponent** root) {
+  ENTER("IOTAFormEditor.GetRootComponent");
+  return TwinOut(*this, Root ? &Root->Form() : nullptr, root);
+}
+
+HRESULT TManagedFormEditor::FindComponent(BSTR name, mtlb::IOTAComponent** component) {
+  ENTER("IOTAFormEditor.FindComponent", Str(name));
+  return TwinOut(*this, Root ? Root->FindComp(Str(name)) : nullptr, component);
+}
+
+HRESULT TManagedFormEditor::GetSelComponent(int32_t index, mtlb::IOTAComponent** component) {
+  ENTER("IOTAFormEditor.GetSelComponent", std::to_string(index));
+  bool in = Root && index >= 0 && size_t(index) < Root->Selection().size();
+  return TwinOut(*this, in ? Root->FindComp(Root->Selection()[size_t(index)]) : nullptr, component);
+}
+
+HRESULT TManagedFormEditor::GetSelCount(int32_t* count) {
+  ENTER("IOTAFormEditor.GetSelCount");
+  if (count) *count = Root ? int32_t(Root->Selection().size()) : 0;
+  return com::S_OK;
+}
+
+HRESULT TManagedFormEditor::Method11(int32_t index, mtlb::IOTAComponent** component) {
+  ENTER("IOTAFormEditor.Method11", std::to_string(index));
+  std::vector<TComp*> all;
+  if (Root) Walk(Root->Form(), [&](TComp& c) { all.push_back(&c); });
+  bool in = index >= 0 && size_t(index) < all.size();
+  return TwinOut(*this, in ? all[size_t(index)] : nullptr, component);
+}
+
+HRESULT TManagedFormEditor::Method12(mtlb::IOTAComponent** component) {
+  ENTER("IOTAFormEditor.Method12");
+  TComp* c = Root && !Root->Selection().empty() ? Root->FindComp(Root->Selection().front()) : nullptr;
+  return TwinOut(*this, c ? c : Root ? &Root->Form() : nullptr, component);
+}
+
+HRESULT TManagedFormEditor::CreateComponent(mtlb::IOTAComponent* container, BSTR typeName, int32_t x, int32_t y,
+                                            int32_t width, int32_t height, mtlb::IOTAComponent** component) {
+  ENTER("IOTAFormEditor.CreateComponent",
+        Str(typeName) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+            std::to_string(height));
+  if (!component) return com::E_POINTER;
+  *component = nullptr;
+  auto* parentTwin = dynamic_cast<TFormComponent*>(container);
+  TComp* parent = parentTwin && Root ? parentTwin->Component() : nullptr;
+  if (!parent) return com::E_INVALIDARG;
+  std::string cls = Str(typeName);
+  std::string base = cls.size() > 1 && cls[0] == 'T' ? cls.substr(1) : cls;
+  int n = 1;
+  while (Root->FindComp(base + std::to_string(n))) ++n;
+  auto c = std::make_unique<TComp>();
+  c->Name = base + std::to_string(n);
+  c->Class = cls;
+  c->Parent = parent;
+  c->Props = {{"Left", std::to_string(x)}, {"Top", std::to_string(y)}, {"Width", std::to_string(width)},
+              {"Height", std::to_string(height)}};
+  TComp* made = c.get();
+  parent->Children.push_back(std::move(c));
+  Root->Changed();
+  return TwinOut(*this, made, component);
+}
+
 class TPaletteManager : public TManaged<IInteropDotNetComponentPaletteManager, host::IInteropDisposable> {
 public:
   TPaletteManager() {
-    for (const char* c : {"Borland.Vcl.StdCtrls.TButton", "Borland.Vcl.StdCtrls.TLabel", "Borland.Vcl.StdCtrls.TEdit",
-                          "Borland.Vcl.ExtCtrls.TPanel"})
+    for (const char* c : {"Varnel.Vcl.StdCtrls.TButton", "Varnel.Vcl.StdCtrls.TLabel", "Varnel.Vcl.StdCtrls.TEdit",
+                          "Varnel.Vcl.ExtCtrls.TPanel"})
       FItems.emplace_back(new TPaletteItem(c, "Standard"));
   }
   HRESULT SetPaletteManager(IInteropComponentPaletteManager* manager) override {
     ENTER("IInteropDotNetComponentPaletteManager.SetPaletteManager", manager ? "manager" : "nil");
     FManager = manager;
     if (!manager) return com::S_OK;
-    // The components go onto the host's palette: page, class, unit, hint, id.
+    // The components go onto the host's palette: name, class, page, unit, id.
     for (const auto& item : FItems) {
-      WideString page(item->Page), cls(item->ClassName), unit(rtl::ChangeFileExt(item->ClassName, "")),
-          hint(ShortClass(item->ClassName)), id("DotNet." + item->ClassName);
-      com::HRESULT hr = manager->ComponentRegistered(page.c_bstr(), cls.c_bstr(), unit.c_bstr(), hint.c_bstr(), id.c_bstr());
+      WideString name(item->ClassName), cls(item->ClassName), page(item->Page),
+          unit(rtl::ChangeFileExt(item->ClassName, "")), id("DotNet." + item->ClassName);
+      com::HRESULT hr = manager->ComponentRegistered(name.c_bstr(), cls.c_bstr(), page.c_bstr(), unit.c_bstr(), id.c_bstr());
       if (com::Failed(hr)) return hr;
     }
     return com::S_OK;
