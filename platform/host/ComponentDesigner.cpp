@@ -254,7 +254,6 @@ TOpenForm& TFormEditor::Open(const std::string& fileName) {
   form->DesignerName = designerName;
   form->Package = PackageOfDesigner(designer.get());
   form->Module = static_cast<IDesignerModule*>(module.get());
-  form->Closed = [module] { module->NotifyDestroyed(); };
   // The entry exists before the designer makes the root, so that
   // notifications during the creation find it.
   FForms.push_back(std::move(form));

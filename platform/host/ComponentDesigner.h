@@ -736,14 +736,6 @@ struct TOpenForm {
   // notifications for this form's designer.
   IPtr<IInterface> Selection;
   int ModifiedCount = 0;
-  // Runs when the entry goes (the module tells its notifiers it is destroyed).
-  std::function<void()> Closed;
-  TOpenForm() = default;
-  TOpenForm(const TOpenForm&) = delete;
-  TOpenForm& operator=(const TOpenForm&) = delete;
-  ~TOpenForm() {
-    if (Closed) Closed();
-  }
 };
 
 // A form whose designer's package unloads is closed first.

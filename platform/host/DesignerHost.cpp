@@ -108,29 +108,6 @@ void TFormModule::CreateEventMethod(const std::string& s1, const std::string& s2
   Record("Module.CreateEventMethod " + s1 + " " + s2 + " " + s3);
 }
 void TFormModule::Activate() { Record("Module.Activate"); }
-int TFormModule::AddNotifier(IOTANotifier* notifier) {
-  FNotifiers.emplace_back(notifier);
-  return static_cast<int>(FNotifiers.size()) - 1;
-}
-
-void TFormModule::RemoveNotifier(int index) {
-  if (index >= 0 && size_t(index) < FNotifiers.size()) FNotifiers[size_t(index)] = nullptr;
-}
-
-int TFormModule::NotifierCount() const {
-  int n = 0;
-  for (const auto& p : FNotifiers) n += p ? 1 : 0;
-  return n;
-}
-
-void TFormModule::NotifyDestroyed() {
-  // A copy: a notifier removes itself while it is told.
-  std::vector<com::IPtr<IOTANotifier>> told = FNotifiers;
-  for (const auto& n : told)
-    if (n) n->Destroyed();
-  FNotifiers.clear();
-}
-
 std::string TFormModule::GetModuleFileName(int index) {
   return index >= 0 && size_t(index) < FFiles.size() ? FFiles[size_t(index)] : std::string();
 }

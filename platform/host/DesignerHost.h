@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 #include "platform/host/ComponentDesigner.h"
-#include "platform/host/Creators.h"
 
 namespace host::ComponentDesigner {
 
@@ -59,7 +58,7 @@ public:
 
 // The module of an open form: its unit and form file, as a designer module
 // and as a tools-API module.
-class TFormModule : public com::TInterfaced<IDesignerModule, IOTAModule, IOTAModuleNotifiers> {
+class TFormModule : public com::TInterfaced<IDesignerModule, IOTAModule> {
 public:
   // The files in module order: the unit first, then the form file.
   explicit TFormModule(std::vector<std::string> files) : FFiles(std::move(files)) {}
@@ -104,16 +103,8 @@ public:
   com::IPtr<IOTAProject> GetOwner() override { return nullptr; }
   com::IPtr<IOTAEditor> PrimaryEditor() override { return nullptr; }
 
-  // IOTAModuleNotifiers: a removed notifier leaves its index empty.
-  int AddNotifier(IOTANotifier* notifier) override;
-  void RemoveNotifier(int index) override;
-  int NotifierCount() const;
-  // The form closes: every notifier is told, and the list let go.
-  void NotifyDestroyed();
-
 private:
   std::vector<std::string> FFiles;
-  std::vector<com::IPtr<IOTANotifier>> FNotifiers;
 };
 
 }  // namespace host::ComponentDesigner
