@@ -163,5 +163,5 @@ TEST_F(ProjectsTest, MSBuildRefusesFilesThatAreNoProjects) {
   EXPECT_THROW(TMSProjectFile::Open(bad), EProjectError);
   EXPECT_THROW(TMSProjectFile::Open((FDir / "missing.oprojx").string()), EToolsAPIError);
   EXPECT_TRUE(TMSProjectFile::IsMSBuildText("<Project xmlns='urn:x'/>"));
-  EXPECT_FALSE(TMSProjectFile::IsMSBuildText("<BorlandProject/>"));
+  EXPECT_FALSE(TMSProjectFile::IsMSBuildText("<VendorProject/>"));
 }
