@@ -163,24 +163,12 @@ void TVBCompilerTool::ParseOutput(const std::vector<std::string>& lines, host::I
 namespace VBBuildTool {
 
 namespace {
-com::IPtr<TVBCompilerTool> gTool;
-int gToolId = 0;
-int gUnitCount = 0;
+dotnetlang::TBuildToolUnit<TVBCompilerTool> gUnit(VBPersonality);
 }  // namespace
 
-TVBCompilerTool* Tool() { return gTool.get(); }
-
-void Initialization() {
-  if (gUnitCount++ != 0) return;
-  gTool = new TVBCompilerTool();
-  gToolId = host::RegisterBuildTool(VBPersonality, gTool->AsInterface());
-}
-
-void Finalization() {
-  if (gUnitCount == 0 || --gUnitCount != 0) return;
-  host::UnregisterBuildTool(gToolId);
-  gTool = nullptr;
-}
+TVBCompilerTool* Tool() { return gUnit.Tool(); }
+void Initialization() { gUnit.Initialization(); }
+void Finalization() { gUnit.Finalization(); }
 
 }  // namespace VBBuildTool
 

@@ -10,6 +10,7 @@
 #include "platform/host/CompileTools.h"
 #include "platform/host/ConsoleProcess.h"
 #include "platform/host/MessageServices.h"
+#include "platform/host/OpenHandlers.h"
 
 namespace dotnetlang {
 
@@ -80,5 +81,31 @@ private:
 
 // A number of an output line, 0 when it is none.
 int NumberOr0(const std::string& text);
+
+// The build-tool unit of a personality: one tool, registered for the
+// personality while the unit is initialized (counted, as units may be
+// initialized more than once).
+template <class TTool>
+class TBuildToolUnit {
+public:
+  explicit TBuildToolUnit(const char* personality) : FPersonality(personality) {}
+  TTool* Tool() const { return FTool.get(); }
+  void Initialization() {
+    if (FCount++ != 0) return;
+    FTool = new TTool();
+    FToolId = host::RegisterBuildTool(FPersonality, FTool->AsInterface());
+  }
+  void Finalization() {
+    if (FCount == 0 || --FCount != 0) return;
+    host::UnregisterBuildTool(FToolId);
+    FTool = nullptr;
+  }
+
+private:
+  const char* FPersonality;
+  com::IPtr<TTool> FTool;
+  int FToolId = 0;
+  int FCount = 0;
+};
 
 }  // namespace dotnetlang

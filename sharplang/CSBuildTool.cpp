@@ -257,24 +257,12 @@ void TCsCompilerTool::ParseOutput(const std::vector<std::string>& lines, host::I
 namespace CSBuildTool {
 
 namespace {
-com::IPtr<TCsCompilerTool> gTool;
-int gToolId = 0;
-int gUnitCount = 0;
+dotnetlang::TBuildToolUnit<TCsCompilerTool> gUnit(CSharpPersonality);
 }  // namespace
 
-TCsCompilerTool* Tool() { return gTool.get(); }
-
-void Initialization() {
-  if (gUnitCount++ != 0) return;
-  gTool = new TCsCompilerTool();
-  gToolId = host::RegisterBuildTool(CSharpPersonality, gTool->AsInterface());
-}
-
-void Finalization() {
-  if (gUnitCount == 0 || --gUnitCount != 0) return;
-  host::UnregisterBuildTool(gToolId);
-  gTool = nullptr;
-}
+TCsCompilerTool* Tool() { return gUnit.Tool(); }
+void Initialization() { gUnit.Initialization(); }
+void Finalization() { gUnit.Finalization(); }
 
 }  // namespace CSBuildTool
 
